@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vx::expr {
+
+struct IntegerVariable {
+  std::string name;
+  int16_t value = 0;
+  int16_t owner = 0;
+};
+
+struct DoubleVariable {
+  std::string name;
+  double value = 0.0;
+  int16_t owner = 0;
+};
+
+struct StringVariable {
+  std::string name;
+  int16_t owner = 0;
+};
+
+// The three variable tables. Every variable belongs to one script (its owner); records are
+// only appended and never removed; look-up takes the first record of an (owner, name) pair,
+// so a script that later gets the same number finds the earlier script's variables.
+// Names are kept whole.
+class VariableTables {
+ public:
+  // Look-ups and assignments use the script whose line runs as the owner.
+  explicit VariableTables(const int16_t& currentScript) : currentScript_(currentScript) {}
+
+  int16_t GetIntegerVariable(std::string_view name);
+  double GetDoubleVariable(std::string_view name);
+  const std::string& GetStringVariable(std::string_view name);
+  void SetIntegerVariable(std::string_view name, int16_t value);
+  void SetDoubleVariable(std::string_view name, double value);
+  void SetStringVariable(std::string_view name, std::string value);
+
+  // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
+  // declares nothing); the suffix is appended unless the name ends with it; a new record is
+  // always appended, owned by `owner`.
+  void DeclareVariable(std::string_view name, std::string_view typeWord, int16_t owner);
+
+  const std::vector<IntegerVariable>& integerTable() const { return integers_; }
+  const std::vector<DoubleVariable>& doubleTable() const { return doubles_; }
+  const std::vector<StringVariable>& stringTable() const { return strings_; }
+  const std::vector<std::string>& stringValueTable() const { return stringValues_; }
+  // Bytes held by all string values (the string storage that "fre" reports on).
+  size_t stringBytes() const { return stringBytes_; }
+
+ private:
+  struct Key {
+    int16_t owner;
+    std::string name;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<std::string>()(k.name) * 31 + std::hash<int16_t>()(k.owner);
+    }
+  };
+  using Index = std::unordered_map<Key, size_t, KeyHash>;
+
+  // Index of the first record of (owner, name), or -1.
+  static long find(const Index& index, int16_t owner, std::string_view name);
+  static void remember(Index& index, int16_t owner, std::string_view name, size_t record);
+
+  const int16_t& currentScript_;
+  std::vector<IntegerVariable> integers_;
+  std::vector<DoubleVariable> doubles_;
+  std::vector<StringVariable> strings_;
+  std::vector<std::string> stringValues_;
+  Index integerIndex_, doubleIndex_, stringIndex_;
+  size_t stringBytes_ = 0;
+};
+
+}  // namespace vx::expr

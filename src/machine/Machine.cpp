@@ -1,0 +1,21 @@
+#include "machine/Machine.h"
+
+namespace vx::machine {
+
+Machine::Machine(MachineConfig config)
+    : config_(config),
+      keyboard_(memory_),
+      textScreen_(memory_, speaker_),
+      retrace_(clock_) {
+  ports_.attach(RetraceStatus::kPort, &retrace_);
+  textScreen_.clear();
+  refreshBiosData();
+}
+
+void Machine::refreshBiosData() {
+  memory_.write32(0x46C, clock_.biosTicks());
+  memory_.write16(0x44A, TextScreen::kColumns);  // columns of the text screen
+  memory_.write8(0x449, 0x03);                   // current video mode
+}
+
+}  // namespace vx::machine

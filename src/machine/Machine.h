@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "machine/Clock.h"
+#include "machine/HostLink.h"
+#include "machine/Keyboard.h"
+#include "machine/PortBus.h"
+#include "machine/RealMemory.h"
+#include "machine/Retrace.h"
+#include "machine/Speaker.h"
+#include "machine/TextScreen.h"
+
+namespace vx::machine {
+
+struct MachineConfig {
+  uint32_t videoMemoryMiB = 16;
+  uint32_t extendedMemoryMiB = 256;
+};
+
+// The emulated PC: exactly the parts of a DOS machine that the system uses. A test makes a
+// fresh one; nothing here is global.
+class Machine {
+ public:
+  explicit Machine(MachineConfig config = {});
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  RealMemory& memory() { return memory_; }
+  PortBus& ports() { return ports_; }
+  Keyboard& keyboard() { return keyboard_; }
+  TextScreen& textScreen() { return textScreen_; }
+  Clock& clock() { return clock_; }
+  Speaker& speaker() { return speaker_; }
+  const MachineConfig& config() const { return config_; }
+
+  // Brings the facts in the BIOS data area (the tick count at 0040:006C) up to date.
+  void refreshBiosData();
+
+  void setHostLink(HostLink* link) { host_ = link ? link : &noHost_; }
+  HostLink& host() { return *host_; }
+
+ private:
+  MachineConfig config_;
+  RealMemory memory_;
+  PortBus ports_;
+  Clock clock_;
+  Speaker speaker_;
+  Keyboard keyboard_;
+  TextScreen textScreen_;
+  RetraceStatus retrace_;
+  HostLink noHost_;
+  HostLink* host_ = &noHost_;
+};
+
+}  // namespace vx::machine

@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vx::machine {
+
+// A device that owns some I/O ports.
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual uint8_t readPort(uint16_t port) = 0;
+  virtual void writePort(uint16_t port, uint8_t value) = 0;
+};
+
+// The 65536 byte-wide I/O ports. A port no device owns remembers the last byte written to it.
+class PortBus {
+ public:
+  PortBus() : latch_(65536, 0xFF) {}
+  uint8_t read(uint16_t port);
+  void write(uint16_t port, uint8_t value);
+  void attach(uint16_t port, PortDevice* device) { devices_[port] = device; }
+  void detach(uint16_t port) { devices_.erase(port); }
+
+ private:
+  std::vector<uint8_t> latch_;
+  std::unordered_map<uint16_t, PortDevice*> devices_;
+};
+
+}  // namespace vx::machine

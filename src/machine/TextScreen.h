@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vx::machine {
+
+class RealMemory;
+class Speaker;
+
+// Receives what is written to the text screen as a stream (the headless front end echoes it).
+class TextListener {
+ public:
+  virtual ~TextListener() = default;
+  virtual void onChar(uint8_t code) = 0;
+  virtual void onNewline() = 0;
+};
+
+// The 80 x 25 colour text screen. Its characters and attributes live in real memory at
+// B800:0000, two bytes a cell, so a poke there shows on the screen.
+class TextScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr uint32_t kBase = 0xB8000;
+
+  TextScreen(RealMemory& memory, Speaker& speaker) : memory_(memory), speaker_(speaker) {}
+
+  void clear();
+  // 0-based row and column, kept on the screen.
+  void setCursor(int row, int column);
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  void setAttribute(uint8_t attribute) { attribute_ = attribute; }
+  uint8_t attribute() const { return attribute_; }
+
+  // Writes text at the cursor, teletype style: BEL beeps, BS moves back, TAB goes to the next
+  // multiple of 8, LF goes down, CR to column 1; every other code shows its glyph.
+  void write(std::string_view text);
+  // Moves the cursor to the start of the next line, scrolling at the bottom.
+  void newline();
+
+  uint8_t charAt(int row, int column) const;
+  uint8_t attributeAt(int row, int column) const;
+  // One row of characters, trailing blanks kept.
+  std::string rowText(int row) const;
+
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool v) { cursorVisible_ = v; }
+
+  void setListener(TextListener* l) { listener_ = l; }
+
+ private:
+  void put(uint8_t code);
+  void lineFeed();
+  void scrollUp();
+  uint32_t cell(int row, int column) const { return kBase + uint32_t(row * kColumns + column) * 2; }
+
+  RealMemory& memory_;
+  Speaker& speaker_;
+  TextListener* listener_ = nullptr;
+  int row_ = 0;
+  int column_ = 0;
+  uint8_t attribute_ = 0x07;
+  bool cursorVisible_ = true;
+};
+
+}  // namespace vx::machine

@@ -1,0 +1,97 @@
+#include "platform/Console.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "machine/Machine.h"
+#include "platform/Errors.h"
+
+namespace vx::platform {
+
+void Console::clearScreen() { machine_.textScreen().clear(); }
+
+void Console::moveCursor(int row, int column) { machine_.textScreen().setCursor(row - 1, column - 1); }
+
+int Console::cursorRow() const { return machine_.textScreen().cursorRow() + 1; }
+
+int Console::cursorColumn() const { return machine_.textScreen().cursorColumn() + 1; }
+
+void Console::setColours(int foreground, int background) {
+  uint8_t attribute = uint8_t(((background & 7) << 4) | (foreground & 15) | ((foreground & 16) ? 0x80 : 0));
+  machine_.textScreen().setAttribute(attribute);
+}
+
+void Console::writeText(std::string_view text, bool lineBreak) {
+  machine_.textScreen().write(text);
+  if (lineBreak) machine_.textScreen().newline();
+}
+
+std::string Console::readLine(std::string_view prompt) {
+  auto& screen = machine_.textScreen();
+  screen.write(prompt);
+  std::string line;
+  for (;;) {
+    std::optional<machine::Keystroke> key = takeKey();
+    if (!key) {
+      if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
+      if (!machine_.host().awaitInput()) break;
+      continue;
+    }
+    if (key->ascii == '\r') break;
+    if (key->ascii == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen.write("\b \b");
+      }
+      continue;
+    }
+    if (key->ascii == 0) continue;  // extended keys type nothing
+    line += char(key->ascii);
+    screen.write(std::string_view(line).substr(line.size() - 1));
+  }
+  screen.newline();
+  return line;
+}
+
+std::optional<machine::Keystroke> Console::takeKey() {
+  if (!machine_.keyboard().hasKey()) machine_.host().service();
+  return machine_.keyboard().take();
+}
+
+std::string Console::keyText(machine::Keystroke key) {
+  if (key.ascii != 0) return std::string(1, char(key.ascii));
+  return std::string{'\0', char(key.scan)};
+}
+
+machine::Keystroke Console::waitKey() {
+  for (;;) {
+    if (auto key = machine_.keyboard().take()) return *key;
+    if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
+    if (machine_.keyboard().hasKey()) continue;
+    if (!machine_.host().awaitInput()) throw ProgramEnd{exit_status::kStopped};
+  }
+}
+
+void Console::serviceHost() {
+  if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
+}
+
+double Console::secondsSinceMidnight() { return machine_.clock().secondsSinceMidnight(); }
+
+std::string Console::timeText() {
+  long seconds = std::lround(std::floor(secondsSinceMidnight() + 0.5)) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+std::string Console::dateText() {
+  machine::CalendarDate d = machine_.clock().date();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+  return text;
+}
+
+void Console::beep() { machine_.speaker().beep(); }
+
+}  // namespace vx::platform

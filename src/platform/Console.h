@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/Keyboard.h"
+
+namespace vx::machine {
+class Machine;
+}
+
+namespace vx::platform {
+
+// The text screen, keyboard, clock and speaker as the interpreter uses them.
+// Rows and columns are 1-based.
+class Console {
+ public:
+  explicit Console(machine::Machine& machine) : machine_(machine) {}
+
+  void clearScreen();
+  void moveCursor(int row, int column);
+  int cursorRow() const;
+  int cursorColumn() const;
+  // Text-mode colour numbers: foreground 0-15 (16-31 blink), background 0-7.
+  void setColours(int foreground, int background);
+  void writeText(std::string_view text, bool lineBreak);
+
+  // Shows the prompt and reads one typed line (Enter ends it; the text comes back as typed).
+  // A line cut short because no more input can come is returned as far as it was typed.
+  std::string readLine(std::string_view prompt);
+
+  // A waiting key, taken out of the buffer; nothing when none waits. Never blocks.
+  std::optional<machine::Keystroke> takeKey();
+  // The text of a keystroke as "inkey$" gives it: one character, or NUL and the scan code.
+  static std::string keyText(machine::Keystroke key);
+  // Blocks until a key is pressed; ends the program (status 4) when none can ever come.
+  machine::Keystroke waitKey();
+  // Ends the program (status 4) when the user asked to stop; otherwise lets the host run.
+  void serviceHost();
+
+  double secondsSinceMidnight();
+  std::string timeText();  // hh:mm:ss, hundredths of 50 or more round the seconds up
+  std::string dateText();  // mm-dd-yyyy
+  void beep();
+
+ private:
+  machine::Machine& machine_;
+};
+
+}  // namespace vx::platform

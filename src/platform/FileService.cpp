@@ -1,0 +1,141 @@
+#include "platform/FileService.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace vx::platform {
+namespace fs = std::filesystem;
+
+std::string_view nextLine(std::string_view text, size_t& offset) {
+  size_t start = offset;
+  size_t end = start;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  offset = end;
+  if (offset < text.size()) {
+    if (text[offset] == '\r') {
+      ++offset;
+      if (offset < text.size() && text[offset] == '\n') ++offset;
+    } else {
+      ++offset;  // a lone line feed
+    }
+  }
+  return text.substr(start, end - start);
+}
+
+FileService::FileService(fs::path root) : names_(std::move(root)) {}
+
+FileService::~FileService() { closeAll(); }
+
+int FileService::freeFile() const {
+  for (int n = 1; n <= kHighestNumber; ++n)
+    if (!open_.count(n)) return n;
+  return 0;
+}
+
+bool FileService::isOpen(int number) const { return open_.count(number) != 0; }
+
+FileService::OpenFile* FileService::file(int number) {
+  auto it = open_.find(number);
+  return it == open_.end() ? nullptr : &it->second;
+}
+
+const FileService::OpenFile* FileService::file(int number) const {
+  auto it = open_.find(number);
+  return it == open_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> FileService::readWhole(std::string_view dosName) const {
+  auto path = names_.findExisting(dosName);
+  std::error_code ec;
+  if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileService::openInput(int number, std::string_view dosName) {
+  if (number < 1 || number > kHighestNumber || isOpen(number)) return false;
+  auto data = readWhole(dosName);
+  if (!data) return false;
+  OpenFile f;
+  f.data = std::move(*data);
+  open_.emplace(number, std::move(f));
+  return true;
+}
+
+bool FileService::openOutput(int number, std::string_view dosName) {
+  if (number < 1 || number > kHighestNumber || isOpen(number)) return false;
+  std::FILE* out = std::fopen(names_.forCreate(dosName).c_str(), "wb");
+  if (out == nullptr) return false;
+  OpenFile f;
+  f.out = out;
+  open_.emplace(number, std::move(f));
+  return true;
+}
+
+void FileService::close(int number) {
+  auto it = open_.find(number);
+  if (it == open_.end()) return;
+  if (it->second.out != nullptr) std::fclose(it->second.out);
+  open_.erase(it);
+}
+
+void FileService::closeAll() {
+  while (!open_.empty()) close(open_.begin()->first);
+}
+
+std::string FileService::readLine(int number) {
+  OpenFile* f = file(number);
+  if (f == nullptr) return {};
+  return std::string(nextLine(f->data, f->offset));
+}
+
+bool FileService::atEnd(int number) const {
+  const OpenFile* f = file(number);
+  return f == nullptr || f->offset >= f->data.size();
+}
+
+uint32_t FileService::position(int number) const {
+  const OpenFile* f = file(number);
+  return f == nullptr ? 0 : uint32_t(f->offset + 1);
+}
+
+void FileService::setPosition(int number, uint32_t position) {
+  OpenFile* f = file(number);
+  if (f == nullptr) return;
+  size_t p = position == 0 ? 0 : position - 1;
+  f->offset = p > f->data.size() ? f->data.size() : p;
+}
+
+const std::string* FileService::contents(int number) const {
+  const OpenFile* f = file(number);
+  return f == nullptr ? nullptr : &f->data;
+}
+
+void FileService::writeLine(int number, std::string_view text) {
+  OpenFile* f = file(number);
+  if (f == nullptr || f->out == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), f->out);
+  std::fwrite("\r\n", 1, 2, f->out);
+}
+
+void FileService::flush() {
+  for (auto& [n, f] : open_)
+    if (f.out != nullptr) std::fflush(f.out);
+}
+
+bool FileService::remove(std::string_view dosName) {
+  auto path = names_.findExisting(dosName);
+  std::error_code ec;
+  return path && fs::is_regular_file(*path, ec) && fs::remove(*path, ec);
+}
+
+bool FileService::makeDirectory(std::string_view dosName) {
+  std::error_code ec;
+  if (names_.findExisting(dosName)) return true;
+  return fs::create_directories(names_.forCreate(dosName), ec);
+}
+
+}  // namespace vx::platform
