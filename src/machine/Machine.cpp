@@ -12,6 +12,14 @@ Machine::Machine(MachineConfig config)
   refreshBiosData();
 }
 
+void Machine::interrupt(uint8_t vector, Registers& registers) {
+  if (auto it = interrupts_.find(vector); it != interrupts_.end() && it->second) it->second->call(registers);
+}
+
+void Machine::farCall(uint32_t entry, Registers& registers) {
+  if (auto it = farCalls_.find(entry); it != farCalls_.end() && it->second) it->second->call(registers);
+}
+
 void Machine::refreshBiosData() {
   memory_.write32(0x46C, clock_.biosTicks());
   memory_.write16(0x44A, TextScreen::kColumns);  // columns of the text screen

@@ -5,6 +5,8 @@
 #include "machine/Clock.h"
 #include "machine/HostLink.h"
 #include "machine/Keyboard.h"
+#include <map>
+#include "machine/Registers.h"
 #include "machine/PortBus.h"
 #include "machine/RealMemory.h"
 #include "machine/Retrace.h"
@@ -34,6 +36,14 @@ class Machine {
   Speaker& speaker() { return speaker_; }
   const MachineConfig& config() const { return config_; }
 
+  // Software interrupts: `int vector` with the registers. An interrupt no device serves
+  // leaves the registers as they were.
+  void interrupt(uint8_t vector, Registers& registers);
+  void setInterruptService(uint8_t vector, InterruptService* service) { interrupts_[vector] = service; }
+  // Far calls into driver entry points (segment << 16 | offset).
+  void farCall(uint32_t entry, Registers& registers);
+  void setFarCallService(uint32_t entry, InterruptService* service) { farCalls_[entry] = service; }
+
   // Brings the facts in the BIOS data area (the tick count at 0040:006C) up to date.
   void refreshBiosData();
 
@@ -49,6 +59,8 @@ class Machine {
   Keyboard keyboard_;
   TextScreen textScreen_;
   RetraceStatus retrace_;
+  std::map<uint8_t, InterruptService*> interrupts_;
+  std::map<uint32_t, InterruptService*> farCalls_;
   HostLink noHost_;
   HostLink* host_ = &noHost_;
 };
