@@ -76,7 +76,7 @@ int16_t Evaluator::IntegerTerm(int& i) {
 }
 
 int16_t Evaluator::EvaluateInteger(int first, int last) {
-  Nesting nesting(depth_);
+  Nesting nesting(*this);
   if (!nesting.allowed()) return 0;
   int16_t total = 0;
   Operator op = Operator::Add;
@@ -100,7 +100,7 @@ double Evaluator::DoubleValue(int& i) {
 }
 
 double Evaluator::EvaluateDouble(int first, int last) {
-  Nesting nesting(depth_);
+  Nesting nesting(*this);
   if (!nesting.allowed()) return 0.0;
   double total = 0.0;
   Operator op = Operator::Add;
@@ -113,7 +113,7 @@ double Evaluator::EvaluateDouble(int first, int last) {
 }
 
 std::string Evaluator::EvaluateString(int first, int last) {
-  Nesting nesting(depth_);
+  Nesting nesting(*this);
   std::string result;
   if (!nesting.allowed()) return result;
   last = lastStored(last);

@@ -25,9 +25,12 @@ enum class StringFunction : uint8_t;
 // the end of the range; the scan goes on after its last argument.
 class Evaluator {
  public:
-  // Functions nested in argument positions deeper than this read as 0 or the empty string,
-  // so that a line of thousands of function names cannot exhaust the stack.
+  // Bounds for hostile lines: functions nested in argument positions deeper than this, or
+  // beyond this many evaluations within one outermost evaluation, read as 0 or the empty
+  // string. A line of thousands of function names cannot exhaust the stack, and one of
+  // three-argument functions in a row (each argument a further call) cannot run for ages.
   static constexpr int kDeepestNesting = 256;
+  static constexpr long kMostEvaluations = 100000;
   // The longest string an evaluation builds; a longer one is a fatal "Out of string space".
   static constexpr size_t kLongestString = 32767;
 
@@ -72,17 +75,21 @@ class Evaluator {
   void ReplacingFunction(StringFunction function, int& i, std::string& result);
   static void Append(std::string& result, std::string_view piece);
 
-  // Counts the evaluations in progress; false when nested too deeply.
+  // Counts the evaluations in progress and those of the outermost one; allowed() is false
+  // beyond the bounds above.
   class Nesting {
    public:
-    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
-    ~Nesting() { --depth_; }
+    explicit Nesting(Evaluator& e) : e_(e) {
+      if (e_.depth_++ == 0) e_.evaluations_ = 0;
+      ++e_.evaluations_;
+    }
+    ~Nesting() { --e_.depth_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
-    bool allowed() const { return depth_ <= kDeepestNesting; }
+    bool allowed() const { return e_.depth_ <= kDeepestNesting && e_.evaluations_ <= kMostEvaluations; }
 
    private:
-    int& depth_;
+    Evaluator& e_;
   };
   // The last position worth reading: every element beyond the buffer reads as empty.
   int lastStored(int last) const { return last < tokens_.size() ? last : tokens_.size() - 1; }
@@ -93,6 +100,7 @@ class Evaluator {
   ExpressionEnvironment& environment_;
   RandomGenerator& random_;
   int depth_ = 0;
+  long evaluations_ = 0;
 };
 
 }  // namespace vx::expr
