@@ -1,0 +1,121 @@
+#include "expr/NumberReading.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/Errors.h"
+
+namespace vx::expr {
+namespace {
+
+constexpr size_t kMostCharacters = 128;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+int hexDigit(char c) {
+  c = upper(c);
+  if (isDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int octalDigit(char c) { return (c >= '0' && c <= '7') ? c - '0' : -1; }
+
+// "&H1F", "&O17", "&17": the digits after the prefix, in base 16 or 8.
+double readRadix(std::string_view text) {
+  size_t at = 1;  // past the ampersand
+  int base = 8;
+  if (at < text.size() && upper(text[at]) == 'H') {
+    base = 16;
+    ++at;
+  } else if (at < text.size() && upper(text[at]) == 'O') {
+    ++at;
+  }
+  uint64_t value = 0;
+  bool tooLarge = false;
+  for (; at < text.size(); ++at) {
+    int digit = base == 16 ? hexDigit(text[at]) : octalDigit(text[at]);
+    if (digit < 0) break;
+    value = value * uint64_t(base) + uint64_t(digit);
+    if (value > 0xFFFFFFFFull) tooLarge = true;
+    value &= 0xFFFFFFFFFull;  // keeps the sum bounded; tooLarge remembers the overflow
+  }
+  if (tooLarge) return 4294967296.0;  // beyond 32 bits: fits no integer
+  if (value <= 0xFFFF) return double(int16_t(uint16_t(value)));
+  return double(int32_t(uint32_t(value)));
+}
+
+// Decimal reading: the recognised characters are copied into a plain "digits.digitsEexp"
+// text, which the standard conversion rounds correctly.
+double readDecimal(std::string_view text) {
+  char plain[kMostCharacters + 16];
+  size_t n = 0;
+  size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) plain[n++] = text[at++];
+  bool anyDigit = false;
+  while (at < text.size() && isDigit(text[at])) {
+    plain[n++] = text[at++];
+    anyDigit = true;
+  }
+  if (at < text.size() && text[at] == '.') {
+    plain[n++] = text[at++];
+    while (at < text.size() && isDigit(text[at])) {
+      plain[n++] = text[at++];
+      anyDigit = true;
+    }
+  }
+  if (!anyDigit) return 0.0;
+  bool negativeExponent = false;
+  if (at < text.size() && (upper(text[at]) == 'E' || upper(text[at]) == 'D')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negativeExponent = text[at++] == '-';
+    int exponent = 0;
+    while (at < text.size() && isDigit(text[at])) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
+      ++at;
+    }
+    plain[n++] = 'e';
+    if (negativeExponent) plain[n++] = '-';
+    auto [end, ec] = std::to_chars(plain + n, plain + sizeof plain, exponent);
+    (void)ec;
+    n = size_t(end - plain);
+  }
+  const char* begin = plain[0] == '+' ? plain + 1 : plain;
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(begin, plain + n, value);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) {
+    // The 128 characters bound the digits, so only the exponent can leave the range.
+    if (negativeExponent) return 0.0;
+    throw platform::RuntimeError{platform::kOverflow};
+  }
+  return value;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  if (text.size() > kMostCharacters) text = text.substr(0, kMostCharacters);
+  // The common case, a short run of digits, needs no conversion.
+  if (!text.empty() && text.size() <= 15) {
+    int64_t whole = 0;
+    size_t k = 0;
+    while (k < text.size() && isDigit(text[k])) whole = whole * 10 + (text[k++] - '0');
+    if (k == text.size()) return double(whole);
+  }
+  size_t start = 0;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
+  text.remove_prefix(start);
+  if (!text.empty() && text[0] == '&') return readRadix(text);
+  return readDecimal(text);
+}
+
+int16_t RoundToInteger(double value) {
+  double rounded = std::nearbyint(value);  // the default rounding mode sends halves to even
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw platform::RuntimeError{platform::kOverflow};
+  return int16_t(rounded);
+}
+
+}  // namespace vx::expr
