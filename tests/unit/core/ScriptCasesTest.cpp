@@ -67,9 +67,15 @@ TEST_P(ScriptCase, ShowsTheExpectedScreen) {
     EXPECT_EQ(r.status, expectedStatus) << r.err;
     const std::string actual = slurp(dir.path() / "dump.txt");
     EXPECT_EQ(actual, expected) << sideBySide(expected, actual);
-    if (fs::exists(source / "stdout.txt")) EXPECT_EQ(r.out, slurp(source / "stdout.txt"));
-    if (fs::exists(source / "stderr.txt")) EXPECT_NE(r.err.find(slurp(source / "stderr.txt")), std::string::npos) << r.err;
-    if (fs::exists(dir.path() / "temp")) EXPECT_TRUE(fs::is_empty(dir.path() / "temp")) << "copies left in temp";
+    if (fs::exists(source / "stdout.txt")) {
+      EXPECT_EQ(r.out, slurp(source / "stdout.txt"));
+    }
+    if (fs::exists(source / "stderr.txt")) {
+      EXPECT_NE(r.err.find(slurp(source / "stderr.txt")), std::string::npos) << r.err;
+    }
+    if (fs::exists(dir.path() / "temp")) {
+      EXPECT_TRUE(fs::is_empty(dir.path() / "temp")) << "copies left in temp";
+    }
   }
 }
 
