@@ -126,6 +126,8 @@ TEST_F(EvaluatorTest, ArgumentsAreReadBeyondTheEndOfTheRange) {
   EXPECT_EQ(evaluator.EvaluateInteger(3, 2), 0);
   EXPECT_EQ(evaluator.EvaluateInteger(-5, 1000000), 5);  // elements past the buffer are empty
   EXPECT_EQ(evaluator.EvaluateInteger(1, std::numeric_limits<int>::max()), 5);
+  EXPECT_EQ(evaluator.EvaluateInteger(std::numeric_limits<int>::min(), 2), 4);
+  EXPECT_EQ(evaluator.EvaluateString(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), "abcd");
 }
 
 TEST_F(EvaluatorTest, InterpreterAndConsoleFunctions) {
