@@ -38,11 +38,11 @@ double readRadix(std::string_view text) {
   for (; at < text.size(); ++at) {
     int digit = base == 16 ? hexDigit(text[at]) : octalDigit(text[at]);
     if (digit < 0) break;
+    if (tooLarge) continue;
     value = value * uint64_t(base) + uint64_t(digit);
-    if (value > 0xFFFFFFFFull) tooLarge = true;
-    value &= 0xFFFFFFFFFull;  // keeps the sum bounded; tooLarge remembers the overflow
+    tooLarge = value > 0xFFFFFFFFull;
   }
-  if (tooLarge) return 4294967296.0;  // beyond 32 bits: fits no integer
+  if (tooLarge) return double(value);  // beyond 32 bits: fits no integer
   if (value <= 0xFFFF) return double(int16_t(uint16_t(value)));
   return double(int32_t(uint32_t(value)));
 }
