@@ -1,6 +1,7 @@
 #include "expr/Evaluator.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "expr/FunctionNames.h"
 #include "expr/NumberReading.h"
