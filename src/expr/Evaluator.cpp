@@ -1,6 +1,7 @@
 #include "expr/Evaluator.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "expr/FunctionNames.h"
 #include "expr/NumberReading.h"
@@ -81,7 +82,7 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
   int16_t total = 0;
   Operator op = Operator::Add;
   last = lastStored(last);
-  for (int i = first; i <= last; ++i) {
+  for (int i = firstStored(first); i <= last; ++i) {
     if (SetsOperator(tokens_.get(i), op)) continue;
     total = Combine(total, op, IntegerTerm(i));
   }
@@ -105,7 +106,7 @@ double Evaluator::EvaluateDouble(int first, int last) {
   double total = 0.0;
   Operator op = Operator::Add;
   last = lastStored(last);
-  for (int i = first; i <= last; ++i) {
+  for (int i = firstStored(first); i <= last; ++i) {
     if (SetsOperator(tokens_.get(i), op)) continue;
     total = Combine(total, op, DoubleValue(i));
   }
@@ -117,7 +118,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
   std::string result;
   if (!nesting.allowed()) return result;
   last = lastStored(last);
-  for (int i = first; i <= last; ++i) {
+  for (int i = firstStored(first); i <= last; ++i) {
     std::string_view t = tokens_.get(i);
     if (t.empty()) continue;
     if (t.back() == '"') {

@@ -91,7 +91,9 @@ class Evaluator {
    private:
     Evaluator& e_;
   };
-  // The last position worth reading: every element beyond the buffer reads as empty.
+  // The positions worth reading: every element before 0 or beyond the buffer reads as empty,
+  // which changes no total.
+  static int firstStored(int first) { return first > 0 ? first : 0; }
   int lastStored(int last) const { return last < tokens_.size() ? last : tokens_.size() - 1; }
 
   const TokenBuffer& tokens_;

@@ -38,11 +38,11 @@ double readRadix(std::string_view text) {
   for (; at < text.size(); ++at) {
     int digit = base == 16 ? hexDigit(text[at]) : octalDigit(text[at]);
     if (digit < 0) break;
+    if (tooLarge) continue;
     value = value * uint64_t(base) + uint64_t(digit);
-    if (value > 0xFFFFFFFFull) tooLarge = true;
-    value &= 0xFFFFFFFFFull;  // keeps the sum bounded; tooLarge remembers the overflow
+    tooLarge = value > 0xFFFFFFFFull;
   }
-  if (tooLarge) return 4294967296.0;  // beyond 32 bits: fits no integer
+  if (tooLarge) return double(value);  // beyond 32 bits: fits no integer
   if (value <= 0xFFFF) return double(int16_t(uint16_t(value)));
   return double(int32_t(uint32_t(value)));
 }
@@ -94,17 +94,43 @@ double readDecimal(std::string_view text) {
   return value;
 }
 
+// The common case, a literal such as 12, -3 or 1.25 of at most 15 digits, read without the
+// general conversion: the digits and the power of ten are exact doubles, so the one division
+// rounds correctly.
+bool readShortDecimal(std::string_view text, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t k = 0;
+  bool negative = false;
+  if (k < text.size() && text[k] == '-') {
+    negative = true;
+    ++k;
+  }
+  int64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (; k < text.size(); ++k) {
+    char c = text[k];
+    if (isDigit(c)) {
+      digits = digits * 10 + (c - '0');
+      if (++count > 15) return false;
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  value = decimals > 0 ? double(digits) / kPowersOfTen[decimals] : double(digits);
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
 
 double ReadNumber(std::string_view text) {
   if (text.size() > kMostCharacters) text = text.substr(0, kMostCharacters);
-  // The common case, a short run of digits, needs no conversion.
-  if (!text.empty() && text.size() <= 15) {
-    int64_t whole = 0;
-    size_t k = 0;
-    while (k < text.size() && isDigit(text[k])) whole = whole * 10 + (text[k++] - '0');
-    if (k == text.size()) return double(whole);
-  }
+  if (double value; readShortDecimal(text, value)) return value;
   size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
   text.remove_prefix(start);
@@ -113,7 +139,7 @@ double ReadNumber(std::string_view text) {
 }
 
 int16_t RoundToInteger(double value) {
-  double rounded = std::nearbyint(value);  // the default rounding mode sends halves to even
+  double rounded = std::rint(value);  // the default rounding mode sends halves to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw platform::RuntimeError{platform::kOverflow};
   return int16_t(rounded);
 }

@@ -57,7 +57,7 @@ TEST(NumberReading, ReadsDecimalsExponentsAndRadixForms) {
       {"1e+", 1}, {"+5", 5}, {"-.5", -0.5}, {"5.", 5}, {" \t\n42", 42}, {"abc", 0}, {"", 0},
       {"-", 0}, {".", 0}, {"&h1f", 31}, {"&H1F", 31}, {"&o17", 15}, {"&17", 15}, {"&", 0},
       {"&h", 0}, {"&h8", 8}, {"&hffff", -1}, {"&hb800", -18432}, {"&h10000", 65536},
-      {"&hffffffff", -1}, {"&o177777", -1}, {"1e-400", 0}, {"123456789012345678", 123456789012345678.0},
+      {"&hffffffff", -1}, {"&h100000000", 4294967296.0}, {"&o177777", -1}, {"1e-400", 0}, {"123456789012345678", 123456789012345678.0},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.text), c.expected) << c.text;
   // Only the first 128 characters count.
@@ -126,6 +126,8 @@ TEST_F(EvaluatorTest, ArgumentsAreReadBeyondTheEndOfTheRange) {
   EXPECT_EQ(evaluator.EvaluateInteger(3, 2), 0);
   EXPECT_EQ(evaluator.EvaluateInteger(-5, 1000000), 5);  // elements past the buffer are empty
   EXPECT_EQ(evaluator.EvaluateInteger(1, std::numeric_limits<int>::max()), 5);
+  EXPECT_EQ(evaluator.EvaluateInteger(std::numeric_limits<int>::min(), 2), 4);
+  EXPECT_EQ(evaluator.EvaluateString(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), "abcd");
 }
 
 TEST_F(EvaluatorTest, InterpreterAndConsoleFunctions) {
