@@ -13,17 +13,11 @@ void VariableTables::remember(Index& index, int16_t owner, std::string_view name
   index.emplace(Key{owner, std::string(name)}, record);  // keeps the first record of a pair
 }
 
-// The hint of a record was written by a look-up of this very token in this table, so the
-// record's name is the token's: only the owner needs checking (a token of a cached line can be
-// read by another script as a leftover of the buffer).
 template <int Table, typename Record>
 size_t VariableTables::locate(std::vector<Record>& table, Index& index, std::string_view name, int32_t* hint) {
   constexpr int32_t tag = int32_t(Table) << kHintTableShift;
   constexpr int32_t recordMask = (int32_t(1) << kHintTableShift) - 1;
-  if (hint != nullptr && *hint >= 0 && *hint < kFirstForeignHint && (*hint & ~recordMask) == tag) {
-    size_t k = size_t(*hint & recordMask);
-    if (k < table.size() && table[k].owner == currentScript_) return k;
-  }
+  if (const Record* r = hinted(table, Table, hint)) return size_t(r - table.data());
   long k = find(index, currentScript_, name);
   if (k < 0) {
     Record record{};
@@ -38,20 +32,12 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, std::str
   return size_t(k);
 }
 
-int16_t VariableTables::GetIntegerVariable(std::string_view name, int32_t* hint) {
-  return integers_[locate<0>(integers_, integerIndex_, name, hint)].value;
-}
-
 double VariableTables::GetDoubleVariable(std::string_view name, int32_t* hint) {
   return doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value;
 }
 
 const std::string& VariableTables::GetStringVariable(std::string_view name, int32_t* hint) {
   return stringValues_[locate<2>(strings_, stringIndex_, name, hint)];
-}
-
-void VariableTables::SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint) {
-  integers_[locate<0>(integers_, integerIndex_, name, hint)].value = value;
 }
 
 void VariableTables::SetDoubleVariable(std::string_view name, double value, int32_t* hint) {
@@ -88,4 +74,8 @@ void VariableTables::DeclareVariable(std::string_view name, std::string_view typ
   }
 }
 
+
+
+template size_t VariableTables::locate<0, IntegerVariable>(std::vector<IntegerVariable>&, Index&, std::string_view,
+                                                            int32_t*);
 }  // namespace vx::expr

@@ -36,10 +36,19 @@ class VariableTables {
 
   // `hint` (optional) is a token's note of the record it found last time; it is checked
   // before it is used and brought up to date, so look-ups of a cached line skip the search.
-  int16_t GetIntegerVariable(std::string_view name, int32_t* hint = nullptr);
+  int16_t GetIntegerVariable(std::string_view name, int32_t* hint = nullptr) {
+    if (const IntegerVariable* r = hinted(integers_, 0, hint)) return r->value;
+    return integers_[locate<0>(integers_, integerIndex_, name, hint)].value;
+  }
   double GetDoubleVariable(std::string_view name, int32_t* hint = nullptr);
   const std::string& GetStringVariable(std::string_view name, int32_t* hint = nullptr);
-  void SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint = nullptr);
+  void SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint = nullptr) {
+    if (IntegerVariable* r = hinted(integers_, 0, hint)) {
+      r->value = value;
+      return;
+    }
+    integers_[locate<0>(integers_, integerIndex_, name, hint)].value = value;
+  }
   void SetDoubleVariable(std::string_view name, double value, int32_t* hint = nullptr);
   void SetStringVariable(std::string_view name, std::string value, int32_t* hint = nullptr);
 
@@ -89,6 +98,17 @@ class VariableTables {
     }
   };
   using Index = std::unordered_map<Key, size_t, KeyHash, KeyEqual>;
+
+  // The record a token's hint names, when it is one of the current script's records in the
+  // table. The hint was written by a look-up of this very token in this table, so the record's
+  // name is the token's: only the owner needs checking (a token of a cached line can be read
+  // by another script as a leftover of the buffer).
+  template <typename Record>
+  Record* hinted(std::vector<Record>& table, int32_t tableNumber, const int32_t* hint) const {
+    if (hint == nullptr || *hint < 0 || (*hint >> kHintTableShift) != tableNumber) return nullptr;
+    size_t k = size_t(*hint & ((int32_t(1) << kHintTableShift) - 1));
+    return k < table.size() && table[k].owner == currentScript_ ? &table[k] : nullptr;
+  }
 
   // The record of (current script, name) in `table`, created with the zero value when missing.
   template <int Table, typename Record>
