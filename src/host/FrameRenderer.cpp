@@ -69,7 +69,7 @@ void FrameRenderer::prepareTables(const machine::ScreenGeometry& g) {
   if (!tablesValid_ || dac.changeCount() != dacChanges_) {
     for (int i = 0; i < 256; ++i) {
       const machine::DacEntry& e = dac.entries()[i];
-      auto eight = [](uint8_t v) { return uint32_t(v) * 255 / 63; };
+      auto eight = [](uint8_t v) { return (uint32_t(v) * 255 + 31) / 63; };
       dacColours_[i] = eight(e.red) << 16 | eight(e.green) << 8 | eight(e.blue);
     }
     dacChanges_ = dac.changeCount();
