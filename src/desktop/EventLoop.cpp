@@ -12,29 +12,27 @@ enum Edge { kTop, kRight, kBottom, kLeft };
 Desktop::Desktop(platform::Platform& platform, gfx::Display& display)
     : platform_(platform),
       display_(display),
-      cursor_(platform.mouse(), display),
+      cursor_(platform.mouseInput(), display),
       store_(platform.xms(), display) {
+  // Every mode set registers this entry as the mouse event routine; it reaches the cursor.
+  display_.setMouseEventRoutine(platform::MouseInput::kRoutineSegment, platform::MouseInput::kRoutineOffset);
+  platform_.mouseInput().setHandler(&cursor_);
   display_.setPageFlipCursor(&cursor_);
 }
 
 Desktop::~Desktop() {
-  platform_.mouse().setEventRoutine(0, nullptr);
+  platform_.mouseInput().setHandler(nullptr);
   display_.setPageFlipCursor(nullptr);
 }
 
+// The mode set also registers the event routine, sets the mouse ranges and marks the arrow
+// for rebuilding; the new mode's memory no longer shows a drawn cursor.
 void Desktop::selectMode(int16_t width, int16_t height, int16_t bits) {
   display_.SelectVesaMode(width, height, bits);
   cursor_.modeChanged();
-  platform::Mouse& mouse = platform_.mouse();
-  mouse.setEventRoutine(platform::Mouse::kAllEvents, &cursor_);
-  mouse.setHorizontalRange(0, int16_t(display_.width()));
-  mouse.setVerticalRange(0, int16_t(display_.height()));
 }
 
-void Desktop::returnToTextMode() {
-  display_.ReturnToTextMode();
-  platform_.mouse().setEventRoutine(0, &cursor_);
-}
+void Desktop::returnToTextMode() { display_.ReturnToTextMode(); }
 
 void Desktop::StartDesktop(int16_t w, int16_t h, int16_t bits) {
   if (status_.desktopState == desktop_state::kDragging) freeDragEdges();
@@ -223,7 +221,8 @@ void Desktop::LeaveDesktop() {
 
 void Desktop::Shutdown() {
   if (status_.desktopActive == -1) LeaveDesktop();
-  platform_.mouse().setEventRoutine(0, nullptr);
+  platform_.mouse().setEventRoutine(0, platform::MouseInput::kRoutineSegment, platform::MouseInput::kRoutineOffset);
+  platform_.mouseInput().setHandler(nullptr);
   store_.releaseDirectory();
 }
 

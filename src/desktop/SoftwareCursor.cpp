@@ -82,10 +82,10 @@ void SoftwareCursor::HideCursor() {
 }
 
 void SoftwareCursor::ShowCursor() {
-  platform::Mouse::Reading reading = mouse_.readPosition();
+  platform::MouseInput::Reading reading = mouse_.readPosition();
   state_.x = reading.x;
   state_.y = reading.y;
-  if (cursorNeedsBuild_) BuildDefaultCursor();
+  if (cursorNeedsBuild()) BuildDefaultCursor();
   if (cursorVisible_) return;
   cursorVisible_ = true;
   drawAt(int16_t(state_.x), int16_t(state_.y));
@@ -114,6 +114,7 @@ void SoftwareCursor::BuildDefaultCursor() {
     }
   }
   cursorNeedsBuild_ = false;
+  builtForMode_ = display_.modeSetCount();
   ShowCursor();
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "gfx/Display.h"
-#include "platform/Mouse.h"
+#include "platform/MouseInput.h"
 
 namespace vx::desktop {
 
@@ -23,7 +23,7 @@ class SoftwareCursor : public gfx::PageFlipCursor, public platform::MouseEventRo
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   };
 
-  SoftwareCursor(platform::Mouse& mouse, gfx::Display& display) : mouse_(mouse), display_(display) {}
+  SoftwareCursor(platform::MouseInput& mouse, gfx::Display& display) : mouse_(mouse), display_(display) {}
 
   void MouseEventHandler(uint16_t x, uint16_t y, uint16_t buttons) override;
   int16_t GetMouseX() const { return int16_t(state_.x); }
@@ -45,7 +45,8 @@ class SoftwareCursor : public gfx::PageFlipCursor, public platform::MouseEventRo
   void handOver() override;
   void eraseFromOldPage(uint16_t oldDisplayStartY) override;
 
-  bool cursorNeedsBuild() const { return cursorNeedsBuild_; }
+  // `CursorNeedsBuild`: set by every mode set.
+  bool cursorNeedsBuild() const { return cursorNeedsBuild_ || builtForMode_ != display_.modeSetCount(); }
   const DrawnAt& cursorDrawnAt() const { return cursorDrawnAt_; }
   const MouseState& mouseState() const { return state_; }
   using Buffer = std::array<uint8_t, kBufferBytes>;
@@ -59,12 +60,13 @@ class SoftwareCursor : public gfx::PageFlipCursor, public platform::MouseEventRo
   void drawAt(int16_t x, int16_t y);
   void putBack(const Buffer& buffer, const DrawnAt& at, uint16_t originY);
 
-  platform::Mouse& mouse_;
+  platform::MouseInput& mouse_;
   gfx::Display& display_;
   MouseState state_;
   std::array<Buffer, 3> cursorBuffers_{};  // `CursorBuffers`: image, under the cursor, flip spare
   bool cursorVisible_ = false;
   bool cursorNeedsBuild_ = true;
+  uint32_t builtForMode_ = 0;  // the display's mode-set count the arrow was built for
   DrawnAt cursorDrawnAt_;
   DrawnAt flipSpareAt_;
 };

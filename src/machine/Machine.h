@@ -1,18 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "machine/Clock.h"
 #include "machine/HostLink.h"
 #include "machine/Keyboard.h"
 #include "machine/MouseDriver.h"
-#include <map>
 #include "machine/Registers.h"
 #include "machine/PortBus.h"
 #include "machine/RealMemory.h"
 #include "machine/Retrace.h"
 #include "machine/Speaker.h"
 #include "machine/TextScreen.h"
+#include "machine/VesaModes.h"
+#include "machine/VideoAdapter.h"
 #include "machine/XmsDriver.h"
 
 namespace vx::machine {
@@ -20,6 +25,12 @@ namespace vx::machine {
 struct MachineConfig {
   uint32_t videoMemoryMiB = 16;
   uint32_t extendedMemoryMiB = 256;
+  // The adapter's memory window steps in units of this many KB (1 to 64, a power of two).
+  uint16_t windowGranularityKiB = 64;
+  // The adapter's VESA mode list; nothing: the standard list.
+  std::optional<std::vector<VesaModeSpec>> vesaModes;
+  // A PSF font file of 8 x 16 glyphs in code page 437 order; empty: the console font.
+  std::string romFont16Path;
 };
 
 // The emulated PC: exactly the parts of a DOS machine that the system uses. A test makes a
@@ -36,6 +47,9 @@ class Machine {
   TextScreen& textScreen() { return textScreen_; }
   Clock& clock() { return clock_; }
   Speaker& speaker() { return speaker_; }
+  VideoAdapter& video() { return video_; }
+  const VideoAdapter& video() const { return video_; }
+  const TextScreen& textScreen() const { return textScreen_; }
   const MachineConfig& config() const { return config_; }
   MouseDriver& mouse() { return mouse_; }
   XmsDriver& xms() { return xms_; }
@@ -63,6 +77,7 @@ class Machine {
   Keyboard keyboard_;
   TextScreen textScreen_;
   RetraceStatus retrace_;
+  VideoAdapter video_;
   std::map<uint8_t, InterruptService*> interrupts_;
   std::map<uint32_t, InterruptService*> farCalls_;
   MouseDriver mouse_{*this};
