@@ -25,7 +25,9 @@ struct Cursor : ::testing::Test {
     EXPECT_EQ(rig.pixel(x, y, page), 0u) << x << "," << y;
     EXPECT_EQ(rig.pixel(x + 1, y + 1, page), white) << x << "," << y;
     EXPECT_EQ(rig.pixel(x + 3, y, page), blue) << x << "," << y;
-    if (y + 15 < 480) EXPECT_EQ(rig.pixel(x + 6, y + 15, page), 0u) << x << "," << y;
+    if (y + 15 < 480) {
+      EXPECT_EQ(rig.pixel(x + 6, y + 15, page), 0u) << x << "," << y;
+    }
   }
   void expectClear(int x, int y, int page) {
     for (int dy = 0; dy < 16; ++dy) {
