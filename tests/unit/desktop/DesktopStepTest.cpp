@@ -65,7 +65,7 @@ TEST_F(DesktopStep, DraggingByTheTitleBarMovesTheOutlineThenTheWindow) {
   EXPECT_EQ(w.right, 340);
   EXPECT_EQ(w.bottom, 240);
   EXPECT_EQ(rig.display.shownPage(), 0);
-  EXPECT_EQ(rig.pixel(200, 145, 1), rig.scheme(3, 1));   // the window at its new place on page 1
+  EXPECT_EQ(rig.pixel(200, 145, 1), rig.scheme(3, 1));    // the window at its new place on page 1
   EXPECT_EQ(rig.pixel(110, 105, 1), rig.rgb(0, 0, 255));  // and the background where it was
   EXPECT_EQ(rig.pixel(200, 200, 1), rig.rgb(132, 132, 132));
 
