@@ -25,7 +25,7 @@ void Desktop::ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&,
 // background need a running desktop; before "init" "gui" the lines store 0 or do nothing.
 void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
                            expr::VariableTables& vars) {
-  const std::string& what = tokens.get(2);
+  std::string_view what = tokens.get(2);
   const bool running = status_.desktopActive == -1;
   if (what == "window") {
     int16_t n = 0;
@@ -55,7 +55,7 @@ void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
 
 void Desktop::SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   HideCursor();
-  const std::string& kind = tokens.get(3);
+  std::string_view kind = tokens.get(3);
   if (kind == "image") {
     SetBackgroundImage(tokens, eval);
   } else if (kind == "color") {

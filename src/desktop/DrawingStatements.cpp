@@ -36,7 +36,7 @@ void Desktop::ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& e
 void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
                             expr::VariableTables&) {
   HideCursor();
-  const std::string& shape = tokens.get(2);
+  std::string_view shape = tokens.get(2);
   if (shape == "box" || shape == "fillbox") {
     const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
     int16_t x1 = int16_t(w.left + eval.EvaluateInteger(3, 3));
