@@ -15,9 +15,10 @@ build: deps
 
 demo: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex examples/multitask.scr; \
+	  build/voranex examples/desktop.scr; \
 	else \
-	  build/voranex --headless examples/multitask.scr; \
+	  build/voranex --headless --max-passes 5000 --input examples/desktop.replay examples/desktop.scr && \
+	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
 	fi
 
 test: deps
