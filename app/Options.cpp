@@ -7,14 +7,18 @@ namespace vx::app {
 const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
     "  --headless          run without a window\n"
+#if VORANEX_HAS_WINDOW
     "  --window            run in a window (the default when a display is available)\n"
+#else
+    "  --window            run in a window (not in this build: it was made without SDL2)\n"
+#endif
     "  --keys TEXT         keystrokes waiting at start (\\r Enter, \\e Esc, \\t Tab, \\\\, \\xHH)\n"
-    "  --input FILE        replay input by pass number\n"
+    "  --input FILE        replay input by pass number (headless only)\n"
     "  --text-dump FILE    at exit, write the 80x25 text screen (\"-\" means stdout)\n"
     "  --screenshot FILE   at exit, write a PNG of the shown screen\n"
     "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
-    "  --scale N           window scale factor\n"
+    "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
     "  --xms MB            extended memory of the emulated PC (default 256)\n"
     "  --font FILE         8x16 ROM font (PSF, may be gzipped)\n"

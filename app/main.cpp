@@ -1,6 +1,7 @@
 // voranex: runs a script, in a window or headless.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,9 @@
 #include "host/Png.h"
 #include "host/Replay.h"
 #include "host/TextDump.h"
+#if VORANEX_HAS_WINDOW
+#include "host/WindowHost.h"
+#endif
 #include "machine/Machine.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
@@ -42,6 +46,18 @@ bool writeTextDump(const std::string& target, const vx::machine::TextScreen& scr
   return bool(out);
 }
 
+bool displayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+std::string windowTitle(const vx::app::Options& options) {
+  std::string title = "voranex";
+  if (options.script && !options.script->empty()) title += " - " + vx::core::Program::startScriptName(*options.script);
+  return title;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +73,11 @@ int main(int argc, char** argv) {
     std::cout << "voranex " << VORANEX_VERSION << "\n";
     return 0;
   }
+#if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
+#endif
+  if (options->frontEnd == app::FrontEnd::Window && options->inputFile)
+    return usageError("--input replays input headless only");
 
   std::vector<host::ReplayEvent> replay;
   if (options->inputFile) {
@@ -95,15 +115,42 @@ int main(int argc, char** argv) {
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
   core::Interpreter interpreter(platform, interpreterOptions);
-  host::HeadlessHost host(machine, std::move(replay), &stopRequested, true);
   host::FrameRenderer renderer(machine);
   auto screenshot = [&](const std::string& file) {
     if (!host::writePng(file, renderer.render())) std::cerr << "voranex: cannot write " << file << "\n";
   };
-  host.onScreenshot = screenshot;
-  host.onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
 
-  core::Program program(platform, interpreter, host);
+  // The front end: the window when asked for, or by default when a display is there and a
+  // window opens; else headless.
+  std::unique_ptr<core::RunHooks> frontEnd;
+#if VORANEX_HAS_WINDOW
+  bool tryWindow = options->frontEnd == app::FrontEnd::Window ||
+                   (options->frontEnd == app::FrontEnd::Automatic && !options->inputFile && displayAvailable());
+  if (tryWindow) {
+    host::WindowSettings settings;
+    settings.title = windowTitle(*options);
+    settings.scale = options->scale;
+    auto window = host::WindowHost::open(machine, settings, &stopRequested, error);
+    if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
+    if (window) {
+      // The passes do nothing while every line run was a "sleep" still waiting for its key,
+      // or while only the desktop runs.
+      window->passesIdle = [&interpreter] {
+        if (!interpreter.anyScriptRunning()) return interpreter.desktopActive() != 0;
+        return interpreter.linesLastPass() > 0 && interpreter.linesLastPass() == interpreter.sleepsLastPass();
+      };
+      frontEnd = std::move(window);
+    }
+  }
+#endif
+  if (!frontEnd) {
+    auto headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), &stopRequested, true);
+    headless->onScreenshot = screenshot;
+    headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
+    frontEnd = std::move(headless);
+  }
+
+  core::Program program(platform, interpreter, *frontEnd);
   core::StartOptions start;
   start.scriptArgument = options->script;
   start.maxPasses = options->maxPasses;

@@ -47,4 +47,40 @@ std::string cp437ToUtf8(uint8_t code) {
   return s;
 }
 
+std::optional<uint8_t> unicodeToCp437(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return uint8_t(character);
+  for (int code = 0x80; code < 0xFF; ++code)
+    if (kCodePage437[code] == character) return uint8_t(code);
+  if (character == 0x2302) return 0x7F;
+  if (character == 0x00A0) return 0xFF;  // the no-break space
+  return std::nullopt;
+}
+
+std::string utf8ToCp437(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    uint8_t lead = uint8_t(text[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + size_t(length) > text.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : char32_t(lead & (0x7F >> length));
+    bool wellFormed = true;
+    for (int k = 1; k < length; ++k) {
+      uint8_t next = uint8_t(text[i + size_t(k)]);
+      wellFormed = wellFormed && (next & 0xC0) == 0x80;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (!wellFormed) {
+      ++i;
+      continue;
+    }
+    i += size_t(length);
+    if (auto code = unicodeToCp437(c)) out += char(*code);
+  }
+  return out;
+}
+
 }  // namespace vx::host

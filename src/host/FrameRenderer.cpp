@@ -9,10 +9,6 @@ namespace vx::host {
 
 namespace {
 
-constexpr uint32_t kTextColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 uint32_t scaleField(uint32_t pixel, uint8_t size, uint8_t position) {
   if (size == 0) return 0;
   uint32_t max = (1u << size) - 1;
@@ -50,7 +46,7 @@ void FrameRenderer::renderBlack(const machine::ScreenGeometry& g) {
 void FrameRenderer::renderText() {
   const auto& screen = machine_.textScreen();
   const auto& font = machine_.video().fonts().glyphs16;
-  constexpr int kCell = 8, kLines = 16;
+  constexpr int kCell = kTextCellWidth, kLines = kTextCellHeight;
   resize(machine::TextScreen::kColumns * kCell, machine::TextScreen::kRows * kLines);
   for (int row = 0; row < machine::TextScreen::kRows; ++row)
     for (int column = 0; column < machine::TextScreen::kColumns; ++column) {

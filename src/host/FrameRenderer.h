@@ -19,6 +19,13 @@ struct RgbImage {
   uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// The 16 colours of the text screen.
+inline constexpr std::array<uint32_t, 16> kTextColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The text screen's cells in the picture.
+inline constexpr int kTextCellWidth = 8, kTextCellHeight = 16;
+
 // Turns what the adapter shows now into an RGB picture: the graphics page from the display
 // start (8 bits through the DAC, direct colour through the mode's fields), or the 80 x 25
 // text screen in 8 x 16 cells of the ROM font with the 16 text colours. Colour tables are

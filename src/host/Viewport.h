@@ -1,0 +1,26 @@
+#pragma once
+
+namespace vx::host {
+
+// Where the picture lies in the window: enlarged by a whole number so that its pixels stay
+// square, centred, with black bars around it.
+struct Viewport {
+  int scale = 1;
+  int x = 0, y = 0;           // the picture's top-left corner in window pixels
+  int width = 0, height = 0;  // the picture's size in window pixels
+
+  // The picture pixel under a window pixel (outside the picture when the window pixel is).
+  int pictureX(int windowX) const { return floorDivide(windowX - x, scale); }
+  int pictureY(int windowY) const { return floorDivide(windowY - y, scale); }
+
+ private:
+  static int floorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+};
+
+// The largest whole scale at which a picture fits into the space given; 1 when none does.
+int scaleToFit(int spaceWidth, int spaceHeight, int pictureWidth, int pictureHeight);
+
+// The picture at the largest whole scale that fits the window, centred.
+Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+}  // namespace vx::host

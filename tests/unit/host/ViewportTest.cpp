@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "host/TextBlink.h"
+#include "host/Viewport.h"
+#include "machine/Machine.h"
+
+namespace vx::host {
+namespace {
+
+TEST(Viewport, WholeScaleCentredWithBars) {
+  struct Case {
+    int windowWidth, windowHeight, pictureWidth, pictureHeight;
+    Viewport expected;
+  };
+  const Case cases[] = {
+      {640, 400, 640, 400, {1, 0, 0, 640, 400}},
+      {1920, 1080, 640, 400, {2, 320, 140, 1280, 800}},   // bars on every side
+      {1920, 1200, 640, 400, {3, 0, 0, 1920, 1200}},
+      {1280, 1024, 1024, 768, {1, 128, 128, 1024, 768}},
+      {800, 600, 1024, 768, {1, -112, -84, 1024, 768}},  // too small: scale 1, cut
+  };
+  for (const Case& c : cases) {
+    Viewport v = fitViewport(c.windowWidth, c.windowHeight, c.pictureWidth, c.pictureHeight);
+    EXPECT_EQ(v.scale, c.expected.scale);
+    EXPECT_EQ(v.x, c.expected.x);
+    EXPECT_EQ(v.y, c.expected.y);
+    EXPECT_EQ(v.width, c.expected.width);
+    EXPECT_EQ(v.height, c.expected.height);
+  }
+}
+
+TEST(Viewport, WindowPixelsToPicturePixels) {
+  Viewport v = fitViewport(1920, 1080, 640, 400);  // scale 2 at (320, 140)
+  EXPECT_EQ(v.pictureX(320), 0);
+  EXPECT_EQ(v.pictureX(321), 0);
+  EXPECT_EQ(v.pictureX(322), 1);
+  EXPECT_EQ(v.pictureX(1599), 639);
+  EXPECT_EQ(v.pictureX(319), -1);  // in the bar: left of the picture
+  EXPECT_EQ(v.pictureX(0), -160);
+  EXPECT_EQ(v.pictureY(140 + 2 * 399 + 1), 399);
+}
+
+class TextBlinkTest : public ::testing::Test {
+ protected:
+  TextBlinkTest() : renderer(machine) {}
+  machine::Machine machine;
+  FrameRenderer renderer;
+  uint32_t cellPixel(const RgbImage& p, int row, int column, int x, int line) {
+    return p.at(column * kTextCellWidth + x, row * kTextCellHeight + line);
+  }
+};
+
+TEST_F(TextBlinkTest, CursorIsAnUnderlineInTheCellForeground) {
+  auto& screen = machine.textScreen();
+  screen.setCursor(3, 5);
+  screen.setAttribute(0x1E);  // yellow on blue
+  screen.write(" ");
+  screen.setCursor(3, 5);
+  RgbImage picture = renderer.render();
+  applyTextBlink(picture, screen, {true, true});
+  for (int line = 0; line < 16; ++line) {
+    uint32_t expected = line == 13 || line == 14 ? kTextColours[14] : kTextColours[1];
+    EXPECT_EQ(cellPixel(picture, 3, 5, 0, line), expected) << line;
+  }
+  RgbImage hidden = renderer.render();
+  applyTextBlink(hidden, screen, {false, true});
+  EXPECT_EQ(cellPixel(hidden, 3, 5, 0, 13), kTextColours[1]);
+  screen.setCursorVisible(false);
+  RgbImage invisible = renderer.render();
+  applyTextBlink(invisible, screen, {true, true});
+  EXPECT_EQ(cellPixel(invisible, 3, 5, 0, 13), kTextColours[1]);
+}
+
+TEST_F(TextBlinkTest, BlinkingCellsShowOnlyTheirBackgroundWhenHidden) {
+  auto& screen = machine.textScreen();
+  screen.setAttribute(0x9F);  // blinking white on blue
+  screen.write("\xDB");       // the full block: foreground only
+  screen.setAttribute(0x1F);
+  screen.write("\xDB");
+  screen.setCursor(10, 0);
+  RgbImage shown = renderer.render();
+  applyTextBlink(shown, screen, {false, true});
+  EXPECT_EQ(cellPixel(shown, 0, 0, 3, 8), kTextColours[15]);
+  RgbImage hidden = renderer.render();
+  applyTextBlink(hidden, screen, {false, false});
+  EXPECT_EQ(cellPixel(hidden, 0, 0, 3, 8), kTextColours[1]);
+  EXPECT_EQ(cellPixel(hidden, 0, 1, 3, 8), kTextColours[15]);  // not blinking: stays
+}
+
+TEST(TextBlink, PhasesOverTime) {
+  EXPECT_TRUE(blinkPhaseAt(0).cursorShown);
+  EXPECT_FALSE(blinkPhaseAt(0.3).cursorShown);
+  EXPECT_TRUE(blinkPhaseAt(0.3).blinkingShown);
+  EXPECT_TRUE(blinkPhaseAt(0.55).cursorShown);
+  EXPECT_FALSE(blinkPhaseAt(0.6).blinkingShown);
+}
+
+}  // namespace
+}  // namespace vx::host
