@@ -138,15 +138,22 @@ void WindowHost::frameIfDue() {
 
 void WindowHost::waitForEvents(double untilSeconds) {
   int milliseconds = int(std::ceil((untilSeconds - now()) * 1000));
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::clamp(milliseconds, 1, 1000)) == 0) return;
-  handle(event);
-  pumpEvents();
+  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, 1000)) != 0) pumpEvents();  // left queued
 }
 
 void WindowHost::pumpEvents() {
+  SDL_PumpEvents();
+  // The desktop reads only the latest button state, once a step: a press and its release
+  // taken together would be lost, so a second button change waits for the next round.
+  bool buttonChanged = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    if (button && buttonChanged) break;
+    buttonChanged = buttonChanged || button;
+    SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    handle(event);
+  }
 }
 
 void WindowHost::handle(const SDL_Event& event) {

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The window front end in a real window under Xvfb, checked against headless runs of the same
+# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|desktop]...
+# Exits 77 (skipped) when Xvfb or the tools are missing or the build has no window.
+set -uo pipefail
+
+voranex=$(realpath "$1")
+source_dir=$(realpath "$2")
+output_dir=$(realpath -m "$3")
+shift 3
+cases=("$@")
+[ ${#cases[@]} -eq 0 ] && cases=(text desktop)
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+for tool in xvfb-run xdotool import compare convert; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+"$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
+
+# Everything below runs inside its own X server.
+if [ -z "${VORANEX_INSIDE_XVFB:-}" ]; then
+  export VORANEX_INSIDE_XVFB=1
+  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
+fi
+
+mkdir -p "$output_dir"
+work=$(mktemp -d)
+program=
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The number of pixels in which two pictures differ in a region (WxH+X+Y), after decoding.
+differing_pixels() {
+  local a=$1 b=$2 region=$3
+  convert "$a" -crop "$region" +repage "$work/a.png" && convert "$b" -crop "$region" +repage "$work/b.png" &&
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 >/dev/null
+}
+
+# Waits up to ten seconds until the window shows the expected picture in the region; on a
+# mismatch keeps the last screenshot beside the expected one in the output directory.
+await_picture() {
+  local window=$1 expected=$2 region=$3 name=$4 difference=unknown
+  for _ in $(seq 50); do
+    if import -window "$window" "$work/actual.png" 2>/dev/null; then
+      difference=$(differing_pixels "$work/actual.png" "$expected" "$region")
+      [ "$difference" = 0 ] && return 0
+    fi
+    sleep 0.2
+  done
+  cp "$expected" "$output_dir/$name-expected.png"
+  cp "$work/actual.png" "$output_dir/$name-actual.png" 2>/dev/null
+  fail "$name: the window differs from the headless picture in $difference pixels of $region;" \
+    "see $output_dir/$name-actual.png and $output_dir/$name-expected.png"
+  return 1
+}
+
+# Starts the program in a window in the current directory and sets `window` to its X window.
+start_window() {
+  timeout 60 "$voranex" --window --scale 1 "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  program=$!
+  window=$(timeout 15 xdotool search --sync --name '^voranex' | head -n 1)
+  if [ -z "$window" ]; then
+    fail "no window appeared for $*: $(cat "$work/stderr.txt")"
+    return 1
+  fi
+}
+
+# Waits for the program to end; sets `status`.
+await_exit() {
+  wait "$program"
+  status=$?
+  program=
+}
+
+# Text: coloured lines, then a "sleep". The rows above the cursor's line (the cursor blinks)
+# must match the headless screenshot; a key then ends the script through "system".
+text_case() {
+  local dir=$work/text
+  mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
+  timeout 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
+  [ -f expected.png ] || { fail "text: the headless run wrote no screenshot"; return; }
+  start_window text.scr || return
+  await_picture "$window" expected.png 640x96+0+0 text
+  xdotool key --window "$window" Return
+  await_exit
+  [ "$status" = 0 ] || fail "text: exit status $status after Enter, expected 0: $(cat "$work/stderr.txt")"
+  grep -q . "$work/stdout.txt" && fail "text: the window echoed the text screen to standard output"
+}
+
+# Desktop: the demonstration's "count me" button is clicked; the counter window must then show
+# what the headless replay of the same click shows; "quit" ends the program with status 0.
+desktop_case() {
+  local dir=$work/desktop
+  mkdir -p "$dir" && cp "$source_dir/examples/desktop.scr" "$dir/" && cd "$dir" || return
+  printf '%s\n' "at 150 screenshot before.png" "at 200 mouse 80 250 1" "at 205 mouse 80 250 0" \
+    "at 400 screenshot after.png" >clicks.replay
+  timeout 60 "$voranex" --headless --max-passes 420 --input clicks.replay desktop.scr >/dev/null
+  [ -f before.png ] && [ -f after.png ] || { fail "desktop: the headless run wrote no screenshots"; return; }
+  local counter=290x100+25+275  # the counter window's client area below its buttons
+  [ "$(differing_pixels before.png after.png "$counter")" != 0 ] ||
+    { fail "desktop: the click changes nothing headless"; return; }
+  start_window desktop.scr || return
+  await_picture "$window" before.png "$counter" desktop-before || return
+  xdotool mousemove --window "$window" 80 250 click 1
+  await_picture "$window" after.png "$counter" desktop-after
+  xdotool mousemove --window "$window" 230 250 click 1 2>/dev/null  # the window may be gone already
+  await_exit
+  [ "$status" = 0 ] || fail "desktop: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
+}
+
+for c in "${cases[@]}"; do
+  echo "== $c"
+  "${c}_case"
+  if [ -n "${program:-}" ]; then
+    kill "$program" 2>/dev/null
+    wait "$program" 2>/dev/null
+    program=
+  fi
+done
+[ "$failures" = 0 ] && echo "all window tests passed"
+exit $((failures > 0))
