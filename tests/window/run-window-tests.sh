@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window front end in a real window under Xvfb, checked against headless runs of the same
-# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|desktop]...
+# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|keys|desktop]...
 # Exits 77 (skipped) when Xvfb or the tools are missing or the build has no window.
 set -uo pipefail
 
@@ -9,7 +9,7 @@ source_dir=$(realpath "$2")
 output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(text desktop)
+[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop)
 
 skip() {
   echo "SKIPPED: $*"
@@ -94,6 +94,29 @@ text_case() {
   await_exit
   [ "$status" = 0 ] || fail "text: exit status $status after Enter, expected 0: $(cat "$work/stderr.txt")"
   grep -q . "$work/stdout.txt" && fail "text: the window echoed the text screen to standard output"
+}
+
+# Keys: typed text, extended keys and Ctrl+letter reach the keyboard buffer as the BIOS puts
+# them there (ASCII 0 and the scan code for extended keys), and Shift shows in the shift flags.
+keys_case() {
+  local dir=$work/keys
+  mkdir -p "$dir" && cp "$source_dir/tests/window/keys.scr" "$dir/" && cd "$dir" || return
+  start_window --text-dump keys.txt keys.scr || return
+  sleep 0.5
+  xdotool type --window "$window" 'aB'
+  xdotool key --window "$window" Up F1 ctrl+a Home F10 Delete
+  xdotool keydown --window "$window" Shift_L key --window "$window" x
+  sleep 0.5
+  xdotool keyup --window "$window" Shift_L key --window "$window" Escape 2>/dev/null  # may outlive the window
+  await_exit
+  [ "$status" = 0 ] || fail "keys: exit status $status after Esc, expected 0: $(cat "$work/stderr.txt")"
+  # An extended key prints its ASCII 0 as a blank and its scan code as a character.
+  printf '%s\n' '[a]' '[B]' '[ H]' '[ ;]' '[☺]' '[ G]' '[ D]' '[ S]' ' 2' '[X]' >expected.txt
+  if ! head -n 10 keys.txt | diff expected.txt - >"$work/keys.diff"; then
+    cp keys.txt "$output_dir/keys-actual.txt"
+    cp expected.txt "$output_dir/keys-expected.txt"
+    fail "keys: the keys typed differ from those expected: $(cat "$work/keys.diff")"
+  fi
 }
 
 # Desktop: the demonstration's "count me" button is clicked; the counter window must then show
