@@ -57,6 +57,13 @@ bool WindowHost::create(std::string& error) {
     return false;
   }
   videoStarted_ = true;
+  // Without a display SDL falls back on drivers that show nothing; the user may still ask for
+  // one of them by name.
+  std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = "no display to show it on";
+    return false;
+  }
   const RgbImage& picture = renderer_.render();
   int scale = settings_.scale;
   if (scale <= 0) {

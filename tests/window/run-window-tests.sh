@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window front end in a real window under Xvfb, checked against headless runs of the same
-# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|keys|desktop]...
+# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|keys|desktop|close|selection]...
 # Exits 77 (skipped) when Xvfb or the tools are missing or the build has no window.
 set -uo pipefail
 
@@ -9,14 +9,14 @@ source_dir=$(realpath "$2")
 output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop)
+[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop close selection)
 
 skip() {
   echo "SKIPPED: $*"
   exit 77
 }
 
-for tool in xvfb-run xdotool import compare convert; do
+for tool in xvfb-run xdotool import compare convert python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 "$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
@@ -117,6 +117,43 @@ keys_case() {
     cp expected.txt "$output_dir/keys-expected.txt"
     fail "keys: the keys typed differ from those expected: $(cat "$work/keys.diff")"
   fi
+}
+
+# Closing the window while the desktop runs ends the program with status 4, and the script
+# copies are deleted as "system" deletes them.
+close_case() {
+  local dir=$work/close
+  mkdir -p "$dir" && cp "$source_dir/examples/desktop.scr" "$dir/" && cd "$dir" || return
+  echo "at 150 screenshot started.png" >started.replay
+  timeout 60 "$voranex" --headless --max-passes 160 --input started.replay desktop.scr >/dev/null
+  [ -f started.png ] || { fail "close: the headless run wrote no screenshot"; return; }
+  start_window desktop.scr || return
+  await_picture "$window" started.png 300x150+20+20 close-started || return  # the about window
+  [ -n "$(ls temp 2>/dev/null)" ] || fail "close: no script copy while the script runs"
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+  [ "$status" = 4 ] || fail "close: exit status $status after the window was closed, expected 4"
+  [ -z "$(ls temp 2>/dev/null)" ] || fail "close: the script copies were left in temp: $(ls temp)"
+}
+
+# The front end chosen: by default the window when a display is there, headless when asked,
+# and --window without a display is a usage error.
+selection_case() {
+  local dir=$work/selection
+  mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
+  status=$?
+  [ "$status" = 2 ] || fail "selection: --window without a display gave status $status, expected 2"
+  grep -q "cannot open a window" stderr.txt || fail "selection: no message for --window without a display"
+  timeout 60 "$voranex" --headless --max-passes 200 text.scr >stdout.txt
+  grep -q "green on black" stdout.txt || fail "selection: --headless did not echo the text screen"
+  timeout 60 "$voranex" text.scr >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  program=$!
+  window=$(timeout 15 xdotool search --sync --name '^voranex' | head -n 1)
+  [ -n "$window" ] || { fail "selection: no window by default with a display"; return; }
+  xdotool key --window "$window" Return 2>/dev/null
+  await_exit
+  [ "$status" = 0 ] || fail "selection: exit status $status by default, expected 0"
 }
 
 # Desktop: the demonstration's "count me" button is clicked; the counter window must then show
