@@ -112,13 +112,23 @@ double WindowHost::now() const {
 }
 
 uint64_t WindowHost::beforePass(uint64_t pass) {
+  constexpr uint64_t kMostPassesBetweenLooks = 256;
+  constexpr double kSecondsBetweenLooks = 0.0005;
+  double t = now();
   frameIfDue();
   if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
   if (passesIdle && passesIdle()) {
     waitForEvents(nextFrameSeconds_);
     if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+    passesBetweenLooks_ = 1;
+  } else if (t - lastLookSeconds_ < kSecondsBetweenLooks) {
+    // Quick passes: the clock is looked at every so many of them, about twice a millisecond.
+    passesBetweenLooks_ = std::min(passesBetweenLooks_ * 2, kMostPassesBetweenLooks);
+  } else {
+    passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
   }
-  return pass + 1;
+  lastLookSeconds_ = t;
+  return pass + passesBetweenLooks_;
 }
 
 bool WindowHost::service() {
@@ -136,7 +146,7 @@ bool WindowHost::awaitInput() {
 }
 
 void WindowHost::frameIfDue() {
-  double t = now();
+  const double t = now();
   if (t < nextFrameSeconds_) return;
   pumpEvents();
   presentFrame();
@@ -169,6 +179,8 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        repaint_ = true;
       break;
     case SDL_KEYDOWN: handleKeyDown(event); break;
     case SDL_KEYUP: updateShiftFlags(); break;
@@ -206,6 +218,7 @@ void WindowHost::updateShiftFlags() { machine_.keyboard().setShiftFlags(biosShif
 void WindowHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  repaint_ = true;
   if (!fullscreen_ && textureWidth_ > 0)
     SDL_SetWindowSize(window_, textureWidth_ * settings_.scale, textureHeight_ * settings_.scale);
 }
@@ -255,6 +268,11 @@ void WindowHost::presentFrame() {
     SDL_ShowCursor(pointer);
     pointerShown_ = pointer;
   }
+  // An unchanged frame is not shown again: a window that waits costs next to nothing.
+  if (!repaint_ && picture->width == shown_.width && picture->height == shown_.height && picture->pixels == shown_.pixels)
+    return;
+  repaint_ = false;
+  shown_ = *picture;
   followPicture(picture->width, picture->height);
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
   SDL_RenderClear(sdlRenderer_);

@@ -77,6 +77,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   const volatile std::sig_atomic_t* stopFlag_;
   FrameRenderer renderer_;
   RgbImage textPicture_;
+  RgbImage shown_;        // the frame in the window now
+  bool repaint_ = true;   // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -86,6 +88,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   int pointerShown_ = -1;  // unknown at start
   double startSeconds_ = 0;
   double nextFrameSeconds_ = 0;
+  double lastLookSeconds_ = 0;
+  uint64_t passesBetweenLooks_ = 1;
   bool closed_ = false;
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   bool videoStarted_ = false;
