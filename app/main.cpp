@@ -46,6 +46,7 @@ bool writeTextDump(const std::string& target, const vx::machine::TextScreen& scr
   return bool(out);
 }
 
+#if VORANEX_HAS_WINDOW
 bool displayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -57,6 +58,7 @@ std::string windowTitle(const vx::app::Options& options) {
   if (options.script && !options.script->empty()) title += " - " + vx::core::Program::startScriptName(*options.script);
   return title;
 }
+#endif
 
 }  // namespace
 
