@@ -28,6 +28,9 @@ if [ -z "${VORANEX_INSIDE_XVFB:-}" ]; then
 fi
 
 mkdir -p "$output_dir"
+# Under the sanitizers: the display and D-Bus libraries behind SDL keep memory to the end of the
+# program, which LeakSanitizer would report; memory errors still end a run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 program=
 trap '[ -n "$program" ] && kill "$program" 2>/dev/null; rm -rf "$work"' EXIT
