@@ -65,13 +65,7 @@ bool WindowHost::create(std::string& error) {
     return false;
   }
   const RgbImage& picture = renderer_.render();
-  int scale = settings_.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, picture.width, picture.height};
-    scale = scaleToFit(usable.w - kDecorationWidth, usable.h - kDecorationHeight, picture.width, picture.height);
-  }
-  settings_.scale = scale;
+  const int scale = windowScale(0, picture.width, picture.height);
   window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              picture.width * scale, picture.height * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
@@ -104,6 +98,20 @@ WindowHost::~WindowHost() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
+}
+
+int WindowHost::windowScale(int display, int pictureWidth, int pictureHeight) const {
+  if (settings_.scale > 0) return settings_.scale;
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+  return scaleToFit(usable.w - kDecorationWidth, usable.h - kDecorationHeight, pictureWidth, pictureHeight);
+}
+
+void WindowHost::fitWindowToPicture() {
+  if (fullscreen_ || textureWidth_ == 0) return;
+  int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  int scale = windowScale(display, textureWidth_, textureHeight_);
+  SDL_SetWindowSize(window_, textureWidth_ * scale, textureHeight_ * scale);
 }
 
 double WindowHost::now() const {
@@ -219,8 +227,7 @@ void WindowHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   repaint_ = true;
-  if (!fullscreen_ && textureWidth_ > 0)
-    SDL_SetWindowSize(window_, textureWidth_ * settings_.scale, textureHeight_ * settings_.scale);
+  fitWindowToPicture();
 }
 
 Viewport WindowHost::currentViewport() const {
@@ -250,7 +257,7 @@ void WindowHost::followPicture(int width, int height) {
   texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   textureWidth_ = texture_ != nullptr ? width : 0;
   textureHeight_ = texture_ != nullptr ? height : 0;
-  if (!fullscreen_ && texture_ != nullptr) SDL_SetWindowSize(window_, width * settings_.scale, height * settings_.scale);
+  fitWindowToPicture();
 }
 
 void WindowHost::presentFrame() {

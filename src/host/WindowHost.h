@@ -62,6 +62,9 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void frameIfDue();
   void presentFrame();
   void followPicture(int width, int height);
+  // The scale asked for, or the largest that fits the display.
+  int windowScale(int display, int pictureWidth, int pictureHeight) const;
+  void fitWindowToPicture();
   void waitForEvents(double untilSeconds);
   void pumpEvents();
   void handle(const SDL_Event& event);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window front end in a real window under Xvfb, checked against headless runs of the same
-# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|keys|desktop|close|selection]...
+# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|keys|desktop|desktop_scaled|close|selection]...
 # Exits 77 (skipped) when Xvfb or the tools are missing or the build has no window.
 set -uo pipefail
 
@@ -9,7 +9,7 @@ source_dir=$(realpath "$2")
 output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop close selection)
+[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection)
 
 skip() {
   echo "SKIPPED: $*"
@@ -68,7 +68,7 @@ await_picture() {
 
 # Starts the program in a window in the current directory and sets `window` to its X window.
 start_window() {
-  timeout 60 "$voranex" --window --scale 1 "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  timeout 60 "$voranex" --window "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   program=$!
   window=$(timeout 15 xdotool search --sync --name '^voranex' | head -n 1)
   if [ -z "$window" ]; then
@@ -91,9 +91,9 @@ text_case() {
   mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
   timeout 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
   [ -f expected.png ] || { fail "text: the headless run wrote no screenshot"; return; }
-  start_window text.scr || return
+  start_window --scale 1 text.scr || return
   await_picture "$window" expected.png 640x96+0+0 text
-  xdotool key --window "$window" Return
+  xdotool key --window "$window" Return 2>/dev/null  # the window may be gone already
   await_exit
   [ "$status" = 0 ] || fail "text: exit status $status after Enter, expected 0: $(cat "$work/stderr.txt")"
   grep -q . "$work/stdout.txt" && fail "text: the window echoed the text screen to standard output"
@@ -104,7 +104,7 @@ text_case() {
 keys_case() {
   local dir=$work/keys
   mkdir -p "$dir" && cp "$source_dir/tests/window/keys.scr" "$dir/" && cd "$dir" || return
-  start_window --text-dump keys.txt keys.scr || return
+  start_window --scale 1 --text-dump keys.txt keys.scr || return
   sleep 0.5
   xdotool type --window "$window" 'aB'
   xdotool key --window "$window" Up F1 ctrl+a Home F10 Delete
@@ -130,7 +130,7 @@ close_case() {
   echo "at 150 screenshot started.png" >started.replay
   timeout 60 "$voranex" --headless --max-passes 160 --input started.replay desktop.scr >/dev/null
   [ -f started.png ] || { fail "close: the headless run wrote no screenshot"; return; }
-  start_window desktop.scr || return
+  start_window --scale 1 desktop.scr || return
   await_picture "$window" started.png 300x150+20+20 close-started || return  # the about window
   [ -n "$(ls temp 2>/dev/null)" ] || fail "close: no script copy while the script runs"
   python3 "$source_dir/tests/window/close-window.py" "$window"
@@ -161,24 +161,32 @@ selection_case() {
 
 # Desktop: the demonstration's "count me" button is clicked; the counter window must then show
 # what the headless replay of the same click shows; "quit" ends the program with status 0.
-desktop_case() {
-  local dir=$work/desktop
+# At scale 2 the window shows every pixel as 2 x 2 and takes the clicks at twice the position.
+desktop_at_scale() {
+  local scale=$1 name=desktop-x$1
+  local dir=$work/$name
   mkdir -p "$dir" && cp "$source_dir/examples/desktop.scr" "$dir/" && cd "$dir" || return
   printf '%s\n' "at 150 screenshot before.png" "at 200 mouse 80 250 1" "at 205 mouse 80 250 0" \
     "at 400 screenshot after.png" >clicks.replay
   timeout 60 "$voranex" --headless --max-passes 420 --input clicks.replay desktop.scr >/dev/null
-  [ -f before.png ] && [ -f after.png ] || { fail "desktop: the headless run wrote no screenshots"; return; }
+  [ -f before.png ] && [ -f after.png ] || { fail "$name: the headless run wrote no screenshots"; return; }
   local counter=290x100+25+275  # the counter window's client area below its buttons
   [ "$(differing_pixels before.png after.png "$counter")" != 0 ] ||
-    { fail "desktop: the click changes nothing headless"; return; }
-  start_window desktop.scr || return
-  await_picture "$window" before.png "$counter" desktop-before || return
-  xdotool mousemove --window "$window" 80 250 click 1
-  await_picture "$window" after.png "$counter" desktop-after
-  xdotool mousemove --window "$window" 230 250 click 1 2>/dev/null  # the window may be gone already
+    { fail "$name: the click changes nothing headless"; return; }
+  local picture
+  for picture in before after; do convert "$picture.png" -scale "$((scale * 100))%" "$picture.png"; done
+  local region=$((290 * scale))x$((100 * scale))+$((25 * scale))+$((275 * scale))
+  start_window --scale "$scale" desktop.scr || return
+  await_picture "$window" before.png "$region" "$name-before" || return
+  xdotool mousemove --window "$window" $((80 * scale)) $((250 * scale)) click 1
+  await_picture "$window" after.png "$region" "$name-after"
+  xdotool mousemove --window "$window" $((230 * scale)) $((250 * scale)) click 1 2>/dev/null  # may close it
   await_exit
-  [ "$status" = 0 ] || fail "desktop: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
+  [ "$status" = 0 ] || fail "$name: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
 }
+
+desktop_case() { desktop_at_scale 1; }
+desktop_scaled_case() { desktop_at_scale 2; }
 
 for c in "${cases[@]}"; do
   echo "== $c"
