@@ -125,7 +125,7 @@ uint64_t WindowHost::beforePass(uint64_t pass) {
   double t = now();
   frameIfDue();
   if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
-  if (passesIdle && passesIdle()) {
+  if (!machine_.keyboard().hasKey() && passesIdle && passesIdle()) {
     waitForEvents(nextFrameSeconds_);
     if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
     passesBetweenLooks_ = 1;
