@@ -21,11 +21,25 @@ for tool in xvfb-run xdotool import compare convert python3; do
 done
 "$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
 
-# Everything below runs inside its own X server.
+# Everything below runs inside its own X server. Two servers started at the same moment may
+# pick the same display number and one fails to start: then it is tried again.
 if [ -z "${VORANEX_INSIDE_XVFB:-}" ]; then
-  export VORANEX_INSIDE_XVFB=1
-  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
+  export VORANEX_INSIDE_XVFB
+  VORANEX_INSIDE_XVFB=$(mktemp)
+  for attempt in 1 2 3; do
+    rm -f "$VORANEX_INSIDE_XVFB"
+    timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
+    status=$?
+    [ -e "$VORANEX_INSIDE_XVFB" ] && break
+    echo "the X server did not start (attempt $attempt)"
+    sleep "$attempt"
+  done
+  started=$([ -e "$VORANEX_INSIDE_XVFB" ] && echo yes)
+  rm -f "$VORANEX_INSIDE_XVFB"
+  [ -n "$started" ] || { echo "FAIL: xvfb-run could not start an X server"; exit 1; }
+  exit "$status"
 fi
+touch "$VORANEX_INSIDE_XVFB"  # the X server is up
 
 mkdir -p "$output_dir"
 # Under the sanitizers: the display and D-Bus libraries behind SDL keep memory to the end of the
@@ -190,7 +204,7 @@ desktop_scaled_case() { desktop_at_scale 2; }
 
 for c in "${cases[@]}"; do
   echo "== $c"
-  "${c}_case"
+  if declare -F "${c}_case" >/dev/null; then "${c}_case"; else fail "no test case $c"; fi
   if [ -n "${program:-}" ]; then
     kill "$program" 2>/dev/null
     wait "$program" 2>/dev/null
