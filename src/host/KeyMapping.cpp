@@ -23,21 +23,36 @@ machine::Keystroke functionKeystroke(int index, KeyModifiers m) {  // index 0 is
 
 machine::Keystroke specialKeystroke(SpecialKey key, KeyModifiers m) {
   switch (key) {
-    case SpecialKey::Enter: return {uint8_t(m.ctrl ? 10 : 13), 0x1C};
-    case SpecialKey::Escape: return {27, 0x01};
-    case SpecialKey::Backspace: return {8, 0x0E};
-    case SpecialKey::Tab: return m.shift() ? machine::Keystroke{0, 0x0F} : machine::Keystroke{9, 0x0F};
-    case SpecialKey::Up: return {0, 0x48};
-    case SpecialKey::Down: return {0, 0x50};
-    case SpecialKey::Left: return {0, 0x4B};
-    case SpecialKey::Right: return {0, 0x4D};
-    case SpecialKey::Home: return {0, 0x47};
-    case SpecialKey::End: return {0, 0x4F};
-    case SpecialKey::PageUp: return {0, 0x49};
-    case SpecialKey::PageDown: return {0, 0x51};
-    case SpecialKey::Insert: return {0, 0x52};
-    case SpecialKey::Delete: return {0, 0x53};
-    default: return functionKeystroke(int(key) - int(SpecialKey::F1), m);
+    case SpecialKey::Enter:
+      return {uint8_t(m.ctrl ? 10 : 13), 0x1C};
+    case SpecialKey::Escape:
+      return {27, 0x01};
+    case SpecialKey::Backspace:
+      return {8, 0x0E};
+    case SpecialKey::Tab:
+      return m.shift() ? machine::Keystroke{0, 0x0F} : machine::Keystroke{9, 0x0F};
+    case SpecialKey::Up:
+      return {0, 0x48};
+    case SpecialKey::Down:
+      return {0, 0x50};
+    case SpecialKey::Left:
+      return {0, 0x4B};
+    case SpecialKey::Right:
+      return {0, 0x4D};
+    case SpecialKey::Home:
+      return {0, 0x47};
+    case SpecialKey::End:
+      return {0, 0x4F};
+    case SpecialKey::PageUp:
+      return {0, 0x49};
+    case SpecialKey::PageDown:
+      return {0, 0x51};
+    case SpecialKey::Insert:
+      return {0, 0x52};
+    case SpecialKey::Delete:
+      return {0, 0x53};
+    default:
+      return functionKeystroke(int(key) - int(SpecialKey::F1), m);
   }
 }
 
@@ -49,8 +64,8 @@ std::optional<machine::Keystroke> letterKeystroke(char letter, KeyModifiers m) {
 }
 
 uint8_t biosShiftFlags(KeyModifiers m) {
-  return uint8_t((m.rightShift ? 0x01 : 0) | (m.leftShift ? 0x02 : 0) | (m.ctrl ? 0x04 : 0) | (m.alt ? 0x08 : 0) |
-                 (m.numLock ? 0x20 : 0) | (m.capsLock ? 0x40 : 0));
+  return uint8_t((m.rightShift ? 0x01 : 0) | (m.leftShift ? 0x02 : 0) | (m.ctrl ? 0x04 : 0) |
+                 (m.alt ? 0x08 : 0) | (m.numLock ? 0x20 : 0) | (m.capsLock ? 0x40 : 0));
 }
 
 }  // namespace vx::host

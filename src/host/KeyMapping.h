@@ -7,11 +7,13 @@
 namespace vx::host {
 
 // The keys that type no text, as the window front end names them.
+// clang-format off
 enum class SpecialKey {
   Enter, Escape, Backspace, Tab,
   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 // The modifier keys held.
 struct KeyModifiers {

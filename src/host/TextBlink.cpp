@@ -9,9 +9,12 @@ namespace {
 constexpr double kCursorPeriod = 0.5, kBlinkPeriod = 1.0;
 constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
 
-bool firstHalf(double seconds, double period) { return std::fmod(seconds, period) < period / 2; }
+bool firstHalf(double seconds, double period) {
+  return std::fmod(seconds, period) < period / 2;
+}
 
-void fillCellLines(RgbImage& picture, int row, int column, int firstLine, int lastLine, uint32_t colour) {
+void fillCellLines(RgbImage& picture, int row, int column, int firstLine, int lastLine,
+                   uint32_t colour) {
   for (int line = firstLine; line <= lastLine; ++line) {
     uint32_t* out = &picture.pixels[size_t(row * kTextCellHeight + line) * size_t(picture.width) +
                                     size_t(column * kTextCellWidth)];
@@ -28,14 +31,16 @@ BlinkPhase blinkPhaseAt(double seconds) {
 
 void applyTextBlink(RgbImage& picture, const machine::TextScreen& screen, BlinkPhase phase) {
   using machine::TextScreen;
-  if (picture.width != TextScreen::kColumns * kTextCellWidth || picture.height != TextScreen::kRows * kTextCellHeight)
+  if (picture.width != TextScreen::kColumns * kTextCellWidth ||
+      picture.height != TextScreen::kRows * kTextCellHeight)
     return;
   if (!phase.blinkingShown)
     for (int row = 0; row < TextScreen::kRows; ++row)
       for (int column = 0; column < TextScreen::kColumns; ++column) {
         uint8_t attribute = screen.attributeAt(row, column);
         if (attribute & 0x80)
-          fillCellLines(picture, row, column, 0, kTextCellHeight - 1, kTextColours[(attribute >> 4) & 7]);
+          fillCellLines(picture, row, column, 0, kTextCellHeight - 1,
+                        kTextColours[(attribute >> 4) & 7]);
       }
   if (phase.cursorShown && screen.cursorVisible()) {
     int row = screen.cursorRow(), column = screen.cursorColumn();

@@ -48,7 +48,8 @@ void WindowBeeper::beep() {
   if (SDL_GetQueuedAudioSize(device_) > samples * sizeof(int16_t)) return;
   std::vector<int16_t> tone(samples);
   const double halfPeriod = sampleRate_ / kToneHertz / 2;
-  for (size_t i = 0; i < samples; ++i) tone[i] = (int64_t(double(i) / halfPeriod) % 2) ? -kAmplitude : kAmplitude;
+  for (size_t i = 0; i < samples; ++i)
+    tone[i] = (int64_t(double(i) / halfPeriod) % 2) ? -kAmplitude : kAmplitude;
   SDL_QueueAudio(device_, tone.data(), Uint32(tone.size() * sizeof(int16_t)));
 }
 

@@ -23,22 +23,29 @@ constexpr int kDecorationWidth = 16, kDecorationHeight = 64;
 
 uint16_t buttonBit(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
   }
 }
 
 uint16_t buttonsFrom(Uint32 sdlState) {
-  return uint16_t(((sdlState & SDL_BUTTON_LMASK) ? 1 : 0) | ((sdlState & SDL_BUTTON_RMASK) ? 2 : 0) |
+  return uint16_t(((sdlState & SDL_BUTTON_LMASK) ? 1 : 0) |
+                  ((sdlState & SDL_BUTTON_RMASK) ? 2 : 0) |
                   ((sdlState & SDL_BUTTON_MMASK) ? 4 : 0));
 }
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine, const WindowSettings& settings,
-                                             const volatile std::sig_atomic_t* stopFlag, std::string& error) {
+std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
+                                             const WindowSettings& settings,
+                                             const volatile std::sig_atomic_t* stopFlag,
+                                             std::string& error) {
   std::unique_ptr<WindowHost> host(new WindowHost(machine, settings, stopFlag));
   if (!host->create(error)) return nullptr;
   return host;
@@ -66,14 +73,16 @@ bool WindowHost::create(std::string& error) {
   }
   const RgbImage& picture = renderer_.render();
   const int scale = windowScale(0, picture.width, picture.height);
-  window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             picture.width * scale, picture.height * scale, SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       picture.width * scale, picture.height * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (sdlRenderer_ == nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (sdlRenderer_ == nullptr)
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (sdlRenderer_ == nullptr) {
     error = SDL_GetError();
     return false;
@@ -104,7 +113,8 @@ int WindowHost::windowScale(int display, int pictureWidth, int pictureHeight) co
   if (settings_.scale > 0) return settings_.scale;
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-  return scaleToFit(usable.w - kDecorationWidth, usable.h - kDecorationHeight, pictureWidth, pictureHeight);
+  return scaleToFit(usable.w - kDecorationWidth, usable.h - kDecorationHeight, pictureWidth,
+                    pictureHeight);
 }
 
 void WindowHost::fitWindowToPicture() {
@@ -163,7 +173,8 @@ void WindowHost::frameIfDue() {
 
 void WindowHost::waitForEvents(double untilSeconds) {
   int milliseconds = int(std::ceil((untilSeconds - now()) * 1000));
-  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, 1000)) != 0) pumpEvents();  // left queued
+  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, 1000)) != 0)
+    pumpEvents();  // left queued
 }
 
 void WindowHost::pumpEvents() {
@@ -183,15 +194,22 @@ void WindowHost::pumpEvents() {
 
 void WindowHost::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
+    case SDL_QUIT:
+      closed_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         repaint_ = true;
       break;
-    case SDL_KEYDOWN: handleKeyDown(event); break;
-    case SDL_KEYUP: updateShiftFlags(); break;
+    case SDL_KEYDOWN:
+      handleKeyDown(event);
+      break;
+    case SDL_KEYUP:
+      updateShiftFlags();
+      break;
     case SDL_TEXTINPUT:
       // Text typed with the left Alt key held came as Alt+letter already.
       if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
@@ -200,14 +218,19 @@ void WindowHost::handle(const SDL_Event& event) {
         machine_.keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
       }
       break;
-    case SDL_MOUSEMOTION: handleMouse(event.motion.x, event.motion.y, buttonsFrom(event.motion.state)); break;
+    case SDL_MOUSEMOTION:
+      handleMouse(event.motion.x, event.motion.y, buttonsFrom(event.motion.state));
+      break;
     case SDL_MOUSEBUTTONDOWN:
-      handleMouse(event.button.x, event.button.y, uint16_t(buttons_ | buttonBit(event.button.button)));
+      handleMouse(event.button.x, event.button.y,
+                  uint16_t(buttons_ | buttonBit(event.button.button)));
       break;
     case SDL_MOUSEBUTTONUP:
-      handleMouse(event.button.x, event.button.y, uint16_t(buttons_ & ~buttonBit(event.button.button)));
+      handleMouse(event.button.x, event.button.y,
+                  uint16_t(buttons_ & ~buttonBit(event.button.button)));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -221,7 +244,9 @@ void WindowHost::handleKeyDown(const SDL_Event& event) {
   if (auto keystroke = keystrokeForKey(key)) machine_.keyboard().push(*keystroke);
 }
 
-void WindowHost::updateShiftFlags() { machine_.keyboard().setShiftFlags(biosShiftFlags(modifiersFrom(SDL_GetModState()))); }
+void WindowHost::updateShiftFlags() {
+  machine_.keyboard().setShiftFlags(biosShiftFlags(modifiersFrom(SDL_GetModState())));
+}
 
 void WindowHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
@@ -254,7 +279,8 @@ void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
 void WindowHost::followPicture(int width, int height) {
   if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
   textureWidth_ = texture_ != nullptr ? width : 0;
   textureHeight_ = texture_ != nullptr ? height : 0;
   fitWindowToPicture();
@@ -276,7 +302,8 @@ void WindowHost::presentFrame() {
     pointerShown_ = pointer;
   }
   // An unchanged frame is not shown again: a window that waits costs next to nothing.
-  if (!repaint_ && picture->width == shown_.width && picture->height == shown_.height && picture->pixels == shown_.pixels)
+  if (!repaint_ && picture->width == shown_.width && picture->height == shown_.height &&
+      picture->pixels == shown_.pixels)
     return;
   repaint_ = false;
   shown_ = *picture;
@@ -284,7 +311,8 @@ void WindowHost::presentFrame() {
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
   SDL_RenderClear(sdlRenderer_);
   if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, picture->pixels.data(), picture->width * int(sizeof(uint32_t)));
+    SDL_UpdateTexture(texture_, nullptr, picture->pixels.data(),
+                      picture->width * int(sizeof(uint32_t)));
     Viewport v = currentViewport();
     SDL_Rect target{v.x, v.y, v.width, v.height};
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &target);

@@ -38,7 +38,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // Opens the window; nothing, with `error` set, when no window can be opened.
   // `stopFlag` is raised by the signal handlers (Ctrl+C, SIGTERM); it may be null.
   static std::unique_ptr<WindowHost> open(machine::Machine& machine, const WindowSettings& settings,
-                                          const volatile std::sig_atomic_t* stopFlag, std::string& error);
+                                          const volatile std::sig_atomic_t* stopFlag,
+                                          std::string& error);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -55,7 +56,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   std::function<bool()> passesIdle;
 
  private:
-  WindowHost(machine::Machine& machine, const WindowSettings& settings, const volatile std::sig_atomic_t* stopFlag);
+  WindowHost(machine::Machine& machine, const WindowSettings& settings,
+             const volatile std::sig_atomic_t* stopFlag);
   bool create(std::string& error);
   bool stopRequested() const { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
 
@@ -80,8 +82,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   const volatile std::sig_atomic_t* stopFlag_;
   FrameRenderer renderer_;
   RgbImage textPicture_;
-  RgbImage shown_;        // the frame in the window now
-  bool repaint_ = true;   // the window needs the frame again (exposed, resized)
+  RgbImage shown_;       // the frame in the window now
+  bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

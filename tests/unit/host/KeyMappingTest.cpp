@@ -6,7 +6,9 @@
 namespace vx::host {
 namespace {
 
-bool same(machine::Keystroke a, machine::Keystroke b) { return a.ascii == b.ascii && a.scan == b.scan; }
+bool same(machine::Keystroke a, machine::Keystroke b) {
+  return a.ascii == b.ascii && a.scan == b.scan;
+}
 
 TEST(KeyMapping, SpecialKeysAsTheBiosReportsThem) {
   struct Case {
@@ -33,7 +35,8 @@ TEST(KeyMapping, SpecialKeysAsTheBiosReportsThem) {
   };
   for (const Case& c : cases) {
     machine::Keystroke k = specialKeystroke(c.key, c.modifiers);
-    EXPECT_TRUE(same(k, c.expected)) << "key " << int(c.key) << ": got " << int(k.ascii) << "/" << int(k.scan);
+    EXPECT_TRUE(same(k, c.expected))
+        << "key " << int(c.key) << ": got " << int(k.ascii) << "/" << int(k.scan);
   }
 }
 
@@ -70,7 +73,10 @@ TEST(CodePage437, TypedTextBecomesCodePageBytes) {
       {"\xE2\x82\xAC", ""},                  // the euro sign: not in the code page
       {"\x01\x7F", ""},                      // control codes are not typed
       {"a\xC3", "a"},                        // a cut sequence
-      {"\xFF" "b\xC3(" "c", "b(c"},          // malformed bytes are skipped
+      {"\xFF"
+       "b\xC3("
+       "c",
+       "b(c"},  // malformed bytes are skipped
   };
   for (const Case& c : cases) EXPECT_EQ(utf8ToCp437(c.utf8), c.expected) << c.utf8;
 }
