@@ -15,9 +15,9 @@ build: deps
 
 demo: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex examples/hello.scr; \
+	  build/voranex examples/multitask.scr; \
 	else \
-	  build/voranex --headless examples/hello.scr; \
+	  build/voranex --headless examples/multitask.scr; \
 	fi
 
 test: deps

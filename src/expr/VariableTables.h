@@ -34,12 +34,29 @@ class VariableTables {
   // Look-ups and assignments use the script whose line runs as the owner.
   explicit VariableTables(const int16_t& currentScript) : currentScript_(currentScript) {}
 
-  int16_t GetIntegerVariable(std::string_view name);
-  double GetDoubleVariable(std::string_view name);
-  const std::string& GetStringVariable(std::string_view name);
-  void SetIntegerVariable(std::string_view name, int16_t value);
-  void SetDoubleVariable(std::string_view name, double value);
-  void SetStringVariable(std::string_view name, std::string value);
+  // `hint` (optional) is a token's note of the record it found last time; it is checked
+  // before it is used and brought up to date, so look-ups of a cached line skip the search.
+  int16_t GetIntegerVariable(std::string_view name, int32_t* hint = nullptr) {
+    if (const IntegerVariable* r = hinted(integers_, 0, hint)) return r->value;
+    return integers_[locate<0>(integers_, integerIndex_, name, hint)].value;
+  }
+  double GetDoubleVariable(std::string_view name, int32_t* hint = nullptr);
+  const std::string& GetStringVariable(std::string_view name, int32_t* hint = nullptr);
+  void SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint = nullptr) {
+    if (IntegerVariable* r = hinted(integers_, 0, hint)) {
+      r->value = value;
+      return;
+    }
+    integers_[locate<0>(integers_, integerIndex_, name, hint)].value = value;
+  }
+  void SetDoubleVariable(std::string_view name, double value, int32_t* hint = nullptr);
+  void SetStringVariable(std::string_view name, std::string value, int32_t* hint = nullptr);
+
+  // A hint names its table in its top bits (so a token used as two kinds of name never finds
+  // a record of the other kind) and the record below them. Hints at or above
+  // kFirstForeignHint belong to other notes (the integer value of a literal).
+  static constexpr int32_t kFirstForeignHint = 0x40000000;
+  static constexpr int32_t kHintTableShift = 28;
 
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
   // declares nothing); the suffix is appended unless the name ends with it; a new record is
@@ -59,12 +76,43 @@ class VariableTables {
     std::string name;
     bool operator==(const Key&) const = default;
   };
+  // Look-ups go by (owner, name view), without copying the name.
+  struct KeyView {
+    int16_t owner;
+    std::string_view name;
+  };
   struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<std::string>()(k.name) * 31 + std::hash<int16_t>()(k.owner);
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const {
+      return std::hash<std::string_view>()(k.name) * 31 + std::hash<int16_t>()(k.owner);
+    }
+    size_t operator()(const Key& k) const { return (*this)(KeyView{k.owner, k.name}); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView view(const Key& k) { return {k.owner, k.name}; }
+    static KeyView view(const KeyView& k) { return k; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a).owner == view(b).owner && view(a).name == view(b).name;
     }
   };
-  using Index = std::unordered_map<Key, size_t, KeyHash>;
+  using Index = std::unordered_map<Key, size_t, KeyHash, KeyEqual>;
+
+  // The record a token's hint names, when it is one of the current script's records in the
+  // table. The hint was written by a look-up of this very token in this table, so the record's
+  // name is the token's: only the owner needs checking (a token of a cached line can be read
+  // by another script as a leftover of the buffer).
+  template <typename Record>
+  Record* hinted(std::vector<Record>& table, int32_t tableNumber, const int32_t* hint) const {
+    if (hint == nullptr || *hint < 0 || (*hint >> kHintTableShift) != tableNumber) return nullptr;
+    size_t k = size_t(*hint & ((int32_t(1) << kHintTableShift) - 1));
+    return k < table.size() && table[k].owner == currentScript_ ? &table[k] : nullptr;
+  }
+
+  // The record of (current script, name) in `table`, created with the zero value when missing.
+  template <int Table, typename Record>
+  size_t locate(std::vector<Record>& table, Index& index, std::string_view name, int32_t* hint);
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);
