@@ -1,7 +1,7 @@
 // The drawing layer against the physical limit: each operation on a 1024 x 768 page in every
 // depth beside memset or memcpy of the same number of bytes, and the frame conversion.
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORANEX_BENCH=ON
-//   cmake --build build-bench -j6 && ./build-bench/voranex_bench
+//   cmake --build build-bench -j6 && ./build-bench/bench/drawing_bench   (or: make bench)
 #include <benchmark/benchmark.h>
 
 #include <cstring>
