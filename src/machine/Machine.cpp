@@ -6,8 +6,12 @@ Machine::Machine(MachineConfig config)
     : config_(config),
       keyboard_(memory_),
       textScreen_(memory_, speaker_),
-      retrace_(clock_) {
+      retrace_(clock_),
+      xms_(memory_, config.extendedMemoryMiB) {
   ports_.attach(RetraceStatus::kPort, &retrace_);
+  setInterruptService(0x33, &mouse_);
+  setInterruptService(0x2F, &xms_.multiplexService());
+  setFarCallService(XmsDriver::kEntry, &xms_.entryService());
   textScreen_.clear();
   refreshBiosData();
 }

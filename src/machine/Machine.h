@@ -5,6 +5,7 @@
 #include "machine/Clock.h"
 #include "machine/HostLink.h"
 #include "machine/Keyboard.h"
+#include "machine/MouseDriver.h"
 #include <map>
 #include "machine/Registers.h"
 #include "machine/PortBus.h"
@@ -12,6 +13,7 @@
 #include "machine/Retrace.h"
 #include "machine/Speaker.h"
 #include "machine/TextScreen.h"
+#include "machine/XmsDriver.h"
 
 namespace vx::machine {
 
@@ -35,6 +37,8 @@ class Machine {
   Clock& clock() { return clock_; }
   Speaker& speaker() { return speaker_; }
   const MachineConfig& config() const { return config_; }
+  MouseDriver& mouse() { return mouse_; }
+  XmsDriver& xms() { return xms_; }
 
   // Software interrupts: `int vector` with the registers. An interrupt no device serves
   // leaves the registers as they were.
@@ -61,6 +65,8 @@ class Machine {
   RetraceStatus retrace_;
   std::map<uint8_t, InterruptService*> interrupts_;
   std::map<uint32_t, InterruptService*> farCalls_;
+  MouseDriver mouse_{*this};
+  XmsDriver xms_;
   HostLink noHost_;
   HostLink* host_ = &noHost_;
 };

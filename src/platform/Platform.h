@@ -4,6 +4,8 @@
 #include "platform/Console.h"
 #include "platform/FileService.h"
 #include "platform/MachineAccess.h"
+#include "platform/Mouse.h"
+#include "platform/Xms.h"
 
 namespace vx::machine {
 class Machine;
@@ -15,17 +17,26 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine) {}
+      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), mouse_(machine),
+        xms_(*this) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
 
   FileService& files() { return files_; }
   Console& console() { return console_; }
   MachineAccess& access() { return access_; }
+  Mouse& mouse() { return mouse_; }
+  Xms& xms() { return xms_; }
+  // The emulated PC, for the platform's own wrappers only.
+  machine::Machine& machine() { return machine_; }
 
  private:
   machine::Machine& machine_;
   FileService files_;
   Console console_;
   MachineAccess access_;
+  Mouse mouse_;
+  Xms xms_;
 };
 
 }  // namespace vx::platform
