@@ -15,9 +15,9 @@ build: deps
 
 demo: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex examples/multitask.scr; \
+	  build/voranex examples/hello.scr; \
 	else \
-	  build/voranex --headless examples/multitask.scr; \
+	  build/voranex --headless examples/hello.scr; \
 	fi
 
 test: deps

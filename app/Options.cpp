@@ -1,1 +1,111 @@
+#include "Options.h"
 
+#include <charconv>
+
+namespace vx::app {
+
+const char* const kUsage =
+    "usage: voranex [options] [SCRIPT]\n"
+    "  --headless          run without a window\n"
+    "  --window            run in a window (the default when a display is available)\n"
+    "  --keys TEXT         keystrokes waiting at start (\\r Enter, \\e Esc, \\t Tab, \\\\, \\xHH)\n"
+    "  --input FILE        replay input by pass number\n"
+    "  --text-dump FILE    at exit, write the 80x25 text screen (\"-\" means stdout)\n"
+    "  --screenshot FILE   at exit, write a PNG of the shown screen\n"
+    "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
+    "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
+    "  --scale N           window scale factor\n"
+    "  --vram MB           video memory of the emulated adapter (default 16)\n"
+    "  --xms MB            extended memory of the emulated PC (default 256)\n"
+    "  --font FILE         8x16 ROM font (PSF, may be gzipped)\n"
+    "  --help, --version\n"
+    "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
+    "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, Ctrl+C, SIGTERM,\n"
+    "a closed window, or a wait for a key that can never be satisfied)\n";
+
+namespace {
+
+bool parseCount(const std::string& s, uint64_t& out, uint64_t min, uint64_t max) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::optional<std::string>& target) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      target = args[++i];
+      return true;
+    };
+    auto number = [&](uint64_t& target, uint64_t min, uint64_t max) {
+      std::optional<std::string> v;
+      if (!value(v)) return false;
+      if (!parseCount(*v, target, min, max)) {
+        error = a + " needs a number from " + std::to_string(min) + " to " + std::to_string(max);
+        return false;
+      }
+      return true;
+    };
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+      rest.push_back(a);
+      continue;
+    }
+    uint64_t n = 0;
+    if (a == "--") {
+      rest.insert(rest.end(), args.begin() + long(i) + 1, args.end());
+      break;
+    } else if (a == "--headless") {
+      o.frontEnd = FrontEnd::Headless;
+    } else if (a == "--window") {
+      o.frontEnd = FrontEnd::Window;
+    } else if (a == "--keys") {
+      if (!value(o.keys)) return std::nullopt;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return std::nullopt;
+    } else if (a == "--text-dump") {
+      if (!value(o.textDump)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--font") {
+      if (!value(o.font)) return std::nullopt;
+    } else if (a == "--max-passes") {
+      if (!number(o.maxPasses, 1, UINT64_MAX)) return std::nullopt;
+    } else if (a == "--scale") {
+      if (!number(n, 1, 16)) return std::nullopt;
+      o.scale = int(n);
+    } else if (a == "--vram") {
+      if (!number(n, 1, 256)) return std::nullopt;
+      o.videoMemoryMiB = uint32_t(n);
+    } else if (a == "--xms") {
+      if (!number(n, 1, 4095)) return std::nullopt;
+      o.extendedMemoryMiB = uint32_t(n);
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--no-line-cache") {
+      o.lineCache = false;
+    } else if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (!rest.empty()) {
+    std::string text;
+    for (size_t i = 0; i < rest.size(); ++i) text += (i ? " " : "") + rest[i];
+    o.script = text;
+  }
+  return o;
+}
+
+}  // namespace vx::app

@@ -1,1 +1,99 @@
-int main() { return 0; }
+// voranex: runs a script, in a window or headless.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Options.h"
+#include "core/Interpreter.h"
+#include "core/Program.h"
+#include "host/HeadlessHost.h"
+#include "host/Replay.h"
+#include "host/TextDump.h"
+#include "machine/Machine.h"
+#include "platform/Errors.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Raised by Ctrl+C and SIGTERM; the front end ends the program cleanly when it sees it.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+int usageError(const std::string& message) {
+  std::cerr << "voranex: " << message << "\n" << vx::app::kUsage;
+  return vx::platform::exit_status::kUsage;
+}
+
+bool writeTextDump(const std::string& target, const vx::machine::TextScreen& screen) {
+  std::string dump = vx::host::textDump(screen);
+  if (target == "-") {
+    std::fwrite(dump.data(), 1, dump.size(), stdout);
+    return true;
+  }
+  std::ofstream out(target, std::ios::binary);
+  out << dump;
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vx;
+  std::string error;
+  auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) return usageError(error);
+  if (options->help) {
+    std::cout << app::kUsage;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "voranex " << VORANEX_VERSION << "\n";
+    return 0;
+  }
+  if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
+
+  std::vector<host::ReplayEvent> replay;
+  if (options->inputFile) {
+    std::ifstream in(*options->inputFile, std::ios::binary);
+    if (!in) return usageError("cannot read the input file " + *options->inputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    replay = host::parseReplay(text.str(), error);
+    if (!error.empty()) return usageError(*options->inputFile + ", " + error);
+  }
+
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
+
+  machine::MachineConfig config;
+  config.videoMemoryMiB = options->videoMemoryMiB;
+  config.extendedMemoryMiB = options->extendedMemoryMiB;
+  machine::Machine machine(config);
+  if (options->keys) {
+    auto keys = host::parseKeys(*options->keys);
+    if (!keys) return usageError("malformed escape in --keys");
+    for (auto key : *keys) machine.keyboard().push(key);
+  }
+
+  platform::Platform platform(machine, std::filesystem::current_path());
+  core::InterpreterOptions interpreterOptions;
+  interpreterOptions.trace = options->trace;
+  interpreterOptions.lineCache = options->lineCache;
+  core::Interpreter interpreter(platform, interpreterOptions);
+  host::HeadlessHost host(machine, std::move(replay), &stopRequested, true);
+
+  core::Program program(platform, interpreter, host);
+  core::StartOptions start;
+  start.scriptArgument = options->script;
+  start.maxPasses = options->maxPasses;
+  int status = program.run(start);
+
+  std::fflush(stdout);
+  if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
+    std::cerr << "voranex: cannot write " << *options->textDump << "\n";
+  return status;
+}

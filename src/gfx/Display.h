@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vx::platform {
 class Platform;
@@ -103,7 +104,58 @@ class Display {
 
   void setPageFlipCursor(PageFlipCursor* cursor) { cursor_ = cursor; }
 
+  // Goes up by one with every SetDisplayMode: the cursor compares it with the count it built
+  // its image at (its `CursorNeedsBuild`).
+  uint32_t modeSetCount() const { return modeSetCount_; }
+  // The routine SetDisplayMode registers with the mouse driver (function 0Ch, ES:DX).
+  void setMouseEventRoutine(uint16_t segment, uint16_t offset) {
+    mouseRoutineSegment_ = segment;
+    mouseRoutineOffset_ = offset;
+  }
+  bool wideStores() const { return wideStores_ != 0; }
+  uint16_t glyphHeight() const { return glyphHeight_; }
+  uint16_t displayStartX() const { return displayStartX_; }
+  uint16_t originX() const { return originX_; }
+  // The mode information block of the current mode.
+  const std::array<uint8_t, 256>& modeInformation() const { return modeInfo_; }
+
  private:
+  using Block = std::array<uint8_t, 256>;
+
+  // Video memory access through the window; every helper moves the window as it goes.
+  uint8_t* windowAt(uint32_t linear);
+  void storeBytes(uint32_t linear, const uint8_t* bytes, uint32_t count);
+  void loadBytes(uint32_t linear, uint8_t* bytes, uint32_t count);
+  void storePixel(uint32_t linear, uint32_t stored);
+  uint32_t loadPixel(uint32_t linear);
+  uint32_t storedForm(ColourValue colour) const;
+  // count pixels of the stored form from linear on: block stores when they stay in the window.
+  void fillRow(uint32_t linear, uint32_t count, uint32_t stored);
+  void fillInWindow(uint8_t* at, uint32_t bytes, uint32_t stored);
+  bool insideClip(int32_t x, int32_t y) const {
+    return x >= clipLeft_ && x < clipRight_ && y >= clipTop_ && y < clipBottom_;
+  }
+  uint32_t linearAt(int32_t x, int32_t y) const;
+  uint16_t field16(size_t offset) const { return uint16_t(modeInfo_[offset] | modeInfo_[offset + 1] << 8); }
+  void waitForRetraceStart();
+  [[noreturn]] void fatal(const char* message, bool waitForKey);
+  void drawGlyphRow(int32_t x, int32_t y, uint8_t bits, uint32_t foreground, uint32_t background);
+
+  Block controllerInfo_{};
+  Block modeInfo_{};
+  Block scratch_{};
+  uint16_t screenWidth_ = 0, screenHeight_ = 0, screenPitch_ = 0;
+  uint8_t pixelShift_ = 0;
+  uint16_t windowShift_ = 0;
+  int32_t windowPosition_ = -1;  // -1: not known
+  uint8_t* window_ = nullptr;
+  std::vector<uint8_t> nowhere_;  // written instead when no window is mapped
+  uint16_t originX_ = 0, displayStartX_ = 0;
+  uint16_t wideStores_ = 0;
+  uint16_t fontSegment_ = 0, fontOffset_ = 0, glyphWidth_ = 8, glyphHeight_ = 16;
+  uint32_t modeSetCount_ = 0;
+  uint16_t mouseRoutineSegment_ = 0, mouseRoutineOffset_ = 0;
+
   platform::Platform& platform_;
   PageFlipCursor* cursor_ = nullptr;
   int16_t screenBits_ = 0;

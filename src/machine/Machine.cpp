@@ -1,14 +1,33 @@
 #include "machine/Machine.h"
 
+#include <algorithm>
+
 namespace vx::machine {
+
+namespace {
+
+AdapterConfig adapterConfig(const MachineConfig& config) {
+  AdapterConfig a;
+  a.videoMemoryBytes = uint32_t(std::min<uint64_t>(uint64_t(config.videoMemoryMiB) << 20, 1u << 30));
+  a.windowGranularityKiB = config.windowGranularityKiB;
+  if (config.vesaModes) a.modes = *config.vesaModes;
+  a.font16Path = config.romFont16Path;
+  return a;
+}
+
+}  // namespace
 
 Machine::Machine(MachineConfig config)
     : config_(config),
       keyboard_(memory_),
       textScreen_(memory_, speaker_),
       retrace_(clock_),
+      video_(adapterConfig(config), memory_, textScreen_),
       xms_(memory_, config.extendedMemoryMiB) {
   ports_.attach(RetraceStatus::kPort, &retrace_);
+  for (uint16_t port : {Dac::kReadIndexPort, Dac::kWriteIndexPort, Dac::kDataPort}) ports_.attach(port, &video_.dac());
+  setInterruptService(0x10, &video_);
+  memory_.mapWindow(&video_);
   setInterruptService(0x33, &mouse_);
   setInterruptService(0x2F, &xms_.multiplexService());
   setFarCallService(XmsDriver::kEntry, &xms_.entryService());
@@ -27,7 +46,7 @@ void Machine::farCall(uint32_t entry, Registers& registers) {
 void Machine::refreshBiosData() {
   memory_.write32(0x46C, clock_.biosTicks());
   memory_.write16(0x44A, TextScreen::kColumns);  // columns of the text screen
-  memory_.write8(0x449, 0x03);                   // current video mode
+  memory_.write8(0x449, uint8_t(video_.currentMode()));
 }
 
 }  // namespace vx::machine

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "machine/Clock.h"
 #include "machine/HostLink.h"
@@ -14,12 +18,20 @@
 #include "machine/Speaker.h"
 #include "machine/TextScreen.h"
 #include "machine/XmsDriver.h"
+#include "machine/VesaModes.h"
+#include "machine/VideoAdapter.h"
 
 namespace vx::machine {
 
 struct MachineConfig {
   uint32_t videoMemoryMiB = 16;
   uint32_t extendedMemoryMiB = 256;
+  // The adapter's memory window steps in units of this many KB (1 to 64, a power of two).
+  uint16_t windowGranularityKiB = 64;
+  // The adapter's VESA mode list; nothing: the standard list.
+  std::optional<std::vector<VesaModeSpec>> vesaModes;
+  // A PSF font file of 8 x 16 glyphs in code page 437 order; empty: the console font.
+  std::string romFont16Path;
 };
 
 // The emulated PC: exactly the parts of a DOS machine that the system uses. A test makes a
@@ -36,6 +48,9 @@ class Machine {
   TextScreen& textScreen() { return textScreen_; }
   Clock& clock() { return clock_; }
   Speaker& speaker() { return speaker_; }
+  VideoAdapter& video() { return video_; }
+  const VideoAdapter& video() const { return video_; }
+  const TextScreen& textScreen() const { return textScreen_; }
   const MachineConfig& config() const { return config_; }
   MouseDriver& mouse() { return mouse_; }
   XmsDriver& xms() { return xms_; }
@@ -63,6 +78,7 @@ class Machine {
   Keyboard keyboard_;
   TextScreen textScreen_;
   RetraceStatus retrace_;
+  VideoAdapter video_;
   std::map<uint8_t, InterruptService*> interrupts_;
   std::map<uint32_t, InterruptService*> farCalls_;
   MouseDriver mouse_{*this};

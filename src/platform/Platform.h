@@ -6,6 +6,8 @@
 #include "platform/MachineAccess.h"
 #include "platform/Mouse.h"
 #include "platform/Xms.h"
+#include "platform/MouseCalls.h"
+#include "platform/VideoBios.h"
 
 namespace vx::machine {
 class Machine;
@@ -17,15 +19,17 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), mouse_(machine),
-        xms_(*this) {}
+      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), video_(machine),
+        mouse_(machine), desktopMouse_(machine), xms_(*this) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
   FileService& files() { return files_; }
   Console& console() { return console_; }
   MachineAccess& access() { return access_; }
-  Mouse& mouse() { return mouse_; }
+  VideoBios& video() { return video_; }
+  MouseCalls& mouse() { return mouse_; }
+  Mouse& desktopMouse() { return desktopMouse_; }
   Xms& xms() { return xms_; }
   // The emulated PC, for the platform's own wrappers only.
   machine::Machine& machine() { return machine_; }
@@ -35,7 +39,9 @@ class Platform {
   FileService files_;
   Console console_;
   MachineAccess access_;
-  Mouse mouse_;
+  VideoBios video_;
+  MouseCalls mouse_;
+  Mouse desktopMouse_;
   Xms xms_;
 };
 

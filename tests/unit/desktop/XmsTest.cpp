@@ -35,7 +35,9 @@ TEST_F(XmsFixture, AllocationRequestsOneKilobyteMoreThanWholeKilobytes) {
 }
 
 TEST_F(XmsFixture, HandlesAreNeverZeroAndAllocationBeyondCapacityFails) {
-  machine::Machine small({.videoMemoryMiB = 16, .extendedMemoryMiB = 1});
+  machine::MachineConfig config;
+  config.extendedMemoryMiB = 1;
+  machine::Machine small(config);
   Platform p(small, ".");
   uint16_t a = p.xms().XmsAlloc(600 * 1024), b = p.xms().XmsAlloc(600 * 1024);
   EXPECT_NE(a, 0);

@@ -1,0 +1,45 @@
+#include "core/LineCache.h"
+
+namespace vx::core {
+
+CachedLine CachedLine::fromText(std::string text, uint32_t next) {
+  CachedLine c;
+  c.next = next;
+  c.comment = isCommentLine(text);
+  c.text = text;
+  if (c.comment) return c;
+
+  constexpr int kUntouchedIndex = -1;
+  constexpr int16_t kUntouchedSection = -32768;
+  expr::TokenBuffer buffer;
+  LineState probe{kUntouchedIndex, kUntouchedSection, 0};
+  buffer.count = 1;
+  TokenizeLine(text, buffer, probe, 1);
+
+  c.count = buffer.count;
+  for (int k = 1; k <= buffer.count; ++k) c.tokens.push_back(buffer.get(k));
+  c.setsComparison = probe.ComparisonIndex != kUntouchedIndex;
+  c.comparisonIndex = probe.ComparisonIndex;
+  if (probe.ExclusiveScript == kUntouchedSection) c.exclusive = Exclusive::Untouched;
+  else c.exclusive = probe.ExclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
+  c.semicolon = probe.SemicolonSeen == -1;
+  return c;
+}
+
+void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
+  for (int k = 1; k <= count; ++k) buffer.at(k) = tokens[size_t(k - 1)];
+  buffer.count = count;
+  if (setsComparison) state.ComparisonIndex = comparisonIndex;
+  if (exclusive == Exclusive::Opened) state.ExclusiveScript = currentScript;
+  if (exclusive == Exclusive::Closed) state.ExclusiveScript = 0;
+  if (semicolon) state.SemicolonSeen = -1;
+}
+
+const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
+  if (position >= slot_.size()) slot_.resize(size_t(position) + 1, -1);
+  slot_[position] = int32_t(lines_.size());
+  lines_.push_back(std::move(line));
+  return lines_.back();
+}
+
+}  // namespace vx::core

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Tokenizer.h"
+#include "expr/TokenBuffer.h"
+
+namespace vx::core {
+
+// A line of a script's copy as the tokenizer left it, kept by the line's file position. The
+// copy never changes while its script runs, so running the line again replays the tokens and
+// the tokenizer's effects on the line state instead of reading and splitting it anew.
+struct CachedLine {
+  enum class Exclusive : uint8_t { Untouched, Opened, Closed };
+
+  uint32_t next = 0;  // position of the line after it
+  bool comment = false;
+  std::string text;
+  std::vector<std::string> tokens;  // tokens 1 to count
+  int count = 1;
+  bool setsComparison = false;
+  int comparisonIndex = 0;
+  Exclusive exclusive = Exclusive::Untouched;
+  bool semicolon = false;
+
+  // Tokenizes `text` once and records what the tokenizer did.
+  static CachedLine fromText(std::string text, uint32_t next);
+  // Does to the buffer and the state what tokenizing the line did.
+  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const;
+};
+
+class LineCache {
+ public:
+  void reset(size_t copyLength) {
+    slot_.assign(copyLength + 2, -1);
+    lines_.clear();
+  }
+  const CachedLine* find(uint32_t position) const {
+    return position < slot_.size() && slot_[position] >= 0 ? &lines_[size_t(slot_[position])] : nullptr;
+  }
+  const CachedLine& store(uint32_t position, CachedLine line);
+
+ private:
+  std::vector<int32_t> slot_;
+  std::vector<CachedLine> lines_;
+};
+
+// A script line is a comment when it is empty or begins with "rem".
+inline bool isCommentLine(const std::string& line) {
+  return line.empty() || line.compare(0, 3, "rem") == 0;
+}
+
+}  // namespace vx::core

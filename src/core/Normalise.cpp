@@ -1,0 +1,15 @@
+#include "core/Normalise.h"
+
+namespace vx::core {
+
+std::string normaliseLine(std::string_view line) {
+  size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = line.find_last_not_of(' ');
+  std::string s(line.substr(first, last - first + 1));
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace vx::core

@@ -1,0 +1,82 @@
+#include "core/Program.h"
+
+#include <iostream>
+
+#include "core/Interpreter.h"
+#include "core/RunHooks.h"
+#include "platform/Errors.h"
+#include "platform/Platform.h"
+
+namespace vx::core {
+
+std::string Program::startScriptName(const std::string& argument) {
+  size_t first = argument.find_first_not_of(" \t");
+  std::string name = first == std::string::npos ? std::string() : argument.substr(first);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return name;
+}
+
+int Program::run(const StartOptions& options) {
+  auto& console = platform_.console();
+  try {
+    console.clearScreen();
+    std::string name;
+    if (options.scriptArgument && !options.scriptArgument->empty())
+      name = startScriptName(*options.scriptArgument);
+    else
+      name = console.readLine("Please enter File name to load: ");
+    if (interpreter_.LoadScript(name) == 0) return failedFirstLoad();
+    mainLoop(options.maxPasses);
+  } catch (const platform::ProgramEnd& end) {
+    endLikeSystem();
+    return end.status;
+  } catch (const platform::RuntimeError& error) {
+    reportFatal(error);
+    endLikeSystem();
+    return platform::exit_status::kFatal;
+  }
+  endLikeSystem();
+  return platform::exit_status::kSystem;
+}
+
+int Program::failedFirstLoad() {
+  auto& console = platform_.console();
+  if (console.cursorColumn() != 1) console.writeText("", true);
+  console.writeText("Error: File not found or is corrupted", true);
+  console.writeText("Press any key to exit", true);
+  try {
+    console.waitKey();
+  } catch (const platform::ProgramEnd&) {
+    // No key can come (or the user stopped the program): the failed load is the outcome.
+  }
+  return platform::exit_status::kLoadFailed;
+}
+
+void Program::mainLoop(uint64_t maxPasses) {
+  for (uint64_t pass = 1;; ++pass) {
+    if (maxPasses != 0 && pass > maxPasses) throw platform::ProgramEnd{platform::exit_status::kStopped};
+    hooks_.beforePass(pass);
+    interpreter_.RunPass();
+    // With no script left to run and no desktop, nothing can ever change.
+    if (!interpreter_.anyScriptRunning() && interpreter_.DesktopActive == 0) return;
+  }
+}
+
+void Program::endLikeSystem() {
+  auto& files = platform_.files();
+  files.flush();
+  files.closeAll();
+  interpreter_.deleteRunningCopies();
+}
+
+void Program::reportFatal(const platform::RuntimeError& error) {
+  std::string where = interpreter_.whereText();
+  std::string report = error.message + (where.empty() ? std::string() : " in " + where);
+  auto& console = platform_.console();
+  if (console.cursorColumn() != 1) console.writeText("", true);
+  console.writeText(report, true);
+  std::cerr << "voranex: " << report << std::endl;
+}
+
+}  // namespace vx::core

@@ -1,0 +1,107 @@
+#include "host/HeadlessHost.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/CodePage437.h"
+#include "host/TextDump.h"
+#include "machine/Machine.h"
+#include "platform/Errors.h"
+
+namespace vx::host {
+
+HeadlessHost::HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay,
+                           const volatile std::sig_atomic_t* stopFlag, bool echo)
+    : machine_(machine), replay_(std::move(replay)), stopFlag_(stopFlag), echo_(echo) {
+  stdinIsTerminal_ = isatty(STDIN_FILENO) != 0;
+  machine_.setHostLink(this);
+  machine_.textScreen().setListener(this);
+  bool bell = isatty(STDOUT_FILENO) != 0;
+  machine_.speaker().setListener([bell] {
+    if (bell) std::fputc('\a', stdout);
+  });
+}
+
+HeadlessHost::~HeadlessHost() {
+  std::fflush(stdout);
+  machine_.textScreen().setListener(nullptr);
+  machine_.setHostLink(nullptr);
+  machine_.speaker().setListener(nullptr);
+}
+
+void HeadlessHost::onChar(uint8_t code) {
+  if (echo_) std::fputs(cp437ToUtf8(code).c_str(), stdout);
+}
+
+void HeadlessHost::onNewline() {
+  if (echo_) std::fputc('\n', stdout);
+}
+
+void HeadlessHost::beforePass(uint64_t pass) {
+  if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+  while (next_ < replay_.size() && replay_[next_].pass <= pass) apply(replay_[next_++]);
+}
+
+void HeadlessHost::apply(const ReplayEvent& event) {
+  switch (event.kind) {
+    case ReplayEvent::Kind::Key:
+      for (auto key : event.keys) machine_.keyboard().push(key);
+      break;
+    case ReplayEvent::Kind::Mouse:
+      if (onMouse) onMouse(event.x, event.y, event.buttons);
+      break;
+    case ReplayEvent::Kind::Screenshot:
+      if (onScreenshot) onScreenshot(event.file);
+      break;
+    case ReplayEvent::Kind::TextDump: {
+      std::ofstream out(event.file, std::ios::binary);
+      out << textDump(machine_.textScreen());
+      break;
+    }
+  }
+}
+
+void HeadlessHost::pollStandardInput(bool block) {
+  if (stdinEnded_ || (stdinIsTerminal_ && !block)) return;
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (poll(&fd, 1, block ? -1 : 0) <= 0) return;
+  char buffer[4096];
+  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n <= 0) {
+    stdinEnded_ = true;
+    return;
+  }
+  for (ssize_t i = 0; i < n; ++i) {
+    uint8_t c = uint8_t(buffer[i]);
+    if (c == '\n') {
+      if (i > 0 && buffer[i - 1] == '\r') continue;
+      c = '\r';
+    }
+    machine_.keyboard().push({c, machine::Keyboard::scanCodeFor(c)});
+  }
+}
+
+bool HeadlessHost::service() {
+  if (stopRequested()) return false;
+  std::fflush(stdout);
+  if (!machine_.keyboard().hasKey()) pollStandardInput(false);
+  return true;
+}
+
+bool HeadlessHost::awaitInput() {
+  if (stopRequested()) return false;
+  // While the program waits for a key, the passes stand still: the next replayed key comes now.
+  for (size_t i = next_; i < replay_.size(); ++i) {
+    if (replay_[i].kind != ReplayEvent::Kind::Key) continue;
+    while (next_ <= i) apply(replay_[next_++]);
+    return true;
+  }
+  std::fflush(stdout);
+  pollStandardInput(true);
+  return machine_.keyboard().hasKey() || !stdinEnded_;
+}
+
+}  // namespace vx::host

@@ -1,0 +1,59 @@
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/RunHooks.h"
+#include "host/Replay.h"
+#include "machine/HostLink.h"
+#include "machine/TextScreen.h"
+
+namespace vx::machine {
+class Machine;
+}
+
+namespace vx::host {
+
+// The front end without a window: text written to the text screen is echoed to standard
+// output, standard input is typed at the keyboard, and replayed input arrives by pass number.
+// It never hangs on a key: once no key is queued, no replayed key is left and standard input
+// has ended, a wait for a key ends the program.
+class HeadlessHost : public machine::HostLink, public core::RunHooks, public machine::TextListener {
+ public:
+  // `stopFlag` is raised by the signal handlers (Ctrl+C, SIGTERM); it may be null.
+  HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay,
+               const volatile std::sig_atomic_t* stopFlag, bool echo = true);
+  ~HeadlessHost() override;
+
+  // HostLink
+  bool service() override;
+  bool awaitInput() override;
+  // RunHooks
+  void beforePass(uint64_t pass) override;
+  bool userCanAct() override { return next_ < replay_.size(); }
+  // TextListener
+  void onChar(uint8_t code) override;
+  void onNewline() override;
+
+  // What the events that need the graphics and the mouse do (set once those exist).
+  std::function<void(int x, int y, int buttons)> onMouse;
+  std::function<void(const std::string& file)> onScreenshot;
+
+  bool stopRequested() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
+
+ private:
+  void apply(const ReplayEvent& event);
+  void pollStandardInput(bool block);
+
+  machine::Machine& machine_;
+  std::vector<ReplayEvent> replay_;
+  size_t next_ = 0;
+  const volatile std::sig_atomic_t* stopFlag_;
+  bool echo_;
+  bool stdinEnded_ = false;
+  bool stdinIsTerminal_ = false;
+};
+
+}  // namespace vx::host

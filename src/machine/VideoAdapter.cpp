@@ -1,0 +1,297 @@
+#include "machine/VideoAdapter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "machine/TextScreen.h"
+
+namespace vx::machine {
+
+namespace {
+
+constexpr uint16_t kSuccess = 0x004F;
+constexpr uint16_t kFailed = 0x014F;
+constexpr uint16_t kWindowSegment = 0xA000;
+constexpr uint32_t kWindowBytes = 0x10000;
+constexpr char kOemString[] = "VORANEX emulated VGA";
+
+void put16(uint8_t* block, size_t at, uint16_t v) {
+  block[at] = uint8_t(v);
+  block[at + 1] = uint8_t(v >> 8);
+}
+
+void put32(uint8_t* block, size_t at, uint32_t v) {
+  put16(block, at, uint16_t(v));
+  put16(block, at + 2, uint16_t(v >> 16));
+}
+
+ScreenGeometry textGeometry(uint16_t mode) { return {mode, ScreenKind::Text, 640, 400, 0, 0, 0, 0, 0, 0, 0, 0}; }
+
+ScreenGeometry geometryOf(const VesaModeSpec& m) {
+  ScreenGeometry g{m.number, ScreenKind::Packed, m.width, m.height, m.bitsPerPixel, m.pitch(), 0, 0, 0, 0, 0, 0};
+  if (m.memoryModel == 3) g.kind = ScreenKind::Planar;
+  if (m.bitsPerPixel > 8) {
+    g.blueSize = m.blueSize;
+    g.greenSize = m.greenSize;
+    g.greenPosition = m.blueSize;
+    g.redSize = m.redSize;
+    g.redPosition = uint8_t(m.blueSize + m.greenSize);
+  }
+  return g;
+}
+
+}  // namespace
+
+void VideoAdapter::FreeDeleter::operator()(uint8_t* p) const { std::free(p); }
+
+VideoAdapter::VideoAdapter(AdapterConfig config, RealMemory& memory, TextScreen& textScreen)
+    : config_(std::move(config)), memory_(memory), textScreen_(textScreen), fonts_(loadRomFonts(config_.font16Path)) {
+  uint16_t g = config_.windowGranularityKiB;
+  if (g == 0 || g > 64 || (g & (g - 1)) != 0) config_.windowGranularityKiB = 64;
+  config_.videoMemoryBytes = std::max<uint32_t>(config_.videoMemoryBytes, 256u << 10);
+  // One window's worth beyond the end, so the window never reaches past the allocation.
+  vram_.reset(static_cast<uint8_t*>(std::calloc(size_t(config_.videoMemoryBytes) + kWindowBytes, 1)));
+  if (!vram_) throw std::bad_alloc();
+  screen_ = textGeometry(0x03);
+  placeRomData();
+}
+
+void VideoAdapter::placeRomData() {
+  uint32_t rom = RealMemory::linear(kRomSegment, 0);
+  memory_.copyIn(rom + kFont8Offset, fonts_.glyphs8.data(), fonts_.glyphs8.size());
+  memory_.copyIn(rom + kFont14Offset, fonts_.glyphs14.data(), fonts_.glyphs14.size());
+  memory_.copyIn(rom + kFont16Offset, fonts_.glyphs16.data(), fonts_.glyphs16.size());
+  size_t listed = std::min(config_.modes.size(), kMaxListedModes);
+  for (size_t i = 0; i < listed; ++i) memory_.write16(rom + kModeListOffset + uint32_t(2 * i), config_.modes[i].number);
+  memory_.write16(rom + kModeListOffset + uint32_t(2 * listed), 0xFFFF);
+  memory_.copyIn(rom + kOemStringOffset, kOemString, sizeof kOemString);
+}
+
+uint8_t* VideoAdapter::windowBytes() { return vram_.get() + size_t(windowA_) * config_.windowGranularityKiB * 1024; }
+
+uint64_t VideoAdapter::displayStartOffset() const {
+  return uint64_t(startY_) * screen_.pitch + uint64_t(startX_) * ((screen_.bitsPerPixel + 7) / 8);
+}
+
+const VesaModeSpec* VideoAdapter::findMode(uint16_t number) const {
+  for (const VesaModeSpec& m : config_.modes)
+    if (m.number == number) return &m;
+  return nullptr;
+}
+
+bool VideoAdapter::fits(const VesaModeSpec& m) const {
+  uint64_t page = uint64_t(m.pitch()) * m.height;
+  return page > 0 && page <= config_.videoMemoryBytes;
+}
+
+uint8_t VideoAdapter::imagePages(const VesaModeSpec& m) const {
+  if (!fits(m)) return 0;
+  uint64_t pages = config_.videoMemoryBytes / (uint64_t(m.pitch()) * m.height);
+  return uint8_t(std::min<uint64_t>(pages - 1, 255));
+}
+
+void VideoAdapter::beginMode(const ScreenGeometry& geometry, bool clearMemory) {
+  screen_ = geometry;
+  windowA_ = windowB_ = 0;
+  startX_ = startY_ = 0;
+  if (clearMemory) std::memset(vram_.get(), 0, config_.videoMemoryBytes);
+  dac_.loadDefault();
+  memory_.write8(0x449, uint8_t(geometry.mode));
+  ++modeSets_;
+}
+
+void VideoAdapter::call(Registers& r) {
+  if (r.ah() == 0x4F) return vesa(r);
+  if (r.ah() == 0x00) return standardSetMode(r.al());
+  if (r.ah() == 0x0F) {  // current mode, columns, page
+    r.setAl(uint8_t(screen_.mode));
+    r.setAh(screen_.mode == 0x01 ? 40 : 80);
+    r.setBh(0);
+    return;
+  }
+  if (r.ax == 0x1130) return fontInfo(r);
+}
+
+void VideoAdapter::standardSetMode(uint8_t al) {
+  bool clear = (al & 0x80) == 0;
+  uint8_t mode = al & 0x7F;
+  switch (mode) {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x03:
+    case 0x07:
+      beginMode(textGeometry(mode), clear);
+      if (clear) textScreen_.clear();
+      textScreen_.setCursor(0, 0);
+      break;
+    case 0x04:
+      beginMode({mode, ScreenKind::Planar, 320, 200, 2, 80, 0, 0, 0, 0, 0, 0}, clear);
+      break;
+    case 0x12:
+      beginMode({mode, ScreenKind::Planar, 640, 480, 4, 80, 0, 0, 0, 0, 0, 0}, clear);
+      break;
+    case 0x13:
+      beginMode({mode, ScreenKind::Packed, 320, 200, 8, 320, 0, 0, 0, 0, 0, 0}, clear);
+      break;
+    default:
+      break;  // a mode this adapter lacks leaves the display as it was
+  }
+}
+
+void VideoAdapter::vesa(Registers& r) {
+  switch (r.al()) {
+    case 0x00: return controllerInfo(r);
+    case 0x01: return modeInfo(r);
+    case 0x02: return setVesaMode(r);
+    case 0x03:
+      r.bx = screen_.mode;
+      r.ax = kSuccess;
+      return;
+    case 0x05: return windowControl(r);
+    case 0x07: return displayStart(r);
+    default:
+      r.ax = kFailed & 0xFF00;  // AL other than 4Fh: the function is not supported
+      return;
+  }
+}
+
+void VideoAdapter::controllerInfo(Registers& r) {
+  uint8_t block[256] = {};
+  std::memcpy(block, "VESA", 4);
+  put16(block, 4, 0x0200);
+  put16(block, 6, kOemStringOffset);
+  put16(block, 8, kRomSegment);
+  put32(block, 10, 0);  // capabilities: a fixed 6-bit DAC, VGA compatible
+  put16(block, 14, kModeListOffset);
+  put16(block, 16, kRomSegment);
+  put16(block, 18, uint16_t(std::min<uint32_t>(config_.videoMemoryBytes >> 16, 0xFFFF)));
+  put16(block, 20, 0x0100);  // OEM software revision
+  for (size_t at : {22u, 26u, 30u}) {
+    put16(block, at, kOemStringOffset);
+    put16(block, at + 2, kRomSegment);
+  }
+  memory_.copyIn(RealMemory::linear(r.es, r.di), block, sizeof block);
+  r.ax = kSuccess;
+}
+
+void VideoAdapter::modeInfo(Registers& r) {
+  const VesaModeSpec* m = findMode(r.cx & 0x3FFF);
+  if (m == nullptr) {
+    r.ax = kFailed;
+    return;
+  }
+  uint8_t block[256] = {};
+  bool supported = fits(*m);
+  put16(block, 0, supported ? 0x001B : 0x001A);  // supported, extra information, colour, graphics
+  block[2] = block[3] = 0x07;                   // windows A and B: present, readable, writable
+  put16(block, 4, config_.windowGranularityKiB);
+  put16(block, 6, 64);
+  put16(block, 8, kWindowSegment);
+  put16(block, 10, kWindowSegment);
+  put16(block, 16, uint16_t(m->pitch()));
+  put16(block, 18, m->width);
+  put16(block, 20, m->height);
+  block[22] = 8;
+  block[23] = 16;
+  block[24] = m->memoryModel == 3 ? 4 : 1;
+  block[25] = m->bitsPerPixel;
+  block[26] = 1;
+  block[27] = m->memoryModel;
+  block[29] = imagePages(*m);
+  block[30] = 1;
+  ScreenGeometry g = geometryOf(*m);
+  block[31] = g.redSize;
+  block[32] = g.redPosition;
+  block[33] = g.greenSize;
+  block[34] = g.greenPosition;
+  block[35] = g.blueSize;
+  block[36] = g.bluePosition;
+  if (m->bitsPerPixel > 8) {
+    uint8_t used = uint8_t(g.redSize + g.greenSize + g.blueSize);
+    uint8_t bits = uint8_t(m->bytesPerPixel() * 8);
+    block[37] = used < bits ? uint8_t(bits - used) : 0;
+    block[38] = used;
+  }
+  memory_.copyIn(RealMemory::linear(r.es, r.di), block, sizeof block);
+  r.ax = kSuccess;
+}
+
+void VideoAdapter::setVesaMode(Registers& r) {
+  bool keepMemory = (r.bx & 0x8000) != 0;
+  if (r.bx & 0x4000) {  // no linear frame buffer here
+    r.ax = kFailed;
+    return;
+  }
+  uint16_t number = r.bx & 0x07FF;
+  if (number < 0x100) {
+    standardSetMode(uint8_t((number & 0x7F) | (keepMemory ? 0x80 : 0)));
+    r.ax = kSuccess;
+    return;
+  }
+  const VesaModeSpec* m = findMode(number);
+  if (m == nullptr || !fits(*m)) {
+    r.ax = kFailed;
+    return;
+  }
+  beginMode(geometryOf(*m), !keepMemory);
+  r.ax = kSuccess;
+}
+
+void VideoAdapter::windowControl(Registers& r) {
+  uint8_t window = r.bl();
+  if (window > 1 || r.bh() > 1) {
+    r.ax = kFailed;
+    return;
+  }
+  uint16_t& position = window == 0 ? windowA_ : windowB_;
+  if (r.bh() == 1) {
+    r.dx = position;
+    r.ax = kSuccess;
+    return;
+  }
+  if (uint64_t(r.dx) * config_.windowGranularityKiB * 1024 >= config_.videoMemoryBytes) {
+    r.ax = kFailed;
+    return;
+  }
+  position = r.dx;
+  r.ax = kSuccess;
+}
+
+void VideoAdapter::displayStart(Registers& r) {
+  switch (r.bl()) {
+    case 0x00:
+    case 0x80:
+      startX_ = r.cx;
+      startY_ = r.dx;
+      r.ax = kSuccess;
+      return;
+    case 0x01:
+      r.setBh(0);
+      r.cx = startX_;
+      r.dx = startY_;
+      r.ax = kSuccess;
+      return;
+    default:
+      r.ax = kFailed;
+  }
+}
+
+void VideoAdapter::fontInfo(Registers& r) {
+  uint16_t offset, height;
+  switch (r.bh()) {
+    case 0x02: offset = kFont14Offset, height = 14; break;
+    case 0x03: offset = kFont8Offset, height = 8; break;
+    case 0x04: offset = kFont8Offset + 128 * 8, height = 8; break;
+    case 0x06: offset = kFont16Offset, height = 16; break;
+    default: return;
+  }
+  r.es = kRomSegment;
+  r.bp = offset;
+  r.cx = height;
+  r.dx = uint16_t((r.dx & 0xFF00) | (TextScreen::kRows - 1));
+}
+
+}  // namespace vx::machine

@@ -1,0 +1,51 @@
+#include "platform/DataFiles.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/FileService.h"
+
+namespace vx::platform {
+
+namespace {
+
+std::optional<std::string> readHostFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> dataDirectories() {
+  std::vector<std::filesystem::path> dirs;
+#ifdef VORANEX_DATA_DIR
+  dirs.emplace_back(VORANEX_DATA_DIR);
+#endif
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    dirs.push_back(exe.parent_path());
+    dirs.push_back(exe.parent_path() / "data");
+    dirs.push_back(exe.parent_path().parent_path() / "share" / "voranex");
+  }
+#ifdef VORANEX_SOURCE_DATA_DIR
+  dirs.emplace_back(VORANEX_SOURCE_DATA_DIR);
+#endif
+  return dirs;
+}
+
+std::optional<std::string> readDataFile(const FileService& files, std::string_view dosName) {
+  if (auto data = files.readWhole(dosName)) return data;
+  size_t cut = dosName.find_last_of("\\/");
+  std::string leaf(cut == std::string_view::npos ? dosName : dosName.substr(cut + 1));
+  if (leaf.empty()) return std::nullopt;
+  for (const auto& dir : dataDirectories())
+    if (auto data = readHostFile(dir / leaf)) return data;
+  return std::nullopt;
+}
+
+}  // namespace vx::platform

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/LineCache.h"
+#include "core/Tokenizer.h"
+
+namespace vx::core {
+namespace {
+
+struct Case {
+  std::string line;
+  std::vector<std::string> tokens;
+  int comparisonIndex;  // -1: left as it was
+  int16_t semicolon;
+  int16_t exclusive;  // -1: left as it was
+};
+
+const std::string Q = "\"";
+
+class TokenizeLineTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
+  const Case& c = GetParam();
+  for (bool replayed : {false, true}) {
+    expr::TokenBuffer buffer;
+    LineState state{-1, -1, 0};
+    buffer.count = 1;
+    if (replayed) {
+      CachedLine::fromText(c.line, 0).replay(buffer, state, 7);
+    } else {
+      std::string R = c.line;
+      TokenizeLine(R, buffer, state, 7);
+    }
+    SCOPED_TRACE(replayed ? "replayed from the line cache" : "tokenized");
+    ASSERT_EQ(buffer.count, int(c.tokens.size())) << c.line;
+    for (int k = 1; k <= buffer.count; ++k) EXPECT_EQ(buffer.get(k), c.tokens[size_t(k - 1)]) << "token " << k;
+    EXPECT_EQ(state.ComparisonIndex, c.comparisonIndex);
+    EXPECT_EQ(state.SemicolonSeen, c.semicolon);
+    EXPECT_EQ(state.ExclusiveScript, c.exclusive);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TokenizeLineTable,
+    ::testing::Values(
+        Case{"print a%, b%", {"print", "a%", "b%"}, -1, 0, -1},
+        Case{"print a%,b%", {"print", "a%", "%"}, -1, 0, -1},
+        Case{"x% = 5", {"x%", "=", "5"}, 2, 0, -1},
+        Case{"if a% <= b%", {"if", "a%", "<=", "b%"}, 3, 0, -1},
+        Case{"print " + Q + "a b c" + Q, {"print", Q + "a b c" + Q, ""}, -1, 0, -1},
+        Case{"print x%;", {"print", "x%", ""}, -1, -1, -1},
+        Case{"print " + Q + "hi" + Q + ";", {"print", Q + "hi" + Q, ""}, -1, 0, -1},
+        Case{"print " + Q + "hi" + Q + " ;", {"print", Q + "hi" + Q, "", ""}, -1, -1, -1},
+        Case{"len(a$)", {"len", "a$", ""}, -1, 0, -1},
+        Case{"x% = 5 '", {"x%", "=", "5", "'"}, 2, 0, -1},
+        Case{"x% = 5 ' a comment", {"x%", "=", "5", "'"}, 2, 0, -1},
+        Case{"{", {""}, -1, 0, 7},
+        Case{"}", {"}"}, -1, 0, 0},
+        Case{"print " + Q + "abc", {"print", "", "abc"}, -1, 0, -1},
+        Case{"a  b", {"a", "b"}, -1, 0, -1},
+        Case{"x% = len(" + Q + "ab" + Q + ")", {"x%", "=", "len", Q + "ab" + Q, ""}, 2, 0, -1},
+        Case{"loop until n% = 3", {"loop", "until", "n%", "=", "3"}, 4, 0, -1}));
+
+TEST(TokenizeLine, KeepsLeftoversAboveTheCount) {
+  expr::TokenBuffer buffer;
+  LineState state;
+  std::string first = "a b c d";
+  buffer.count = 1;
+  TokenizeLine(first, buffer, state, 1);
+  std::string second = "x";
+  buffer.count = 1;
+  TokenizeLine(second, buffer, state, 1);
+  EXPECT_EQ(buffer.count, 1);
+  EXPECT_EQ(buffer.get(1), "x");
+  EXPECT_EQ(buffer.get(3), "c");
+}
+
+TEST(TokenizeLine, GrowsBeyondTwelveTokens) {
+  expr::TokenBuffer buffer;
+  LineState state;
+  std::string line = "a b c d e f g h i j k l m n o";
+  buffer.count = 1;
+  TokenizeLine(line, buffer, state, 1);
+  EXPECT_EQ(buffer.count, 15);
+  EXPECT_EQ(buffer.get(15), "o");
+}
+
+}  // namespace
+}  // namespace vx::core
