@@ -25,13 +25,17 @@ class WindowCursor {
 
   template <int P>
   void store(uint32_t pixel) {
+    if (memory_ == nullptr) {  // a window the adapter cannot show
+      advance(P);
+      return;
+    }
     if (offset_ + P <= kWindowSize) {
       std::memcpy(memory_ + offset_, &pixel, P);  // little-endian host, as video memory
       advance(P);
       return;
     }
     for (int k = 0; k < P; ++k) {  // a pixel across the end of the window
-      memory_[offset_] = uint8_t(pixel >> 8 * k);
+      if (memory_ != nullptr) memory_[offset_] = uint8_t(pixel >> 8 * k);
       advance(1);
     }
   }
