@@ -76,6 +76,7 @@ std::optional<BmpLayout> CheckBmpLayout(const BmpHeader& header, size_t fileLeng
 size_t ReadFileBytes(std::span<const uint8_t> file, uint64_t offset, uint8_t* destination, size_t count) {
   if (offset >= file.size()) return 0;
   size_t n = std::min<uint64_t>(count, file.size() - offset);
+  if (n == 0) return 0;
   std::memcpy(destination, file.data() + offset, n);
   return n;
 }

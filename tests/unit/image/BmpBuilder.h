@@ -65,10 +65,12 @@ inline std::string MakeBmp(const BmpRecipe& r) {
         case 1: s[row + x / 8] = char(uint8_t(s[row + x / 8]) | (v & 1) << (7 - x % 8)); break;
         case 4: s[row + x / 2] = char(uint8_t(s[row + x / 2]) | (v & 15) << (x % 2 ? 0 : 4)); break;
         case 8: s[row + x] = char(v); break;
-        default:
+        case 24:
           s[row + 3 * x] = char(v & 0xFF);
           s[row + 3 * x + 1] = char(v >> 8 & 0xFF);
           s[row + 3 * x + 2] = char(v >> 16 & 0xFF);
+          break;
+        default: break;  // other depths: rows of zeros
       }
     }
   }
