@@ -22,9 +22,13 @@ namespace {
 
 using namespace vx;
 
+// One PC per screen depth, its mode set once.
 struct Harness {
-  explicit Harness(std::filesystem::path dir) : root(std::move(dir)), machine(config()), platform(machine, root),
-                                                display(platform), pictures(platform, display, platform.xms()) {}
+  Harness(std::filesystem::path dir, int16_t depth)
+      : root(std::move(dir)), machine(config()), platform(machine, root), display(platform),
+        pictures(platform, display, platform.xms()) {
+    display.SelectVesaMode(320, 200, depth);
+  }
   static machine::MachineConfig config() {
     machine::MachineConfig c;
     c.videoMemoryMiB = 4;
@@ -36,23 +40,26 @@ struct Harness {
   platform::Platform platform;
   gfx::Display display;
   image::Pictures pictures;
-  int16_t depth = 0;
 };
 
-Harness& harness() {
-  static std::unique_ptr<Harness> h = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "bmp_fuzz.XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    return std::make_unique<Harness>(dir);
+constexpr std::array<int16_t, 5> kDepths = {32, 8, 16, 15, 24};
+
+const std::filesystem::path& directory() {
+  static const std::filesystem::path dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() / "bmp_fuzz.XXXXXX").string();
+    if (mkdtemp(d.data()) == nullptr) std::abort();
+    return std::filesystem::path(d);
   }();
-  return *h;
+  return dir;
 }
 
-void draw(Harness& h, int16_t depth, uint8_t how, int8_t x, int8_t y) {
-  if (h.depth != depth) {
-    h.display.SelectVesaMode(320, 200, depth);
-    h.depth = depth;
-  }
+Harness& harness(size_t depthIndex) {
+  static std::array<std::unique_ptr<Harness>, kDepths.size()> harnesses;
+  if (!harnesses[depthIndex]) harnesses[depthIndex] = std::make_unique<Harness>(directory(), kDepths[depthIndex]);
+  return *harnesses[depthIndex];
+}
+
+void draw(Harness& h, uint8_t how, int8_t x, int8_t y) {
   switch (how % 4) {
     case 0: h.pictures.DrawBmpFile("p.bmp", x, y); break;
     case 1: image::DrawBackgroundImage(h.pictures, "p.bmp", "stretch", 320, 200); break;
@@ -70,12 +77,10 @@ void draw(Harness& h, int16_t depth, uint8_t how, int8_t x, int8_t y) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Harness& h = harness();
-  std::ofstream(h.root / "p.bmp", std::ios::binary | std::ios::trunc)
+  std::ofstream(directory() / "p.bmp", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   auto reserved = [&](size_t at) { return at < size ? data[at] : uint8_t(0); };
-  constexpr std::array<int16_t, 5> kDepths = {32, 8, 16, 15, 24};
-  draw(h, kDepths[reserved(6) % kDepths.size()], reserved(7), int8_t(reserved(8)), int8_t(reserved(9)));
-  if (kDepths[reserved(6) % kDepths.size()] != 8) draw(h, 8, reserved(7), int8_t(reserved(8)), int8_t(reserved(9)));
+  size_t depthIndex = reserved(6) % kDepths.size();
+  draw(harness(depthIndex), reserved(7), int8_t(reserved(8)), int8_t(reserved(9)));
   return 0;
 }
