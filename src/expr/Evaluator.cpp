@@ -1,9 +1,137 @@
 #include "expr/Evaluator.h"
 
-namespace vx::expr {
+#include <cmath>
+#include <cstdlib>
 
-int16_t Evaluator::EvaluateInteger(int, int) { return 0; }
-double Evaluator::EvaluateDouble(int, int) { return 0.0; }
-std::string Evaluator::EvaluateString(int, int) { return {}; }
+#include "expr/FunctionNames.h"
+#include "expr/NumberReading.h"
+#include "platform/Errors.h"
+
+namespace vx::expr {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The exact quotient a / b (b not 0), rounded with halves to the even neighbour.
+int32_t roundedQuotient(int32_t a, int32_t b) {
+  int32_t q = a / b;
+  int32_t twiceRest = 2 * std::abs(a % b);
+  int32_t divisor = std::abs(b);
+  if (twiceRest > divisor || (twiceRest == divisor && (q & 1) != 0)) q += ((a < 0) != (b < 0)) ? -1 : 1;
+  return q;
+}
+
+}  // namespace
+
+bool Evaluator::SetsOperator(std::string_view t, Operator& op) {
+  if (t.size() == 1) {
+    switch (t[0]) {
+      case '+': op = Operator::Add; return true;
+      case '-': op = Operator::Subtract; return true;
+      case '*': op = Operator::Multiply; return true;
+      case '/': op = Operator::Divide; return true;
+    }
+    return false;
+  }
+  if (t == "mod") {  // the rounded quotient, like "/", not a remainder
+    op = Operator::Divide;
+    return true;
+  }
+  return false;
+}
+
+// Multiply and divide skip a value of 0: an operator token combines the total with 0.
+int16_t Evaluator::Combine(int16_t total, Operator op, int16_t value) {
+  switch (op) {
+    case Operator::Add: return int16_t(uint16_t(total + value));
+    case Operator::Subtract: return int16_t(uint16_t(total - value));
+    case Operator::Multiply: return value == 0 ? total : int16_t(uint16_t(int32_t(total) * value));
+    case Operator::Divide: {
+      if (value == 0) return total;
+      int32_t q = roundedQuotient(total, value);
+      if (q > 32767) throw platform::RuntimeError{platform::kOverflow};  // -32768 / -1
+      return int16_t(q);
+    }
+  }
+  return total;
+}
+
+double Evaluator::Combine(double total, Operator op, double value) {
+  switch (op) {
+    case Operator::Add: total += value; break;
+    case Operator::Subtract: total -= value; break;
+    case Operator::Multiply: if (value != 0.0) total *= value; break;
+    case Operator::Divide: if (value != 0.0) total /= value; break;
+  }
+  if (!std::isfinite(total)) throw platform::RuntimeError{platform::kOverflow};
+  return total;
+}
+
+int16_t Evaluator::IntegerTerm(int& i) {
+  std::string_view t = tokens_.get(i);
+  if (t.empty()) return 0;
+  if (t.back() == '%') return variables_.GetIntegerVariable(t);
+  if (IntegerFunction f = IntegerFunctionNamed(t); f != IntegerFunction::None) return CallIntegerFunction(f, i);
+  if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return IntegerMath(f, i);
+  return RoundToInteger(ReadNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
+}
+
+int16_t Evaluator::EvaluateInteger(int first, int last) {
+  Nesting nesting(*this);
+  if (!nesting.allowed()) return 0;
+  int16_t total = 0;
+  Operator op = Operator::Add;
+  last = lastStored(last);
+  for (int i = firstStored(first); i <= last; ++i) {
+    if (SetsOperator(tokens_.get(i), op)) continue;
+    total = Combine(total, op, IntegerTerm(i));
+  }
+  return total;
+}
+
+// One double operand at position i. An integer operand is evaluated alone: an integer
+// variable, or an integer function with its argument tokens.
+double Evaluator::DoubleValue(int& i) {
+  std::string_view t = tokens_.get(i);
+  if (t == "val") return ReadNumber(StringArgument(++i));
+  if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return DoubleMath(f, i);
+  if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t);
+  if (!t.empty() && isDigit(t[0])) return ReadNumber(t);
+  return IntegerTerm(i);  // also ".5" and "-2.5", which are rounded
+}
+
+double Evaluator::EvaluateDouble(int first, int last) {
+  Nesting nesting(*this);
+  if (!nesting.allowed()) return 0.0;
+  double total = 0.0;
+  Operator op = Operator::Add;
+  last = lastStored(last);
+  for (int i = firstStored(first); i <= last; ++i) {
+    if (SetsOperator(tokens_.get(i), op)) continue;
+    total = Combine(total, op, DoubleValue(i));
+  }
+  return total;
+}
+
+std::string Evaluator::EvaluateString(int first, int last) {
+  Nesting nesting(*this);
+  std::string result;
+  if (!nesting.allowed()) return result;
+  last = lastStored(last);
+  for (int i = firstStored(first); i <= last; ++i) {
+    std::string_view t = tokens_.get(i);
+    if (t.empty()) continue;
+    if (t.back() == '"') {
+      if (t.size() >= 2) Append(result, t.substr(1, t.size() - 2));
+    } else if (t.back() == '$') {
+      if (StringFunction f = StringFunctionNamed(t); f != StringFunction::None)
+        CallStringFunction(f, i, result);
+      else
+        Append(result, variables_.GetStringVariable(t));
+    }
+    // numbers, operators, integer and double names contribute nothing
+  }
+  return result;
+}
 
 }  // namespace vx::expr

@@ -14,10 +14,26 @@ class Platform;
 
 namespace vx::expr {
 
+enum class MathFunction : uint8_t;
+enum class IntegerFunction : uint8_t;
+enum class StringFunction : uint8_t;
+
 // The three evaluators of token ranges: strictly left to right, no precedence, a pending
 // operator combining the running total with every token's value.
+//
+// A function takes its arguments from the tokens after its name, one token each, also beyond
+// the end of the range; the scan goes on after its last argument.
 class Evaluator {
  public:
+  // Bounds for hostile lines: functions nested in argument positions deeper than this, or
+  // beyond this many evaluations within one outermost evaluation, read as 0 or the empty
+  // string. A line of thousands of function names cannot exhaust the stack, and one of
+  // three-argument functions in a row (each argument a further call) cannot run for ages.
+  static constexpr int kDeepestNesting = 256;
+  static constexpr long kMostEvaluations = 100000;
+  // The longest string an evaluation builds; a longer one is a fatal "Out of string space".
+  static constexpr size_t kLongestString = 32767;
+
   Evaluator(const TokenBuffer& tokens, VariableTables& variables, platform::Platform& platform,
             ExpressionEnvironment& environment, RandomGenerator& random)
       : tokens_(tokens), variables_(variables), platform_(platform), environment_(environment),
@@ -28,11 +44,65 @@ class Evaluator {
   std::string EvaluateString(int first, int last);
 
  private:
+  enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
+  static bool SetsOperator(std::string_view token, Operator& op);
+  static int16_t Combine(int16_t total, Operator op, int16_t value);
+  static double Combine(double total, Operator op, double value);
+
+  // One integer operand at position i (a variable, an integer function with its arguments or
+  // a number); i moves to the operand's last token.
+  int16_t IntegerTerm(int& i);
+
+  // The argument rule: the argument at position p, evaluated alone.
+  int16_t IntegerArgument(int p) { return EvaluateInteger(p, p); }
+  double DoubleArgument(int p) { return EvaluateDouble(p, p); }
+  std::string StringArgument(int p) { return EvaluateString(p, p); }
+
+  // Integer functions by group (IntegerFunctions.cpp); each moves i to its last argument.
+  int16_t CallIntegerFunction(IntegerFunction function, int& i);
+  int16_t IntegerMath(MathFunction function, int& i);
+  int16_t StringMeasure(IntegerFunction function, int& i);
+  int16_t MemoryFunction(IntegerFunction function, int& i);
+  int16_t SystemFunction(IntegerFunction function, int& i);
+
+  // Double functions (DoubleFunctions.cpp).
+  double DoubleValue(int& i);
+  double DoubleMath(MathFunction function, int& i);
+
+  // String functions (StringFunctions.cpp): append to or replace result.
+  void CallStringFunction(StringFunction function, int& i, std::string& result);
+  void AppendingFunction(StringFunction function, int& i, std::string& result);
+  void ReplacingFunction(StringFunction function, int& i, std::string& result);
+  static void Append(std::string& result, std::string_view piece);
+
+  // Counts the evaluations in progress and those of the outermost one; allowed() is false
+  // beyond the bounds above.
+  class Nesting {
+   public:
+    explicit Nesting(Evaluator& e) : e_(e) {
+      if (e_.depth_++ == 0) e_.evaluations_ = 0;
+      ++e_.evaluations_;
+    }
+    ~Nesting() { --e_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool allowed() const { return e_.depth_ <= kDeepestNesting && e_.evaluations_ <= kMostEvaluations; }
+
+   private:
+    Evaluator& e_;
+  };
+  // The positions worth reading: every element before 0 or beyond the buffer reads as empty,
+  // which changes no total.
+  static int firstStored(int first) { return first > 0 ? first : 0; }
+  int lastStored(int last) const { return last < tokens_.size() ? last : tokens_.size() - 1; }
+
   const TokenBuffer& tokens_;
   VariableTables& variables_;
   platform::Platform& platform_;
   ExpressionEnvironment& environment_;
   RandomGenerator& random_;
+  int depth_ = 0;
+  long evaluations_ = 0;
 };
 
 }  // namespace vx::expr

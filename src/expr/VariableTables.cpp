@@ -3,7 +3,7 @@
 namespace vx::expr {
 
 long VariableTables::find(const Index& index, int16_t owner, std::string_view name) {
-  auto it = index.find(Key{owner, std::string(name)});
+  auto it = index.find(KeyView{owner, name});
   return it == index.end() ? -1 : long(it->second);
 }
 

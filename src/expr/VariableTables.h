@@ -59,12 +59,28 @@ class VariableTables {
     std::string name;
     bool operator==(const Key&) const = default;
   };
+  // Look-ups go by (owner, name view), without copying the name.
+  struct KeyView {
+    int16_t owner;
+    std::string_view name;
+  };
   struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<std::string>()(k.name) * 31 + std::hash<int16_t>()(k.owner);
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const {
+      return std::hash<std::string_view>()(k.name) * 31 + std::hash<int16_t>()(k.owner);
+    }
+    size_t operator()(const Key& k) const { return (*this)(KeyView{k.owner, k.name}); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView view(const Key& k) { return {k.owner, k.name}; }
+    static KeyView view(const KeyView& k) { return k; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a).owner == view(b).owner && view(a).name == view(b).name;
     }
   };
-  using Index = std::unordered_map<Key, size_t, KeyHash>;
+  using Index = std::unordered_map<Key, size_t, KeyHash, KeyEqual>;
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);

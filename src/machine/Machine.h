@@ -10,16 +10,15 @@
 #include "machine/HostLink.h"
 #include "machine/Keyboard.h"
 #include "machine/MouseDriver.h"
-#include <map>
 #include "machine/Registers.h"
 #include "machine/PortBus.h"
 #include "machine/RealMemory.h"
 #include "machine/Retrace.h"
 #include "machine/Speaker.h"
 #include "machine/TextScreen.h"
-#include "machine/XmsDriver.h"
 #include "machine/VesaModes.h"
 #include "machine/VideoAdapter.h"
+#include "machine/XmsDriver.h"
 
 namespace vx::machine {
 

@@ -99,53 +99,68 @@ void XmsDriver::release(Registers& r) {
 // Copies between blocks and conventional memory. Each side is checked before anything is
 // written: a block side must lie inside its block, a conventional side inside the megabyte.
 void XmsDriver::move(Registers& r) {
+  uint8_t structure[16];
   uint32_t at = RealMemory::linear(r.ds, r.si);
-  uint32_t length = memory_.read32(at);
-  MoveEnd source{memory_.read16(at + 4), memory_.read32(at + 6)};
-  MoveEnd destination{memory_.read16(at + 10), memory_.read32(at + 12)};
-
-  auto fits = [&](const MoveEnd& end) {
-    uint64_t last = uint64_t(end.handle == 0 ? conventionalLinear(end.offset) : end.offset) + length;
-    return last <= (end.handle == 0 ? uint64_t(RealMemory::kSize) : uint64_t(blockBytes(end.handle)));
+  if (const uint8_t* bytes = memory_.span(at, sizeof structure))
+    std::memcpy(structure, bytes, sizeof structure);
+  else
+    memory_.copyOut(at, structure, sizeof structure);
+  auto field = [&structure](int at, int bytes) {
+    uint32_t value = 0;
+    for (int b = 0; b < bytes; ++b) value |= uint32_t(structure[at + b]) << (8 * b);
+    return value;
   };
-  if (source.handle != 0 && !blocks_.count(source.handle)) return fail(r, Status::kInvalidSourceHandle);
-  if (destination.handle != 0 && !blocks_.count(destination.handle))
-    return fail(r, Status::kInvalidDestinationHandle);
-  if (!fits(source)) return fail(r, Status::kInvalidSourceOffset);
-  if (!fits(destination)) return fail(r, Status::kInvalidDestinationOffset);
+  uint32_t length = field(0, 4);
+  MoveEnd source{uint16_t(field(4, 2)), field(6, 4)};
+  MoveEnd destination{uint16_t(field(10, 2)), field(12, 4)};
+
+  Block* sourceBlock = nullptr;
+  Block* destinationBlock = nullptr;
+  if (source.handle != 0) {
+    auto it = blocks_.find(source.handle);
+    if (it == blocks_.end()) return fail(r, Status::kInvalidSourceHandle);
+    sourceBlock = &it->second;
+  }
+  if (destination.handle != 0) {
+    auto it = blocks_.find(destination.handle);
+    if (it == blocks_.end()) return fail(r, Status::kInvalidDestinationHandle);
+    destinationBlock = &it->second;
+  }
+  auto fits = [length](const MoveEnd& end, const Block* block) {
+    uint64_t last = uint64_t(block == nullptr ? conventionalLinear(end.offset) : end.offset) + length;
+    return last <= (block == nullptr ? uint64_t(RealMemory::kSize) : uint64_t(block->kib) * 1024);
+  };
+  if (!fits(source, sourceBlock)) return fail(r, Status::kInvalidSourceOffset);
+  if (!fits(destination, destinationBlock)) return fail(r, Status::kInvalidDestinationOffset);
   succeed(r);
   if (length == 0) return;
 
   // The source side as host bytes (nullptr: a block never written, which reads as zeros).
   std::vector<uint8_t> staging;
   const uint8_t* from = nullptr;
-  if (source.handle == 0) {
+  if (sourceBlock == nullptr) {
     uint32_t linear = conventionalLinear(source.offset);
     from = memory_.span(linear, length);
-    if (from == nullptr) {
+    // Conventional memory may overlap the destination when that is conventional too.
+    if (from == nullptr || destinationBlock == nullptr) {
       staging.resize(length);
       memory_.copyOut(linear, staging.data(), length);
       from = staging.data();
     }
-  } else if (auto& bytes = blocks_[source.handle].bytes; !bytes.empty()) {
-    from = bytes.data() + source.offset;
+  } else if (!sourceBlock->bytes.empty()) {
+    from = sourceBlock->bytes.data() + source.offset;
   }
 
-  if (destination.handle == 0) {
-    uint32_t linear = conventionalLinear(destination.offset);
+  if (destinationBlock == nullptr) {
     if (from == nullptr) {
       staging.assign(length, 0);
       from = staging.data();
     }
-    if (source.handle == 0 && staging.empty()) {  // conventional to conventional may overlap
-      staging.assign(from, from + length);
-      from = staging.data();
-    }
-    memory_.copyIn(linear, from, length);
+    memory_.copyIn(conventionalLinear(destination.offset), from, length);
     return;
   }
-  auto& bytes = blocks_[destination.handle].bytes;
-  if (bytes.empty()) bytes.resize(size_t(blocks_[destination.handle].kib) * 1024);
+  auto& bytes = destinationBlock->bytes;
+  if (bytes.empty()) bytes.resize(size_t(destinationBlock->kib) * 1024);
   if (from == nullptr)
     std::memset(bytes.data() + destination.offset, 0, length);
   else

@@ -4,10 +4,10 @@
 #include "platform/Console.h"
 #include "platform/FileService.h"
 #include "platform/MachineAccess.h"
-#include "platform/Mouse.h"
-#include "platform/Xms.h"
 #include "platform/MouseCalls.h"
+#include "platform/MouseInput.h"
 #include "platform/VideoBios.h"
+#include "platform/Xms.h"
 
 namespace vx::machine {
 class Machine;
@@ -19,8 +19,8 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), video_(machine),
-        mouse_(machine), desktopMouse_(machine), xms_(*this) {}
+      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine),
+        mouseInput_(machine), xms_(*this) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
@@ -29,7 +29,7 @@ class Platform {
   MachineAccess& access() { return access_; }
   VideoBios& video() { return video_; }
   MouseCalls& mouse() { return mouse_; }
-  Mouse& desktopMouse() { return desktopMouse_; }
+  MouseInput& mouseInput() { return mouseInput_; }
   Xms& xms() { return xms_; }
   // The emulated PC, for the platform's own wrappers only.
   machine::Machine& machine() { return machine_; }
@@ -41,7 +41,7 @@ class Platform {
   MachineAccess access_;
   VideoBios video_;
   MouseCalls mouse_;
-  Mouse desktopMouse_;
+  MouseInput mouseInput_;
   Xms xms_;
 };
 

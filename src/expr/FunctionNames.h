@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// The names of the built-in functions, recognised by a switch on the first character so that
+// an ordinary token costs a comparison or two.
+namespace vx::expr {
+
+// The mathematical functions both numeric evaluators know ("abs" ... "fix").
+enum class MathFunction : uint8_t { None, Abs, Sgn, Atn, Cos, Sin, Tan, Log, Exp, Sqr, Fix };
+
+// The other integer functions.
+enum class IntegerFunction : uint8_t {
+  None,
+  // measuring strings
+  Asc, Len, Val, Instr,
+  // the emulated memory
+  VarSeg, VarPtr, Peek, Inp, SSeg, SSad, SSegAdd, Fre,
+  // the interpreter, the console and the desktop
+  Rnd, FreeFile, ProcStatus, CsrLin, Pos, Event, EventId, ActiveWin, Initalised,
+};
+
+enum class StringFunction : uint8_t {
+  None,
+  // appending
+  Chr, Inkey, Time, Date, LCase, UCase, Str, Ver, String, ReadInf, Hex, Oct, LTrim, RTrim,
+  // replacing
+  Left, Right, Mid,
+};
+
+MathFunction MathFunctionNamed(std::string_view token);
+IntegerFunction IntegerFunctionNamed(std::string_view token);
+StringFunction StringFunctionNamed(std::string_view token);
+
+}  // namespace vx::expr

@@ -1,0 +1,100 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "expr/Evaluator.h"
+#include "machine/Machine.h"
+#include "platform/Errors.h"
+#include "platform/Platform.h"
+
+namespace vx::expr::test {
+
+// What the interpreter tells the evaluators, set directly by the tests.
+class FakeEnvironment : public ExpressionEnvironment {
+ public:
+  std::vector<int16_t> statuses = {-1, 0};  // script table entries 1 and 2
+  int16_t event = 0, eventIdentifier = 0, window = 0, desktop = 0;
+  uint16_t segment = 0;
+
+  int16_t procStatus(int n) override {
+    if (n < 1 || n > int(statuses.size())) throw platform::RuntimeError{platform::kSubscriptOutOfRange};
+    return statuses[size_t(n - 1)];
+  }
+  int16_t eventCode() override { return event; }
+  int16_t eventId() override { return eventIdentifier; }
+  int16_t activeWindow() override { return window; }
+  int16_t desktopActive() override { return desktop; }
+  uint16_t memorySegment() override { return segment; }
+};
+
+inline std::filesystem::path freshDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vx-expr-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
+  return pattern;
+}
+
+// A fresh machine, a platform rooted at a fresh directory, and an evaluator over a token
+// buffer the tests fill directly.
+class EvaluatorTest : public ::testing::Test {
+ protected:
+  EvaluatorTest()
+      : root(freshDirectory()), platform(machine, root), variables(currentScript),
+        evaluator(tokens, variables, platform, environment, random) {}
+  ~EvaluatorTest() override { std::filesystem::remove_all(root); }
+
+  // Puts the tokens into elements 1, 2, ... and sets the token count.
+  void line(const std::vector<std::string>& list) {
+    for (size_t k = 0; k < list.size(); ++k) tokens.at(int(k) + 1) = list[k];
+    tokens.count = int(list.size());
+  }
+  int16_t integer(const std::vector<std::string>& list) {
+    line(list);
+    return evaluator.EvaluateInteger(1, tokens.count);
+  }
+  double dbl(const std::vector<std::string>& list) {
+    line(list);
+    return evaluator.EvaluateDouble(1, tokens.count);
+  }
+  std::string str(const std::vector<std::string>& list) {
+    line(list);
+    return evaluator.EvaluateString(1, tokens.count);
+  }
+  void writeFile(const std::string& name, const std::string& contents) {
+    std::ofstream(root / name, std::ios::binary) << contents;
+  }
+
+  std::filesystem::path root;
+  machine::Machine machine;
+  platform::Platform platform;
+  int16_t currentScript = 1;
+  TokenBuffer tokens;
+  VariableTables variables;
+  FakeEnvironment environment;
+  RandomGenerator random;
+  Evaluator evaluator;
+};
+
+// The message of the fatal error a call raises, or "" when it raises none.
+template <typename Call>
+std::string fatalMessage(Call call) {
+  try {
+    call();
+  } catch (const platform::RuntimeError& e) {
+    return e.message;
+  }
+  return "";
+}
+
+inline std::string joined(const std::vector<std::string>& list) {
+  std::string text;
+  for (const auto& t : list) text += (text.empty() ? "" : " ") + t;
+  return text;
+}
+
+}  // namespace vx::expr::test
