@@ -14,6 +14,14 @@ namespace {
 
 constexpr uint32_t kWindowSize = 0x10000;
 
+template <int P>
+uint32_t loadPixel(const uint8_t* at) {
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, at, P);
+  if constexpr (P == 4) pixel &= 0x00FFFFFF;
+  return pixel;
+}
+
 // Stores pixels at successive offsets of the drawing page through the 64 KB window, moving
 // the window on whenever the offset wraps.
 class WindowCursor {
@@ -40,6 +48,26 @@ class WindowCursor {
     }
   }
 
+  // Stores up to count pixels of P bytes from source, as many as end inside the window;
+  // returns how many it stored. Used at natural size without a key colour.
+  template <int P>
+  int copyInWindow(const uint8_t* source, int count) {
+    int n = std::min<int64_t>(count, (kWindowSize - offset_) / P);
+    if (memory_ != nullptr) {
+      uint8_t* at = memory_ + offset_;
+      if constexpr (P == 4) {
+        for (int i = 0; i < n; ++i) {
+          uint32_t pixel = loadPixel<4>(source + 4 * i);
+          std::memcpy(at + 4 * i, &pixel, 4);
+        }
+      } else {
+        std::memcpy(at, source, size_t(n) * P);
+      }
+    }
+    advance(uint32_t(n) * P);
+    return n;
+  }
+
   void advance(uint32_t bytes) {
     offset_ += bytes;
     if (offset_ >= kWindowSize) {
@@ -62,19 +90,29 @@ class WindowCursor {
 };
 
 template <int P>
-uint32_t loadPixel(const uint8_t* at) {
-  uint32_t pixel = 0;
-  std::memcpy(&pixel, at, P);
-  if constexpr (P == 4) pixel &= 0x00FFFFFF;
-  return pixel;
-}
-
-template <int P>
 void storeRow(gfx::Display& display, std::span<const uint8_t> line, int y, int a, int count, int64_t step,
               int64_t sx) {
   const uint64_t linePixels = line.size() / P;
   const int32_t key = display.keyColour();
   WindowCursor cursor(display, display.linearOffset(int16_t(a), int16_t(y)));
+  if (key < 0 && step == 0x10000 && sx >= 0) {
+    // Natural size: whole runs of the line, window by window.
+    uint64_t first = uint64_t(sx >> 16);
+    if (first >= linePixels) return;
+    int left = int(std::min<uint64_t>(uint64_t(count), linePixels - first));
+    const uint8_t* source = line.data() + first * P;
+    while (left > 0) {
+      int n = cursor.copyInWindow<P>(source, left);
+      source += size_t(n) * P;
+      left -= n;
+      if (left > 0 && n == 0) {  // the pixel across the end of the window
+        cursor.store<P>(loadPixel<P>(source));
+        source += P;
+        --left;
+      }
+    }
+    return;
+  }
   for (int i = 0; i < count; ++i, sx += step) {
     uint64_t index = uint64_t(sx >> 16);
     if (sx < 0 || index >= linePixels) return;
