@@ -195,6 +195,35 @@ TEST(Pictures, NothingIsDrawnWithoutTheXmsDriverOrRoomInIt) {
   EXPECT_EQ(DrawnArea(noDriver), Area{});
 }
 
+TEST(Pictures, TheExamplePicturesAreShownWhole) {
+  const std::filesystem::path dir = std::filesystem::path(VORANEX_SOURCE_DIR) / "examples" / "pictures";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no " << dir;
+  testing::PictureMachine pc(dir);
+  pc.mode(640, 480, 32);
+  const gfx::ColourValue sentinel = pc.display.RgbToColour(1, 2, 3);
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    BmpInfoRecord info;
+    ASSERT_TRUE(pc.pictures.ReadBmpInfo(name, info));
+    ASSERT_LE(info.width, 640);
+    ASSERT_LE(info.height, 480);
+    pc.display.ClearView(sentinel);
+    pc.pictures.DrawBmpFile(name, 0, 0);
+    int changed = 0, outside = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        bool inside = x < info.width - 1 && y < info.height - 1;
+        if (pc.pixel(x, y) != sentinel) ++(inside ? changed : outside);
+      }
+    EXPECT_GT(changed, (info.width - 1) * (info.height - 1) / 2);
+    EXPECT_EQ(outside, 0);
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 4);
+}
+
 TEST_F(PictureTest, ReadBmpInfoGivesTheHeadersSizeAndTheFilesLength) {
   write("vga.bmp", MakeBmp(Recipe(640, 480, 8)));
   BmpInfoRecord info{1, 2, 3, 4};
