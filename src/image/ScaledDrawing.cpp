@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gfx/Display.h"
+#include "image/BmpFile.h"
 #include "image/RowConversion.h"
 #include "platform/Xms.h"
 
@@ -149,7 +150,8 @@ void DrawStoredImage(gfx::Display& display, platform::Xms& xms, const StoredImag
   if (tw <= 0 || th <= 0 || image.width < 1 || image.height < 1) return;
   const int depth = display.GetBitsPerPixel();
   const size_t lineBytes = size_t(ScreenPixelBytes(depth)) * size_t(image.width);
-  if (lineBytes == 0 || lineBuffer.size() < lineBytes || rowBuffer.size() < image.rowStride) return;
+  if (lineBytes == 0 || lineBuffer.size() < lineBytes) return;
+  if (image.rowStride < RowStride(image.width, uint16_t(image.bits)) || rowBuffer.size() < image.rowStride) return;
   if (depth == 8 && image.colourMap == nullptr) return;
   if (image.bits != 24 && image.imagePalette == nullptr) return;
 
