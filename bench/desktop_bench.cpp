@@ -21,12 +21,14 @@ struct BusyDesktop {
   Desktop desk{platform, display};
 
   BusyDesktop() {
-    machine.clock().setSource(std::make_unique<vx::machine::FixedClock>(0.0, vx::machine::CalendarDate{}));
+    machine.clock().setSource(
+        std::make_unique<vx::machine::FixedClock>(0.0, vx::machine::CalendarDate{}));
     desk.StartDesktop(1024, 768, 32);
     display.ClearView(display.RgbToColour(0, 64, 128));
     desk.store().SaveRect(0, 0, 1023, 767, desk.status().backgroundHandle);
     for (int i = 0; i < 10; ++i) {
-      int16_t w = desk.CreateWindow(int16_t(40 + 60 * i), int16_t(30 + 40 * i), 400, 300, "window " + std::to_string(i));
+      int16_t w = desk.CreateWindow(int16_t(40 + 60 * i), int16_t(30 + 40 * i), 400, 300,
+                                    "window " + std::to_string(i));
       desk.CreateButton(20, 40, 80, 20, "ok", 1, w);
     }
     step(900, 700, 0);

@@ -76,7 +76,7 @@ void Interpreter::SkipBlock(std::string_view terminator) {
 }
 
 void Interpreter::ifStatement() {
-  const std::string& a = token(2);
+  std::string_view a = token(2);
   const Operator op = operatorOf(token(3));
   if (a.empty() || op == Operator::None) return;
   const char type = a.back();
@@ -155,7 +155,7 @@ void Interpreter::loopStatement() {
   const Operator op = operatorOf(token(ci));
   bool ended = false;
   if (op != Operator::None) {
-    const std::string& left = token(3);
+    std::string_view left = token(3);
     if (!left.empty() && left.back() == '$')
       ended = compareStrings(op, evalString(3, ci - 1), evalString(ci + 1, count));
     else
@@ -166,8 +166,9 @@ void Interpreter::loopStatement() {
 }
 
 void Interpreter::forStatement() {
-  const std::string& counter = token(2);
-  int16_t cur = variables.GetIntegerVariable(counter);
+  std::string_view counter = token(2);
+  int32_t* hint = TokenBuffer.hint(2);
+  int16_t cur = variables.GetIntegerVariable(counter, hint);
   const int16_t start = evalInt(4, 4);
   const int16_t end = evalInt(6, 6);
   ScriptEntry& s = current();
@@ -188,11 +189,11 @@ void Interpreter::forStatement() {
     SkipBlock("next");
     popLevel();
   }
-  variables.SetIntegerVariable(counter, cur);
+  variables.SetIntegerVariable(counter, cur, hint);
 }
 
 void Interpreter::exitStatement() {
-  const std::string& what = token(2);
+  std::string_view what = token(2);
   if (what == "for") {
     popLevel();
     SkipBlock("next");

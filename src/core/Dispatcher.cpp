@@ -4,8 +4,10 @@
 
 namespace vx::core {
 
-void Interpreter::ExecuteStatement() {
-  switch (keywordOf(token(1))) {
+void Interpreter::ExecuteStatement() { dispatch(keywordOf(token(1))); }
+
+void Interpreter::dispatch(Keyword keyword) {
+  switch (keyword) {
     case Keyword::Beep: platform_.console().beep(); return;
     case Keyword::Case: SkipBlock("end select"); return;
     case Keyword::Cls: clsStatement(); return;

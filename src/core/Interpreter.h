@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Keywords.h"
 #include "core/LineCache.h"
 #include "core/ScriptEntry.h"
 #include "core/Tokenizer.h"
@@ -41,7 +43,7 @@ class Interpreter : public expr::ExpressionEnvironment {
   void RunPass();
   void ExecuteStatement();
 
-  bool anyScriptRunning() const;
+  bool anyScriptRunning() const { return runningScripts_ > 0; }
   // Deletes the copy of every script still running (every exit path does this).
   void deleteRunningCopies();
   // Where the running line is, for the fatal error report ("DEMO.SCR line 12").
@@ -82,7 +84,7 @@ class Interpreter : public expr::ExpressionEnvironment {
 
   int16_t evalInt(int first, int last) { return evaluator.EvaluateInteger(first, last); }
   std::string evalString(int first, int last) { return evaluator.EvaluateString(first, last); }
-  const std::string& token(int k) const { return TokenBuffer.get(k); }
+  std::string_view token(int k) const { return TokenBuffer.get(k); }
   ScriptEntry& current() { return ScriptTable[size_t(CurrentScript)]; }
 
   // One line of the current script: read, tokenized (or replayed from the cache), run.
@@ -95,7 +97,8 @@ class Interpreter : public expr::ExpressionEnvironment {
   std::string readCopyLine();
 
   // Statements.
-  void assign(const std::string& target, int first);
+  void assign(std::string_view target, int first);
+  void dispatch(Keyword keyword);
   void printStatement();
   void locateStatement();
   void clsStatement();
@@ -120,7 +123,8 @@ class Interpreter : public expr::ExpressionEnvironment {
 
   platform::Platform& platform_;
   InterpreterOptions options_;
-  std::vector<ScriptFiles> files_{1};
+  std::deque<ScriptFiles> files_{1};  // a deque: cached lines stay in place while scripts are added
+  int runningScripts_ = 0;
   uint64_t linesThisPass_ = 0;
   uint64_t sleepsWaiting_ = 0;
 

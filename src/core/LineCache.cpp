@@ -17,7 +17,9 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   TokenizeLine(text, buffer, probe, 1);
 
   c.count = buffer.count;
-  for (int k = 1; k <= buffer.count; ++k) c.tokens.push_back(buffer.get(k));
+  for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
+  c.hints.assign(c.tokens.size(), -1);
+  c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.ComparisonIndex != kUntouchedIndex;
   c.comparisonIndex = probe.ComparisonIndex;
   if (probe.ExclusiveScript == kUntouchedSection) c.exclusive = Exclusive::Untouched;
@@ -27,8 +29,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
 }
 
 void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
-  for (int k = 1; k <= count; ++k) buffer.at(k) = tokens[size_t(k - 1)];
-  buffer.count = count;
+  buffer.show(tokens.data(), hints.data(), count);
   if (setsComparison) state.ComparisonIndex = comparisonIndex;
   if (exclusive == Exclusive::Opened) state.ExclusiveScript = currentScript;
   if (exclusive == Exclusive::Closed) state.ExclusiveScript = 0;
@@ -36,9 +37,9 @@ void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t cur
 }
 
 const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
-  if (position >= slot_.size()) slot_.resize(size_t(position) + 1, -1);
-  slot_[position] = int32_t(lines_.size());
+  if (position >= slot_.size()) slot_.resize(size_t(position) + 1, nullptr);
   lines_.push_back(std::move(line));
+  slot_[position] = &lines_.back();
   return lines_.back();
 }
 

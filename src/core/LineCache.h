@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "core/Keywords.h"
 #include "core/Tokenizer.h"
 #include "expr/TokenBuffer.h"
 
@@ -18,7 +20,9 @@ struct CachedLine {
   bool comment = false;
   std::string text;
   std::vector<std::string> tokens;  // tokens 1 to count
+  mutable std::vector<int32_t> hints;  // the evaluators' notes on each token
   int count = 1;
+  Keyword keyword = Keyword::None;
   bool setsComparison = false;
   int comparisonIndex = 0;
   Exclusive exclusive = Exclusive::Untouched;
@@ -26,24 +30,25 @@ struct CachedLine {
 
   // Tokenizes `text` once and records what the tokenizer did.
   static CachedLine fromText(std::string text, uint32_t next);
-  // Does to the buffer and the state what tokenizing the line did.
+  // Does to the buffer and the state what tokenizing the line did; the buffer shows the
+  // tokens where this line keeps them.
   void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const;
 };
 
+// The cached lines of one script's copy. Lines never move once stored, so a buffer can show
+// their tokens; a buffer that shows one must be materialized before the cache is reset.
 class LineCache {
  public:
   void reset(size_t copyLength) {
-    slot_.assign(copyLength + 2, -1);
+    slot_.assign(copyLength + 2, nullptr);
     lines_.clear();
   }
-  const CachedLine* find(uint32_t position) const {
-    return position < slot_.size() && slot_[position] >= 0 ? &lines_[size_t(slot_[position])] : nullptr;
-  }
+  const CachedLine* find(uint32_t position) const { return position < slot_.size() ? slot_[position] : nullptr; }
   const CachedLine& store(uint32_t position, CachedLine line);
 
  private:
-  std::vector<int32_t> slot_;
-  std::vector<CachedLine> lines_;
+  std::vector<const CachedLine*> slot_;  // by file position
+  std::deque<CachedLine> lines_;
 };
 
 // A script line is a comment when it is empty or begins with "rem".

@@ -47,6 +47,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   ScriptTable[size_t(n)] = ScriptEntry{};
   ScriptEntry& entry = ScriptTable[size_t(n)];
   entry.status = -1;
+  ++runningScripts_;
   entry.foreColour = 7;
   entry.backColour = 0;
 
@@ -66,8 +67,10 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   if (!written || !files.openInput(n, script.copyName)) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
     entry.status = 0;
+    --runningScripts_;
     return 0;
   }
+  TokenBuffer.materialize();
   script.cache.reset(files.contents(n)->size());
 
   // Declaration pass: "dim" lines up to the "begin" line.

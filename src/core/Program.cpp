@@ -54,9 +54,10 @@ int Program::failedFirstLoad() {
 }
 
 void Program::mainLoop(uint64_t maxPasses) {
+  uint64_t nextHookPass = 1;
   for (uint64_t pass = 1;; ++pass) {
     if (maxPasses != 0 && pass > maxPasses) throw platform::ProgramEnd{platform::exit_status::kStopped};
-    hooks_.beforePass(pass);
+    if (pass >= nextHookPass) nextHookPass = hooks_.beforePass(pass);
     interpreter_.RunPass();
     // With no script left to run and no desktop, nothing can ever change.
     if (!interpreter_.anyScriptRunning() && interpreter_.DesktopActive == 0) return;

@@ -8,7 +8,9 @@ class RunHooks {
  public:
   virtual ~RunHooks() = default;
   // Just before scheduler pass `pass` (counted from 1) runs: replayed input is applied here.
-  virtual void beforePass(uint64_t pass) { (void)pass; }
+  // Returns the next pass before which the front end wants to be called again (at most a
+  // few hundred passes on, so that it still sees Ctrl+C).
+  virtual uint64_t beforePass(uint64_t pass) { return pass + 1; }
   // Whether the user can still do something (a window is open, replay events are left).
   // Asked when no script runs any more while the desktop is active.
   virtual bool userCanAct() { return false; }

@@ -39,13 +39,13 @@ void Interpreter::runLine() {
   TokenBuffer.count = 1;
   line.SemicolonSeen = 0;
   LinePosition = position();
+  ScriptFiles& script = files_[size_t(CurrentScript)];
+  const CachedLine* cached = options_.lineCache ? script.cache.find(LinePosition) : nullptr;
   // A script whose last line ran without ending it or jumping ends as "end" ends it.
-  if (platform_.files().atEnd(CurrentScript)) {
+  if (cached == nullptr && platform_.files().atEnd(CurrentScript)) {
     endScript(CurrentScript);
     return;
   }
-  ScriptFiles& script = files_[size_t(CurrentScript)];
-  const CachedLine* cached = options_.lineCache ? script.cache.find(LinePosition) : nullptr;
   if (cached != nullptr) {
     setPosition(cached->next);
     if (cached->comment) return;
@@ -54,6 +54,8 @@ void Interpreter::runLine() {
       traceLine();
     }
     cached->replay(TokenBuffer, line, CurrentScript);
+    dispatch(cached->keyword);
+    return;
   } else {
     CurrentLine = readCopyLine();
     if (options_.lineCache) {
@@ -61,6 +63,8 @@ void Interpreter::runLine() {
       if (stored.comment) return;
       if (options_.trace) traceLine();
       stored.replay(TokenBuffer, line, CurrentScript);
+      dispatch(stored.keyword);
+      return;
     } else {
       if (isCommentLine(CurrentLine)) return;
       if (options_.trace) traceLine();
@@ -85,12 +89,6 @@ int Interpreter::lineNumberAt(int16_t script, uint32_t position) const {
     if (offset + 1 <= position) ++number;
   }
   return number;
-}
-
-bool Interpreter::anyScriptRunning() const {
-  for (size_t n = 1; n < ScriptTable.size(); ++n)
-    if (ScriptTable[n].status == -1) return true;
-  return false;
 }
 
 std::string Interpreter::whereText() const {

@@ -21,9 +21,11 @@ void Interpreter::endStatement() {
 }
 
 void Interpreter::endScript(int16_t number) {
+  if (ScriptTable[size_t(number)].status == -1) --runningScripts_;
   ScriptTable[size_t(number)].status = 0;
   platform_.files().close(number);
   platform_.files().remove(deletedNameOf(number));
+  TokenBuffer.materialize();  // the buffer may show a line of the cache about to go
   files_[size_t(number)].cache.reset(0);
 }
 

@@ -11,20 +11,21 @@ namespace {
 // "wait" holds up everything; it still lets the front end see Ctrl+C this often.
 constexpr int kPortReadsBetweenHostService = 1024;
 
-bool endsStringOperand(const std::string& t) { return !t.empty() && (t.back() == '"' || t.back() == '$'); }
+bool endsStringOperand(std::string_view t) { return !t.empty() && (t.back() == '"' || t.back() == '$'); }
 }  // namespace
 
 uint16_t Interpreter::segmentInForce() const {
   return MemorySegment != 0 ? MemorySegment : platform::MachineAccess::kDataSegment;
 }
 
-void Interpreter::assign(const std::string& target, int first) {
+void Interpreter::assign(std::string_view target, int first) {
   if (target.empty()) return;
   const int last = TokenBuffer.count;
+  int32_t* hint = TokenBuffer.hint(first - 2);  // the target is the token before the "="
   switch (target.back()) {
-    case '$': variables.SetStringVariable(target, evalString(first, last)); return;
-    case '%': variables.SetIntegerVariable(target, evalInt(first, last)); return;
-    case '#': variables.SetDoubleVariable(target, evaluator.EvaluateDouble(first, last)); return;
+    case '$': variables.SetStringVariable(target, evalString(first, last), hint); return;
+    case '%': variables.SetIntegerVariable(target, evalInt(first, last), hint); return;
+    case '#': variables.SetDoubleVariable(target, evaluator.EvaluateDouble(first, last), hint); return;
     default: return;
   }
 }

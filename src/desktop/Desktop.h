@@ -33,14 +33,14 @@ class Desktop {
   int16_t CreateWindow(int16_t x, int16_t y, int16_t width, int16_t height, std::string_view title);
   void ActivateWindow(int16_t n);
   int16_t HitTestWindows();
-  int16_t CreateButton(int16_t x, int16_t y, int16_t width, int16_t height, std::string_view label, int16_t scheme,
-                       int16_t window);
+  int16_t CreateButton(int16_t x, int16_t y, int16_t width, int16_t height, std::string_view label,
+                       int16_t scheme, int16_t window);
   int16_t HitTestButtons();
 
   // Their look.
   gfx::ColourValue SchemeColour(int16_t scheme, int16_t shade) const;
-  void DrawWindowFrame(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view title,
-                       int16_t scheme);
+  void DrawWindowFrame(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                       std::string_view title, int16_t scheme);
   void DrawButton(int16_t buttonId, int16_t window);
 
   // The desktop's life and its step.
@@ -53,15 +53,21 @@ class Desktop {
   void Shutdown();
 
   // Statements. Each reads its operands from the tokens of the line by position.
-  void InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars);   // "init"
-  void ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars);   // "exit"
-  void SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars);    // "set"
-  void GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars);    // "get"
-  void ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars);  // "reset"
-  void DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars);   // "draw"
+  void InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                     expr::VariableTables& vars);  // "init"
+  void ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                     expr::VariableTables& vars);  // "exit"
+  void SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                    expr::VariableTables& vars);  // "set"
+  void GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                    expr::VariableTables& vars);  // "get"
+  void ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                      expr::VariableTables& vars);  // "reset"
+  void DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                     expr::VariableTables& vars);  // "draw"
   // "color": the running script's text colours.
-  void ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars,
-                      int32_t& foreColour, int32_t& backColour);
+  void ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                      expr::VariableTables& vars, int32_t& foreColour, int32_t& backColour);
   // "cls" while the desktop runs: the active window's client area back to its fill colour.
   void ClearActiveWindow();
   // "print" while the desktop runs: text relative to the active window's top-left corner.
@@ -87,7 +93,8 @@ class Desktop {
   // "set" "background" "image": draws the picture named by token 4 (and placed by token 5).
   void SetBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
   void SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
-  gfx::ColourValue ColourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int at, int* next);
+  gfx::ColourValue ColourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int at,
+                                 int* next);
 
   // The mode set and the return to text mode, with what the mouse and the cursor need.
   void selectMode(int16_t width, int16_t height, int16_t bits);

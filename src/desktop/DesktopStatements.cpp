@@ -6,7 +6,8 @@
 namespace vx::desktop {
 
 // "init" "gui" w h bits: the desktop starts on a background of colour value 0.
-void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables&) {
+void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                            expr::VariableTables&) {
   if (tokens.get(2) != "gui") return;
   int16_t w = eval.EvaluateInteger(3, 3);
   int16_t h = eval.EvaluateInteger(4, 4);
@@ -15,14 +16,16 @@ void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
   store_.SaveRect(0, 0, int16_t(w - 1), int16_t(h - 1), status_.backgroundHandle);
 }
 
-void Desktop::ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&, expr::VariableTables&) {
+void Desktop::ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&,
+                            expr::VariableTables&) {
   if (tokens.get(2) == "gui") LeaveDesktop();
 }
 
 // "set" "window" | "button" | "active" "window" | "background". Windows, buttons and the
 // background need a running desktop; before "init" "gui" the lines store 0 or do nothing.
-void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars) {
-  const std::string& what = tokens.get(2);
+void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                           expr::VariableTables& vars) {
+  std::string_view what = tokens.get(2);
   const bool running = status_.desktopActive == -1;
   if (what == "window") {
     int16_t n = 0;
@@ -52,13 +55,14 @@ void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
 
 void Desktop::SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   HideCursor();
-  const std::string& kind = tokens.get(3);
+  std::string_view kind = tokens.get(3);
   if (kind == "image") {
     SetBackgroundImage(tokens, eval);
   } else if (kind == "color") {
     gfx::ColourValue colour = 0;
     if (tokens.get(4) == "rgb") {
-      int16_t r = eval.EvaluateInteger(5, 5), g = eval.EvaluateInteger(6, 6), b = eval.EvaluateInteger(7, 7);
+      int16_t r = eval.EvaluateInteger(5, 5), g = eval.EvaluateInteger(6, 6),
+              b = eval.EvaluateInteger(7, 7);
       colour = display_.RgbToColour(r, g, b);
     } else {
       colour = display_.MapColour(eval.EvaluateInteger(4, 4));
@@ -72,13 +76,15 @@ void Desktop::SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& ev
 
 // "get" name any "active" "window" value: stores the value of token 6 (a line too short to
 // have one stores 0).
-void Desktop::GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, expr::VariableTables& vars) {
+void Desktop::GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+                           expr::VariableTables& vars) {
   if (tokens.get(4) != "active" || tokens.get(5) != "window") return;
   int16_t value = tokens.count >= 6 ? eval.EvaluateInteger(6, 6) : 0;
   vars.SetIntegerVariable(tokens.get(2), value);
 }
 
-void Desktop::ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&, expr::VariableTables&) {
+void Desktop::ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&,
+                             expr::VariableTables&) {
   if (tokens.get(2) != "event") return;
   status_.eventCode = 0;
   status_.eventId = 0;

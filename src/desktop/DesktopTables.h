@@ -69,7 +69,8 @@ struct DesktopStatus {
 };
 
 namespace desktop_state {
-inline constexpr int16_t kIdle = 0, kFlipPending = 1, kDragging = 2, kButtonHeld = 3, kButtonReleased = 4;
+inline constexpr int16_t kIdle = 0, kFlipPending = 1, kDragging = 2, kButtonHeld = 3,
+                         kButtonReleased = 4;
 }
 
 }  // namespace vx::desktop

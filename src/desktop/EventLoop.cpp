@@ -15,7 +15,8 @@ Desktop::Desktop(platform::Platform& platform, gfx::Display& display)
       cursor_(platform.mouseInput(), display),
       store_(platform.xms(), display) {
   // Every mode set registers this entry as the mouse event routine; it reaches the cursor.
-  display_.setMouseEventRoutine(platform::MouseInput::kRoutineSegment, platform::MouseInput::kRoutineOffset);
+  display_.setMouseEventRoutine(platform::MouseInput::kRoutineSegment,
+                                platform::MouseInput::kRoutineOffset);
   platform_.mouseInput().setHandler(&cursor_);
   display_.setPageFlipCursor(&cursor_);
 }
@@ -32,7 +33,9 @@ void Desktop::selectMode(int16_t width, int16_t height, int16_t bits) {
   cursor_.modeChanged();
 }
 
-void Desktop::returnToTextMode() { display_.ReturnToTextMode(); }
+void Desktop::returnToTextMode() {
+  display_.ReturnToTextMode();
+}
 
 void Desktop::StartDesktop(int16_t w, int16_t h, int16_t bits) {
   if (status_.desktopState == desktop_state::kDragging) freeDragEdges();
@@ -180,7 +183,8 @@ void Desktop::dropWindow() {
   HideCursor();
   freeDragEdges();
   WindowRecord& w = tables_.windowTable[size_t(s.dragTarget)];
-  w.left = s.dragRect.left, w.top = s.dragRect.top, w.right = s.dragRect.right, w.bottom = s.dragRect.bottom;
+  w.left = s.dragRect.left, w.top = s.dragRect.top, w.right = s.dragRect.right,
+  w.bottom = s.dragRect.bottom;
   s.desktopState = desktop_state::kFlipPending;
   s.dragTarget = 0;
   display_.SelectDrawPage(s.backPage);
@@ -200,7 +204,8 @@ void Desktop::redrawDesktop() {
 void Desktop::LeaveDesktop() {
   DesktopStatus& s = status_;
   if (s.desktopState == desktop_state::kDragging) freeDragEdges();
-  if ((s.desktopState == desktop_state::kButtonHeld || s.desktopState == desktop_state::kButtonReleased) &&
+  if ((s.desktopState == desktop_state::kButtonHeld ||
+       s.desktopState == desktop_state::kButtonReleased) &&
       s.dragTarget > 0)
     tables_.buttonTable[size_t(s.dragTarget)].state = 1;
   s.desktopState = desktop_state::kIdle;
@@ -221,7 +226,8 @@ void Desktop::LeaveDesktop() {
 
 void Desktop::Shutdown() {
   if (status_.desktopActive == -1) LeaveDesktop();
-  platform_.mouse().setEventRoutine(0, platform::MouseInput::kRoutineSegment, platform::MouseInput::kRoutineOffset);
+  platform_.mouse().setEventRoutine(0, platform::MouseInput::kRoutineSegment,
+                                    platform::MouseInput::kRoutineOffset);
   platform_.mouseInput().setHandler(nullptr);
   store_.releaseDirectory();
 }

@@ -14,7 +14,9 @@ namespace {
 constexpr uint32_t kWindowSegment = 0xA000;
 constexpr uint32_t kBankSize = 0x10000;
 
-uint32_t windowAddress(uint32_t offsetInBank) { return (kWindowSegment << 16) | offsetInBank; }
+uint32_t windowAddress(uint32_t offsetInBank) {
+  return (kWindowSegment << 16) | offsetInBank;
+}
 
 // The rows of a rectangle that survive the clipping, and where the first of them starts in
 // its block. Columns and rows cut away keep the block's layout of the full rectangle.
@@ -24,8 +26,8 @@ struct RowRun {
   uint32_t blockOffset = 0, stride = 0;
 };
 
-bool clipRun(RowRun& run, uint32_t startPixel, int x, int y, int dw, int dh, int p, int left, int top, int right,
-             int bottom) {
+bool clipRun(RowRun& run, uint32_t startPixel, int x, int y, int dw, int dh, int p, int left,
+             int top, int right, int bottom) {
   run.blockOffset = startPixel * uint32_t(p);
   run.stride = uint32_t(dw + 1) * uint32_t(p);
   int x2 = x + dw, y2 = y + dh;
@@ -48,7 +50,9 @@ bool clipRun(RowRun& run, uint32_t startPixel, int x, int y, int dw, int dh, int
 
 }  // namespace
 
-uint16_t ScreenStore::XmsAlloc(uint32_t bytes) { return xms_.XmsAlloc(bytes); }
+uint16_t ScreenStore::XmsAlloc(uint32_t bytes) {
+  return xms_.XmsAlloc(bytes);
+}
 
 void ScreenStore::XmsFree(uint16_t handle) {
   if (handle != 0) xms_.XmsFree(handle);
@@ -79,11 +83,12 @@ void ScreenStore::RestoreRect(int16_t x, int16_t y, uint16_t handle) {
 
 // Rows inside one bank go to the block in one move straight from the adapter window; a row
 // that crosses the end of a bank is gathered in the line buffer first.
-void ScreenStore::CopyScreenToXms(uint32_t startPixel, std::vector<uint8_t>& buffer, int16_t x, int16_t y,
-                                  uint16_t handle, int16_t widthLess1, int16_t heightLess1) {
+void ScreenStore::CopyScreenToXms(uint32_t startPixel, std::vector<uint8_t>& buffer, int16_t x,
+                                  int16_t y, uint16_t handle, int16_t widthLess1,
+                                  int16_t heightLess1) {
   RowRun run;
-  if (!clipRun(run, startPixel, x, y, uint16_t(widthLess1), uint16_t(heightLess1), display_.bytesPerPixel(), 0, 0,
-               display_.width(), display_.height()))
+  if (!clipRun(run, startPixel, x, y, uint16_t(widthLess1), uint16_t(heightLess1),
+               display_.bytesPerPixel(), 0, 0, display_.width(), display_.height()))
     return;
   if (buffer.size() < run.rowBytes) buffer.resize(run.rowBytes);
   for (int row = run.y; row <= run.lastY; ++row, run.blockOffset += run.stride) {
@@ -97,7 +102,8 @@ void ScreenStore::CopyScreenToXms(uint32_t startPixel, std::vector<uint8_t>& buf
     }
     for (uint32_t done = 0; done < run.rowBytes; at = 0) {
       uint32_t piece = std::min(run.rowBytes - done, kBankSize - at);
-      if (const uint8_t* window = display_.window()) std::memcpy(buffer.data() + done, window + at, piece);
+      if (const uint8_t* window = display_.window())
+        std::memcpy(buffer.data() + done, window + at, piece);
       done += piece;
       if (done < run.rowBytes) display_.SetWindowPosition(++bank);
     }
@@ -107,7 +113,8 @@ void ScreenStore::CopyScreenToXms(uint32_t startPixel, std::vector<uint8_t>& buf
 
 // Writes a row of pixels from the line buffer, moving the window whenever the offset wraps
 // (a 3-byte pixel may be split across banks); pixels equal to a key of 0 or more are left out.
-void ScreenStore::writeRowPixels(const uint8_t* row, uint32_t rowBytes, uint16_t bank, uint32_t at, int32_t key) {
+void ScreenStore::writeRowPixels(const uint8_t* row, uint32_t rowBytes, uint16_t bank, uint32_t at,
+                                 int32_t key) {
   const uint32_t p = display_.bytesPerPixel();
   uint8_t* window = display_.window();
   for (uint32_t i = 0; i < rowBytes; i += p) {
@@ -128,12 +135,14 @@ void ScreenStore::writeRowPixels(const uint8_t* row, uint32_t rowBytes, uint16_t
 // The same bookkeeping, cut at the clip rectangle. With no key colour a row inside one bank
 // moves straight into the adapter window; otherwise it is written pixel by pixel from the
 // line buffer, leaving out the pixels equal to the key.
-void ScreenStore::CopyXmsToScreen(uint32_t startPixel, std::vector<uint8_t>& buffer, int16_t x, int16_t y,
-                                  uint16_t handle, int16_t widthLess1, int16_t heightLess1) {
+void ScreenStore::CopyXmsToScreen(uint32_t startPixel, std::vector<uint8_t>& buffer, int16_t x,
+                                  int16_t y, uint16_t handle, int16_t widthLess1,
+                                  int16_t heightLess1) {
   RowRun run;
   const int p = display_.bytesPerPixel();
-  if (!clipRun(run, startPixel, x, y, uint16_t(widthLess1), uint16_t(heightLess1), p, display_.clipLeft(),
-               display_.clipTop(), display_.clipRight(), display_.clipBottom()))
+  if (!clipRun(run, startPixel, x, y, uint16_t(widthLess1), uint16_t(heightLess1), p,
+               display_.clipLeft(), display_.clipTop(), display_.clipRight(),
+               display_.clipBottom()))
     return;
   if (buffer.size() < run.rowBytes) buffer.resize(run.rowBytes);
   const int32_t key = display_.keyColour();

@@ -40,7 +40,8 @@ class ScreenStore {
  private:
   static constexpr uint32_t kDirectoryBytes = 65536u * 4;
 
-  void writeRowPixels(const uint8_t* row, uint32_t rowBytes, uint16_t bank, uint32_t at, int32_t key);
+  void writeRowPixels(const uint8_t* row, uint32_t rowBytes, uint16_t bank, uint32_t at,
+                      int32_t key);
 
   platform::Xms& xms_;
   gfx::Display& display_;

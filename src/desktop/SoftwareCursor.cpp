@@ -5,10 +5,12 @@ namespace vx::desktop {
 namespace {
 
 // The arrow, one word per row, leftmost pixel in the top bit.
-constexpr uint16_t kTransparentRows[16] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-                                           0x003F, 0x003F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC7F};
-constexpr uint16_t kWhiteRows[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-                                     0x7F80, 0x7800, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+constexpr uint16_t kTransparentRows[16] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
+                                           0x00FF, 0x007F, 0x003F, 0x003F, 0x01FF, 0x10FF,
+                                           0x30FF, 0xF87F, 0xF87F, 0xFC7F};
+constexpr uint16_t kWhiteRows[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00,
+                                     0x7E00, 0x7F00, 0x7F80, 0x7800, 0x6C00, 0x4600,
+                                     0x0600, 0x0300, 0x0300, 0x0000};
 
 struct CursorPixels {
   uint32_t transparent, white, black;
@@ -72,7 +74,8 @@ void SoftwareCursor::drawAt(int16_t x, int16_t y) {
     display_.GetImage(cursorDrawnAt_.x1, cursorDrawnAt_.y1, cursorDrawnAt_.x2, cursorDrawnAt_.y2,
                       cursorBuffers_[1].data());
   });
-  onDisplayedPage(kCursorKey, display_.displayStartY(), [&] { display_.PutImage(x, y, cursorBuffers_[0].data()); });
+  onDisplayedPage(kCursorKey, display_.displayStartY(),
+                  [&] { display_.PutImage(x, y, cursorBuffers_[0].data()); });
 }
 
 void SoftwareCursor::HideCursor() {

@@ -23,7 +23,8 @@ class SoftwareCursor : public gfx::PageFlipCursor, public platform::MouseEventRo
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   };
 
-  SoftwareCursor(platform::MouseInput& mouse, gfx::Display& display) : mouse_(mouse), display_(display) {}
+  SoftwareCursor(platform::MouseInput& mouse, gfx::Display& display)
+      : mouse_(mouse), display_(display) {}
 
   void MouseEventHandler(uint16_t x, uint16_t y, uint16_t buttons) override;
   int16_t GetMouseX() const { return int16_t(state_.x); }
@@ -46,7 +47,9 @@ class SoftwareCursor : public gfx::PageFlipCursor, public platform::MouseEventRo
   void eraseFromOldPage(uint16_t oldDisplayStartY) override;
 
   // `CursorNeedsBuild`: set by every mode set.
-  bool cursorNeedsBuild() const { return cursorNeedsBuild_ || builtForMode_ != display_.modeSetCount(); }
+  bool cursorNeedsBuild() const {
+    return cursorNeedsBuild_ || builtForMode_ != display_.modeSetCount();
+  }
   const DrawnAt& cursorDrawnAt() const { return cursorDrawnAt_; }
   const MouseState& mouseState() const { return state_; }
   using Buffer = std::array<uint8_t, kBufferBytes>;

@@ -18,14 +18,16 @@ std::string_view trimmedTitle(const std::string& title) {
 }
 
 // A window narrower than 4 or lower than 21 pixels has no client area.
-bool hasClientArea(const WindowRecord& w) { return w.width >= 4 && w.height >= 21; }
+bool hasClientArea(const WindowRecord& w) {
+  return w.width >= 4 && w.height >= 21;
+}
 
 }  // namespace
 
 void Desktop::saveClientArea(const WindowRecord& w) {
   if (hasClientArea(w))
-    store_.SaveRect(int16_t(w.left + 2), int16_t(w.top + 19), int16_t(w.right - 2), int16_t(w.bottom - 2),
-                    w.imageHandle);
+    store_.SaveRect(int16_t(w.left + 2), int16_t(w.top + 19), int16_t(w.right - 2),
+                    int16_t(w.bottom - 2), w.imageHandle);
 }
 
 void Desktop::restoreClientArea(const WindowRecord& w) {
@@ -36,7 +38,8 @@ void Desktop::drawFrameOf(const WindowRecord& w, int16_t scheme) {
   DrawWindowFrame(w.left, w.top, w.right, w.bottom, trimmedTitle(w.title), scheme);
 }
 
-int16_t Desktop::CreateWindow(int16_t x, int16_t y, int16_t width, int16_t height, std::string_view title) {
+int16_t Desktop::CreateWindow(int16_t x, int16_t y, int16_t width, int16_t height,
+                              std::string_view title) {
   if (tables_.windowCount >= kMaxWindows) return 0;
   int16_t n = 1;
   while (tables_.windowTable[size_t(n)].state != 0) ++n;
@@ -53,8 +56,8 @@ int16_t Desktop::CreateWindow(int16_t x, int16_t y, int16_t width, int16_t heigh
   // The cursor is hidden here so that the saved client area does not hold its arrow.
   HideCursor();
   if (hasClientArea(w)) {
-    display_.FillBox(int16_t(x + 2), int16_t(y + 19), int16_t(x + width - 2), int16_t(y + height - 2),
-                     display_.RgbToColour(132, 132, 132));
+    display_.FillBox(int16_t(x + 2), int16_t(y + 19), int16_t(x + width - 2),
+                     int16_t(y + height - 2), display_.RgbToColour(132, 132, 132));
     saveClientArea(w);
   }
   ActivateWindow(n);
@@ -86,7 +89,8 @@ void Desktop::ActivateWindow(int16_t n) {
   if (tables_.windowCount == 1) return;
   int p = 1;
   while (p <= tables_.windowCount && tables_.zOrderList[size_t(p)] != n) ++p;
-  for (int q = p; q < tables_.windowCount; ++q) std::swap(tables_.zOrderList[size_t(q)], tables_.zOrderList[size_t(q + 1)]);
+  for (int q = p; q < tables_.windowCount; ++q)
+    std::swap(tables_.zOrderList[size_t(q)], tables_.zOrderList[size_t(q + 1)]);
 }
 
 int16_t Desktop::HitTestWindows() {
@@ -103,9 +107,10 @@ int16_t Desktop::HitTestWindows() {
   return 0;
 }
 
-int16_t Desktop::CreateButton(int16_t x, int16_t y, int16_t width, int16_t height, std::string_view label,
-                              int16_t scheme, int16_t window) {
-  if (window < 0 || window > kMaxWindows || tables_.windowTable[size_t(window)].state != 2) return 0;
+int16_t Desktop::CreateButton(int16_t x, int16_t y, int16_t width, int16_t height,
+                              std::string_view label, int16_t scheme, int16_t window) {
+  if (window < 0 || window > kMaxWindows || tables_.windowTable[size_t(window)].state != 2)
+    return 0;
   int16_t r = 1;
   while (r <= kMaxRegions && tables_.buttonRegionTable[size_t(r)].inUse != 0) ++r;
   if (r > kMaxRegions) return 0;
@@ -116,7 +121,8 @@ int16_t Desktop::CreateButton(int16_t x, int16_t y, int16_t width, int16_t heigh
     tables_.buttonTable.resize(size_t(b) + 1);
     tables_.buttonLabels.resize(size_t(b) + 1);
   }
-  tables_.buttonRegionTable[size_t(r)] = {x, y, int16_t(x + width), int16_t(y + height), 1, b, window};
+  tables_.buttonRegionTable[size_t(r)] = {x, y,     int16_t(x + width), int16_t(y + height), 1,
+                                          b, window};
   tables_.buttonTable[size_t(b)] = {width, height, 1, r, scheme};
   tables_.buttonLabels[size_t(b)] = std::string(label);
   DrawButton(b, window);
@@ -127,8 +133,8 @@ int16_t Desktop::HitTestButtons() {
   const int16_t x = tables_.clickOffsetX, y = tables_.clickOffsetY;
   for (int16_t r = 1; r <= kMaxRegions; ++r) {
     const ButtonRegion& region = tables_.buttonRegionTable[size_t(r)];
-    if (region.window == tables_.activeWindow && region.left < x && x < region.right && region.top < y &&
-        y < region.bottom)
+    if (region.window == tables_.activeWindow && region.left < x && x < region.right &&
+        region.top < y && y < region.bottom)
       return r;
   }
   return 0;

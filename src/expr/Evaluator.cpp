@@ -10,6 +10,9 @@
 namespace vx::expr {
 namespace {
 
+// A token's hint at or above this holds the 16-bit value its literal reads as.
+constexpr int32_t kLiteralHint = VariableTables::kFirstForeignHint;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The exact quotient a / b (b not 0), rounded with halves to the even neighbour.
@@ -33,7 +36,7 @@ bool Evaluator::SetsOperator(std::string_view t, Operator& op) {
     }
     return false;
   }
-  if (t == "mod") {  // the rounded quotient, like "/", not a remainder
+  if (t.size() == 3 && t[0] == 'm' && t == "mod") {  // the rounded quotient, like "/", not a remainder
     op = Operator::Divide;
     return true;
   }
@@ -68,15 +71,23 @@ double Evaluator::Combine(double total, Operator op, double value) {
 }
 
 int16_t Evaluator::IntegerTerm(int& i) {
+  int32_t* hint = tokens_.hint(i);
+  if (hint != nullptr && *hint >= kLiteralHint) return int16_t(uint16_t(*hint - kLiteralHint));
   std::string_view t = tokens_.get(i);
   if (t.empty()) return 0;
-  if (t.back() == '%') return variables_.GetIntegerVariable(t);
+  if (t.back() == '%') return variables_.GetIntegerVariable(t, hint);
   if (IntegerFunction f = IntegerFunctionNamed(t); f != IntegerFunction::None) return CallIntegerFunction(f, i);
   if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return IntegerMath(f, i);
-  return RoundToInteger(ReadNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
+  int16_t value = RoundToInteger(ReadNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
+  if (hint != nullptr) *hint = kLiteralHint + int32_t(uint16_t(value));  // a cached line's token reads the same again
+  return value;
 }
 
 int16_t Evaluator::EvaluateInteger(int first, int last) {
+  // A single literal of a cached line reads as it did before.
+  if (first == last)
+    if (const int32_t* hint = tokens_.hint(first); hint != nullptr && *hint >= kLiteralHint)
+      return int16_t(uint16_t(*hint - kLiteralHint));
   Nesting nesting(*this);
   if (!nesting.allowed()) return 0;
   int16_t total = 0;
@@ -95,7 +106,7 @@ double Evaluator::DoubleValue(int& i) {
   std::string_view t = tokens_.get(i);
   if (t == "val") return ReadNumber(StringArgument(++i));
   if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return DoubleMath(f, i);
-  if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t);
+  if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t, tokens_.hint(i));
   if (!t.empty() && isDigit(t[0])) return ReadNumber(t);
   return IntegerTerm(i);  // also ".5" and "-2.5", which are rounded
 }
@@ -127,7 +138,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
       if (StringFunction f = StringFunctionNamed(t); f != StringFunction::None)
         CallStringFunction(f, i, result);
       else
-        Append(result, variables_.GetStringVariable(t));
+        Append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
     }
     // numbers, operators, integer and double names contribute nothing
   }

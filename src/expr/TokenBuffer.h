@@ -1,36 +1,78 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vx::expr {
 
-// The tokens of the line being run, in elements 1 to `count`. Elements above `count` are not
-// cleared: they keep the tokens of earlier lines, which statements with missing operands read.
-// The buffer starts with elements 0 to 12 and grows when a line has more tokens.
+// The tokens of the line being run, in elements 1 to `count` (`TokenCount`). Elements above
+// `count` are not cleared: they keep the tokens of earlier lines, which statements with missing
+// operands read. The buffer starts with elements 0 to 12 and grows when a line has more tokens.
+//
+// A line replayed from the interpreter's line cache is shown in place: each element refers to
+// the token where the cache keeps it, together with a hint slot in which the evaluators
+// remember what they found for that token. Elements the line does not cover keep referring to
+// the tokens of earlier lines.
 class TokenBuffer {
  public:
   static constexpr int kInitialElements = 13;
 
-  TokenBuffer() : tokens_(kInitialElements) {}
+  TokenBuffer() { grow(kInitialElements - 1); }
+  TokenBuffer(const TokenBuffer&) = delete;
+  TokenBuffer& operator=(const TokenBuffer&) = delete;
 
   // Element k for writing; grows the buffer when needed.
   std::string& at(int k) {
-    if (k >= int(tokens_.size())) tokens_.resize(size_t(k) + 1);
-    return tokens_[size_t(k)];
+    grow(k);
+    std::string& own = owned_[size_t(k)];
+    source_[size_t(k)] = &own;
+    hints_[size_t(k)] = nullptr;
+    return own;
   }
   // Element k for reading: an element never written (or k < 0) is the empty string.
-  const std::string& get(int k) const {
-    static const std::string empty;
-    return (k >= 0 && k < int(tokens_.size())) ? tokens_[size_t(k)] : empty;
+  std::string_view get(int k) const {
+    return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
-  int size() const { return int(tokens_.size()); }
+  // The hint slot of element k when it refers to a cached token (nullptr otherwise).
+  int32_t* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
+  int size() const { return int(source_.size()); }
 
-  // `TokenCount`: the number of the last token of the line.
+  // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
+  // in place until the buffer is materialized. `count` becomes n.
+  void show(const std::string* tokens, int32_t* hints, int n) {
+    grow(n);
+    for (int k = 1; k <= n; ++k) {
+      source_[size_t(k)] = tokens + (k - 1);
+      hints_[size_t(k)] = hints + (k - 1);
+    }
+    count = n;
+  }
+  // Copies every token kept elsewhere into the buffer's own elements.
+  void materialize() {
+    for (size_t k = 0; k < source_.size(); ++k) {
+      if (source_[k] == &owned_[k]) continue;
+      owned_[k] = *source_[k];
+      source_[k] = &owned_[k];
+      hints_[k] = nullptr;
+    }
+  }
+
   int count = 1;
 
  private:
-  std::vector<std::string> tokens_;
+  void grow(int k) {
+    while (int(source_.size()) <= k) {
+      owned_.emplace_back();
+      source_.push_back(&owned_.back());
+      hints_.push_back(nullptr);
+    }
+  }
+
+  std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
+  std::vector<const std::string*> source_;
+  std::vector<int32_t*> hints_;
 };
 
 }  // namespace vx::expr

@@ -1,5 +1,7 @@
 #include "expr/VariableTables.h"
 
+#include <type_traits>
+
 namespace vx::expr {
 
 long VariableTables::find(const Index& index, int16_t owner, std::string_view name) {
@@ -11,60 +13,55 @@ void VariableTables::remember(Index& index, int16_t owner, std::string_view name
   index.emplace(Key{owner, std::string(name)}, record);  // keeps the first record of a pair
 }
 
-int16_t VariableTables::GetIntegerVariable(std::string_view name) {
-  long k = find(integerIndex_, currentScript_, name);
-  if (k >= 0) return integers_[size_t(k)].value;
-  SetIntegerVariable(name, 0);
-  return 0;
-}
-
-double VariableTables::GetDoubleVariable(std::string_view name) {
-  long k = find(doubleIndex_, currentScript_, name);
-  if (k >= 0) return doubles_[size_t(k)].value;
-  SetDoubleVariable(name, 0.0);
-  return 0.0;
-}
-
-const std::string& VariableTables::GetStringVariable(std::string_view name) {
-  long k = find(stringIndex_, currentScript_, name);
+// The hint of a record was written by a look-up of this very token in this table, so the
+// record's name is the token's: only the owner needs checking (a token of a cached line can be
+// read by another script as a leftover of the buffer).
+template <int Table, typename Record>
+size_t VariableTables::locate(std::vector<Record>& table, Index& index, std::string_view name, int32_t* hint) {
+  constexpr int32_t tag = int32_t(Table) << kHintTableShift;
+  constexpr int32_t recordMask = (int32_t(1) << kHintTableShift) - 1;
+  if (hint != nullptr && *hint >= 0 && *hint < kFirstForeignHint && (*hint & ~recordMask) == tag) {
+    size_t k = size_t(*hint & recordMask);
+    if (k < table.size() && table[k].owner == currentScript_) return k;
+  }
+  long k = find(index, currentScript_, name);
   if (k < 0) {
-    SetStringVariable(name, std::string());
-    k = long(strings_.size()) - 1;
+    Record record{};
+    record.name = std::string(name);
+    record.owner = currentScript_;
+    table.push_back(std::move(record));
+    k = long(table.size()) - 1;
+    remember(index, currentScript_, name, size_t(k));
+    if constexpr (std::is_same_v<Record, StringVariable>) stringValues_.emplace_back();
   }
-  return stringValues_[size_t(k)];
+  if (hint != nullptr && k <= recordMask) *hint = tag | int32_t(k);
+  return size_t(k);
 }
 
-void VariableTables::SetIntegerVariable(std::string_view name, int16_t value) {
-  long k = find(integerIndex_, currentScript_, name);
-  if (k >= 0) {
-    integers_[size_t(k)].value = value;
-    return;
-  }
-  integers_.push_back({std::string(name), value, currentScript_});
-  remember(integerIndex_, currentScript_, name, integers_.size() - 1);
+int16_t VariableTables::GetIntegerVariable(std::string_view name, int32_t* hint) {
+  return integers_[locate<0>(integers_, integerIndex_, name, hint)].value;
 }
 
-void VariableTables::SetDoubleVariable(std::string_view name, double value) {
-  long k = find(doubleIndex_, currentScript_, name);
-  if (k >= 0) {
-    doubles_[size_t(k)].value = value;
-    return;
-  }
-  doubles_.push_back({std::string(name), value, currentScript_});
-  remember(doubleIndex_, currentScript_, name, doubles_.size() - 1);
+double VariableTables::GetDoubleVariable(std::string_view name, int32_t* hint) {
+  return doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value;
 }
 
-void VariableTables::SetStringVariable(std::string_view name, std::string value) {
-  long k = find(stringIndex_, currentScript_, name);
-  if (k >= 0) {
-    stringBytes_ = stringBytes_ - stringValues_[size_t(k)].size() + value.size();
-    stringValues_[size_t(k)] = std::move(value);
-    return;
-  }
-  stringBytes_ += value.size();
-  strings_.push_back({std::string(name), currentScript_});
-  stringValues_.push_back(std::move(value));
-  remember(stringIndex_, currentScript_, name, strings_.size() - 1);
+const std::string& VariableTables::GetStringVariable(std::string_view name, int32_t* hint) {
+  return stringValues_[locate<2>(strings_, stringIndex_, name, hint)];
+}
+
+void VariableTables::SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint) {
+  integers_[locate<0>(integers_, integerIndex_, name, hint)].value = value;
+}
+
+void VariableTables::SetDoubleVariable(std::string_view name, double value, int32_t* hint) {
+  doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value = value;
+}
+
+void VariableTables::SetStringVariable(std::string_view name, std::string value, int32_t* hint) {
+  std::string& stored = stringValues_[locate<2>(strings_, stringIndex_, name, hint)];
+  stringBytes_ = stringBytes_ - stored.size() + value.size();
+  stored = std::move(value);
 }
 
 void VariableTables::DeclareVariable(std::string_view name, std::string_view typeWord, int16_t owner) {

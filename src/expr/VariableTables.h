@@ -34,12 +34,20 @@ class VariableTables {
   // Look-ups and assignments use the script whose line runs as the owner.
   explicit VariableTables(const int16_t& currentScript) : currentScript_(currentScript) {}
 
-  int16_t GetIntegerVariable(std::string_view name);
-  double GetDoubleVariable(std::string_view name);
-  const std::string& GetStringVariable(std::string_view name);
-  void SetIntegerVariable(std::string_view name, int16_t value);
-  void SetDoubleVariable(std::string_view name, double value);
-  void SetStringVariable(std::string_view name, std::string value);
+  // `hint` (optional) is a token's note of the record it found last time; it is checked
+  // before it is used and brought up to date, so look-ups of a cached line skip the search.
+  int16_t GetIntegerVariable(std::string_view name, int32_t* hint = nullptr);
+  double GetDoubleVariable(std::string_view name, int32_t* hint = nullptr);
+  const std::string& GetStringVariable(std::string_view name, int32_t* hint = nullptr);
+  void SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint = nullptr);
+  void SetDoubleVariable(std::string_view name, double value, int32_t* hint = nullptr);
+  void SetStringVariable(std::string_view name, std::string value, int32_t* hint = nullptr);
+
+  // A hint names its table in its top bits (so a token used as two kinds of name never finds
+  // a record of the other kind) and the record below them. Hints at or above
+  // kFirstForeignHint belong to other notes (the integer value of a literal).
+  static constexpr int32_t kFirstForeignHint = 0x40000000;
+  static constexpr int32_t kHintTableShift = 28;
 
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
   // declares nothing); the suffix is appended unless the name ends with it; a new record is
@@ -81,6 +89,10 @@ class VariableTables {
     }
   };
   using Index = std::unordered_map<Key, size_t, KeyHash, KeyEqual>;
+
+  // The record of (current script, name) in `table`, created with the zero value when missing.
+  template <int Table, typename Record>
+  size_t locate(std::vector<Record>& table, Index& index, std::string_view name, int32_t* hint);
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);

@@ -40,9 +40,13 @@ void HeadlessHost::onNewline() {
   if (echo_) std::fputc('\n', stdout);
 }
 
-void HeadlessHost::beforePass(uint64_t pass) {
+uint64_t HeadlessHost::beforePass(uint64_t pass) {
+  constexpr uint64_t kPassesBetweenStopChecks = 256;
   if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
   while (next_ < replay_.size() && replay_[next_].pass <= pass) apply(replay_[next_++]);
+  uint64_t next = pass + kPassesBetweenStopChecks;
+  if (next_ < replay_.size() && replay_[next_].pass < next) next = replay_[next_].pass;
+  return next;
 }
 
 void HeadlessHost::apply(const ReplayEvent& event) {

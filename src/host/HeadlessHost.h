@@ -31,7 +31,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool service() override;
   bool awaitInput() override;
   // RunHooks
-  void beforePass(uint64_t pass) override;
+  uint64_t beforePass(uint64_t pass) override;
   bool userCanAct() override { return next_ < replay_.size(); }
   // TextListener
   void onChar(uint8_t code) override;

@@ -127,7 +127,8 @@ void XmsDriver::move(Registers& r) {
     destinationBlock = &it->second;
   }
   auto fits = [length](const MoveEnd& end, const Block* block) {
-    uint64_t last = uint64_t(block == nullptr ? conventionalLinear(end.offset) : end.offset) + length;
+    uint64_t last =
+        uint64_t(block == nullptr ? conventionalLinear(end.offset) : end.offset) + length;
     return last <= (block == nullptr ? uint64_t(RealMemory::kSize) : uint64_t(block->kib) * 1024);
   };
   if (!fits(source, sourceBlock)) return fail(r, Status::kInvalidSourceOffset);

@@ -51,6 +51,7 @@ class XmsDriver {
    public:
     explicit Multiplex(XmsDriver& driver) : driver_(driver) {}
     void call(Registers& r) override { driver_.multiplex(r); }
+
    private:
     XmsDriver& driver_;
   };
@@ -58,6 +59,7 @@ class XmsDriver {
    public:
     explicit Entry(XmsDriver& driver) : driver_(driver) {}
     void call(Registers& r) override { driver_.function(r); }
+
    private:
     XmsDriver& driver_;
   };
@@ -68,7 +70,10 @@ class XmsDriver {
   void release(Registers& r);
   void move(Registers& r);
   static void fail(Registers& r, Status status);
-  static void succeed(Registers& r) { r.ax = 1; r.setBl(0); }
+  static void succeed(Registers& r) {
+    r.ax = 1;
+    r.setBl(0);
+  }
 
   RealMemory& memory_;
   uint32_t capacityKiB_;

@@ -24,26 +24,24 @@ std::string_view nextLine(std::string_view text, size_t& offset) {
   return text.substr(start, end - start);
 }
 
-FileService::FileService(fs::path root) : names_(std::move(root)) {}
+FileService::FileService(fs::path root) : names_(std::move(root)), open_(kHighestNumber + 1) {}
 
 FileService::~FileService() { closeAll(); }
 
 int FileService::freeFile() const {
   for (int n = 1; n <= kHighestNumber; ++n)
-    if (!open_.count(n)) return n;
+    if (!open_[size_t(n)]) return n;
   return 0;
 }
 
-bool FileService::isOpen(int number) const { return open_.count(number) != 0; }
+bool FileService::isOpen(int number) const { return file(number) != nullptr; }
 
 FileService::OpenFile* FileService::file(int number) {
-  auto it = open_.find(number);
-  return it == open_.end() ? nullptr : &it->second;
+  return number >= 1 && number <= kHighestNumber ? open_[size_t(number)].get() : nullptr;
 }
 
 const FileService::OpenFile* FileService::file(int number) const {
-  auto it = open_.find(number);
-  return it == open_.end() ? nullptr : &it->second;
+  return number >= 1 && number <= kHighestNumber ? open_[size_t(number)].get() : nullptr;
 }
 
 std::optional<std::string> FileService::readWhole(std::string_view dosName) const {
@@ -66,9 +64,8 @@ bool FileService::openInput(int number, std::string_view dosName) {
   if (number < 1 || number > kHighestNumber || isOpen(number)) return false;
   auto data = readWhole(dosName);
   if (!data) return false;
-  OpenFile f;
-  f.data = std::move(*data);
-  open_.emplace(number, std::move(f));
+  open_[size_t(number)] = std::make_unique<OpenFile>();
+  open_[size_t(number)]->data = std::move(*data);
   return true;
 }
 
@@ -76,21 +73,20 @@ bool FileService::openOutput(int number, std::string_view dosName) {
   if (number < 1 || number > kHighestNumber || isOpen(number)) return false;
   std::FILE* out = std::fopen(names_.forCreate(dosName).c_str(), "wb");
   if (out == nullptr) return false;
-  OpenFile f;
-  f.out = out;
-  open_.emplace(number, std::move(f));
+  open_[size_t(number)] = std::make_unique<OpenFile>();
+  open_[size_t(number)]->out = out;
   return true;
 }
 
 void FileService::close(int number) {
-  auto it = open_.find(number);
-  if (it == open_.end()) return;
-  if (it->second.out != nullptr) std::fclose(it->second.out);
-  open_.erase(it);
+  OpenFile* f = file(number);
+  if (f == nullptr) return;
+  if (f->out != nullptr) std::fclose(f->out);
+  open_[size_t(number)].reset();
 }
 
 void FileService::closeAll() {
-  while (!open_.empty()) close(open_.begin()->first);
+  for (int n = 1; n <= kHighestNumber; ++n) close(n);
 }
 
 std::string FileService::readLine(int number) {
@@ -129,8 +125,8 @@ void FileService::writeLine(int number, std::string_view text) {
 }
 
 void FileService::flush() {
-  for (auto& [n, f] : open_)
-    if (f.out != nullptr) std::fflush(f.out);
+  for (auto& f : open_)
+    if (f && f->out != nullptr) std::fflush(f->out);
 }
 
 bool FileService::remove(std::string_view dosName) {

@@ -28,6 +28,7 @@ class FileService {
   ~FileService();
   FileService(const FileService&) = delete;
   FileService& operator=(const FileService&) = delete;
+  FileService(FileService&&) = delete;
 
   int freeFile() const;  // 0 when every number is taken
   bool isOpen(int number) const;
@@ -66,7 +67,7 @@ class FileService {
   const OpenFile* file(int number) const;
 
   DosNames names_;
-  std::map<int, OpenFile> open_;
+  std::vector<std::unique_ptr<OpenFile>> open_;  // by file number; empty when free
 };
 
 // Reads one line from text starting at offset (0-based); moves offset past the line's end.

@@ -5,7 +5,8 @@
 namespace vx::platform {
 
 namespace {
-constexpr uint32_t kRoutineAddress = (uint32_t(MouseInput::kRoutineSegment) << 16) | MouseInput::kRoutineOffset;
+constexpr uint32_t kRoutineAddress =
+    (uint32_t(MouseInput::kRoutineSegment) << 16) | MouseInput::kRoutineOffset;
 }
 
 // What the driver's far call reaches: CX = x, DX = y, BX = buttons.
@@ -20,11 +21,14 @@ class MouseInput::Entry : public machine::InterruptService {
   MouseInput& mouse_;
 };
 
-MouseInput::MouseInput(machine::Machine& machine) : machine_(machine), entry_(std::make_unique<Entry>(*this)) {
+MouseInput::MouseInput(machine::Machine& machine)
+    : machine_(machine), entry_(std::make_unique<Entry>(*this)) {
   machine_.setFarCallService(kRoutineAddress, entry_.get());
 }
 
-MouseInput::~MouseInput() { machine_.setFarCallService(kRoutineAddress, nullptr); }
+MouseInput::~MouseInput() {
+  machine_.setFarCallService(kRoutineAddress, nullptr);
+}
 
 MouseInput::Reading MouseInput::readPosition() {
   machine::Registers r;

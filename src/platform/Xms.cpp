@@ -11,7 +11,9 @@ namespace vx::platform {
 
 namespace {
 
-constexpr uint32_t segOff(uint16_t segment, uint16_t offset) { return (uint32_t(segment) << 16) | offset; }
+constexpr uint32_t segOff(uint16_t segment, uint16_t offset) {
+  return (uint32_t(segment) << 16) | offset;
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ static bool move(machine::Machine& machine, uint32_t entry, uint32_t length, uin
   put(6, sourceOffset, 4);
   put(10, destinationHandle, 2);
   put(12, destinationOffset, 4);
-  machine.memory().copyIn(machine::RealMemory::linear(conventional::kXmsMoveSegment, 0), structure, sizeof structure);
+  machine.memory().copyIn(machine::RealMemory::linear(conventional::kXmsMoveSegment, 0), structure,
+                          sizeof structure);
   machine::Registers r;
   r.setAh(0x0B);
   r.ds = conventional::kXmsMoveSegment;
@@ -89,7 +92,8 @@ void Xms::XmsWriteBuffer(uint16_t handle, const void* source, uint32_t length, u
   for (uint32_t done = 0; done < length;) {
     uint32_t piece = std::min(length - done, conventional::kXmsStagingSize);
     machine.memory().copyIn(staging, bytes + done, piece);
-    if (!move(machine, entry_, piece, 0, segOff(conventional::kXmsStagingSegment, 0), handle, offset + done))
+    if (!move(machine, entry_, piece, 0, segOff(conventional::kXmsStagingSegment, 0), handle,
+              offset + done))
       return;
     done += piece;
   }
@@ -102,7 +106,8 @@ void Xms::XmsReadBuffer(uint16_t handle, void* destination, uint32_t length, uin
   uint8_t* bytes = static_cast<uint8_t*>(destination);
   for (uint32_t done = 0; done < length;) {
     uint32_t piece = std::min(length - done, conventional::kXmsStagingSize);
-    if (!move(machine, entry_, piece, handle, offset + done, 0, segOff(conventional::kXmsStagingSegment, 0)))
+    if (!move(machine, entry_, piece, handle, offset + done, 0,
+              segOff(conventional::kXmsStagingSegment, 0)))
       return;
     if (const uint8_t* staged = machine.memory().span(staging, piece))
       std::memcpy(bytes + done, staged, piece);

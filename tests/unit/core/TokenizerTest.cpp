@@ -27,8 +27,9 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
     expr::TokenBuffer buffer;
     LineState state{-1, -1, 0};
     buffer.count = 1;
+    CachedLine cached = CachedLine::fromText(c.line, 0);
     if (replayed) {
-      CachedLine::fromText(c.line, 0).replay(buffer, state, 7);
+      cached.replay(buffer, state, 7);
     } else {
       std::string R = c.line;
       TokenizeLine(R, buffer, state, 7);

@@ -68,7 +68,8 @@ TEST_F(Cursor, ShowPageCarriesTheCursorToTheNewPage) {
   expectClear(320, 240, 0);
   desk.FlipPages();
   expectArrowAt(320, 240, 0, 0x00FFFFFF);
-  EXPECT_EQ(rig.pixel(321, 241, 1), 0u);  // page 1 is back to what it held (cleared by the mode set)
+  EXPECT_EQ(rig.pixel(321, 241, 1),
+            0u);  // page 1 is back to what it held (cleared by the mode set)
 }
 
 TEST_F(Cursor, TheSquareIsCutAtTheRightAndBottomEdges) {
@@ -78,7 +79,8 @@ TEST_F(Cursor, TheSquareIsCutAtTheRightAndBottomEdges) {
   desk.HideCursor();
   expectClear(632, 470, 0);
 
-  rig.machine.mouse().hostMoved(900, 900, 0);  // the driver keeps the position inside 0..640, 0..480
+  rig.machine.mouse().hostMoved(900, 900,
+                                0);  // the driver keeps the position inside 0..640, 0..480
   EXPECT_EQ(cursor.GetMouseX(), 640);
   EXPECT_EQ(cursor.GetMouseY(), 480);
   desk.ShowCursor();

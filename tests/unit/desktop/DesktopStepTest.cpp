@@ -65,7 +65,7 @@ TEST_F(DesktopStep, DraggingByTheTitleBarMovesTheOutlineThenTheWindow) {
   EXPECT_EQ(w.right, 340);
   EXPECT_EQ(w.bottom, 240);
   EXPECT_EQ(rig.display.shownPage(), 0);
-  EXPECT_EQ(rig.pixel(200, 145, 1), rig.scheme(3, 1));   // the window at its new place on page 1
+  EXPECT_EQ(rig.pixel(200, 145, 1), rig.scheme(3, 1));    // the window at its new place on page 1
   EXPECT_EQ(rig.pixel(110, 105, 1), rig.rgb(0, 0, 255));  // and the background where it was
   EXPECT_EQ(rig.pixel(200, 200, 1), rig.rgb(132, 132, 132));
 
@@ -158,6 +158,40 @@ TEST_F(DesktopStep, LeavingDuringADragReleasesEveryBlock) {
   desk.StartDesktop(640, 480, 32);
   desk.StartDesktop(640, 480, 32);  // a second start replaces the background block
   EXPECT_EQ(rig.machine.xms().blockCount(), 1u);
+}
+
+}  // namespace
+}  // namespace vx::desktop
+
+namespace vx::desktop {
+namespace {
+
+// Windows of any size anywhere, dragged off the screen and back, never reach outside the
+// screen, the blocks or the tables.
+TEST(DesktopExtremes, OddWindowsAreDrawnSavedAndDraggedSafely) {
+  testing::DesktopRig rig;
+  rig.start(640, 480, 24);
+  Desktop& desk = rig.desk;
+  struct Window {
+    int16_t x, y, width, height;
+  } windows[] = {{-32768, -32768, 32767, 32767}, {32000, 32000, 5000, 5000}, {600, 450, 200, 100},
+                 {100, 100, -50, 80},           {10, 10, 0, 0},              {-100, 400, 300, 300}};
+  for (const Window& w : windows) desk.CreateWindow(w.x, w.y, w.width, w.height, "odd");
+  desk.CreateButton(-7000, 5, 32767, 20, "wide", 9, desk.activeWindow());
+  desk.ActivateWindow(3);
+  rig.step(700, 455, 1);  // the title bar of window 3, partly off the screen
+  rig.step(5, 5, 1);
+  rig.step(640, 480, 1);
+  rig.step(640, 480, 0);
+  rig.step(640, 480, 0);
+  EXPECT_EQ(desk.tables().windowTable[3].top, 475);  // the press was at (640, 455): x is kept in range
+  rig.step(-100 + 150, 410, 1);  // window 6 is partly left of the screen
+  rig.step(0, 0, 1);
+  rig.step(0, 0, 0);
+  rig.step(0, 0, 0);
+  EXPECT_LT(desk.tables().windowTable[6].left, 0);
+  desk.LeaveDesktop();
+  EXPECT_EQ(rig.machine.xms().blockCount(), 0u);
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ TEST_P(Rendering, WindowFrameShadesAndTitle) {
   struct Case {
     int x, y, shade;
   } cases[] = {
-      {l, t, 2},          {l + 5, t, 2},       {r, t, 3},          {l + 1, t + 1, 3}, {l + 5, t + 18, 3},
-      {l, t + 18, 3},     {l, t + 30, 2},      {l + 1, t + 30, 1}, {r - 1, t + 30, 1}, {l, b, 3},
-      {r, b - 5, 3},      {l + 1, b - 1, 1},   {l + 3, t + 10, 1}, {l + 5, t + 17, 2}, {r - 1, t + 17, 2},
+      {l, t, 2},      {l + 5, t, 2},     {r, t, 3},          {l + 1, t + 1, 3},  {l + 5, t + 18, 3},
+      {l, t + 18, 3}, {l, t + 30, 2},    {l + 1, t + 30, 1}, {r - 1, t + 30, 1}, {l, b, 3},
+      {r, b - 5, 3},  {l + 1, b - 1, 1}, {l + 3, t + 10, 1}, {l + 5, t + 17, 2}, {r - 1, t + 17, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(rig.shown(c.x, c.y), rig.scheme(3, c.shade)) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(rig.shown(c.x, c.y), rig.scheme(3, c.shade)) << c.x << "," << c.y;
   EXPECT_EQ(rig.shown(l + 2, t + 19), rig.rgb(132, 132, 132));  // the client area's fill
   EXPECT_EQ(rig.shown(r - 2, b - 2), rig.rgb(132, 132, 132));
 

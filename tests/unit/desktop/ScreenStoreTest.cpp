@@ -31,7 +31,8 @@ TEST_P(ScreenStoreTest, ARectangleComesBackAnywhere) {
   store.SaveRect(10, 10, 20, 12, h);
   store.RestoreRect(100, 50, h);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 11; ++x) EXPECT_EQ(at(100 + x, 50 + y), original(10 + x, 10 + y)) << x << "," << y;
+    for (int x = 0; x < 11; ++x)
+      EXPECT_EQ(at(100 + x, 50 + y), original(10 + x, 10 + y)) << x << "," << y;
   EXPECT_EQ(at(111, 50), original(111, 50));
   EXPECT_EQ(at(100, 53), original(100, 53));
 }
@@ -74,7 +75,7 @@ TEST_P(ScreenStoreTest, TheLastSaveUnderAHandleGivesTheSize) {
   uint16_t h = store.XmsAlloc(display.ImageBlockSize(10, 10));
   uint16_t other = store.XmsAlloc(display.ImageBlockSize(10, 10));
   store.SaveRect(0, 0, 9, 9, h);
-  store.SaveRect(50, 50, 52, 51, h);     // 3 x 2
+  store.SaveRect(50, 50, 52, 51, h);      // 3 x 2
   store.SaveRect(60, 60, 69, 69, other);  // another handle keeps its own size
   store.RestoreRect(200, 200, h);
   EXPECT_EQ(at(202, 201), original(52, 51));

@@ -81,7 +81,8 @@ TEST_F(Statements, WindowsButtonsAndActivation) {
   EXPECT_EQ(var("v%"), 2);
   EXPECT_EQ(desk.tables().windowTable[1].title, "first               ");
 
-  const std::vector<std::string> button = {"set", "button", "b%", "=", "20", "40", "80", "8", "3", "w%", "\"ok\""};
+  const std::vector<std::string> button = {"set", "button", "b%", "=",  "20",    "40",
+                                           "80",  "8",      "3",  "w%", "\"ok\""};
   run(button);
   EXPECT_EQ(var("b%"), 0);  // window 1 is not active
   run({"set", "active", "window", "w%"});
@@ -124,7 +125,7 @@ TEST_F(Statements, TheBackgroundCoversWindowsAndComesBackAfterADrag) {
   rig.step(460, 110, 0);
   EXPECT_EQ(look(150, 200), rig.rgb(132, 132, 132));  // window 1 from its saved image
   EXPECT_EQ(look(105, 105), rig.scheme(2, 1));
-  EXPECT_EQ(look(405, 200), rig.rgb(0, 0, 255));       // where window 2 was
+  EXPECT_EQ(look(405, 200), rig.rgb(0, 0, 255));  // where window 2 was
 
   run({"set", "background", "color", "0"});
   EXPECT_EQ(look(5, 5), 0u);

@@ -70,12 +70,14 @@ TEST_F(WindowTable, HitTestsTakeTheTopWindowAndNotItsEdges) {
   struct Case {
     int x, y;
     int16_t window, offsetX, offsetY;
-  } cases[] = {
-      {101, 101, 1, 1, 1},  {299, 120, 1, 199, 20}, {100, 150, 0, 0, 0}, {300, 120, 0, 0, 0},
-      {150, 100, 0, 0, 0},  {150, 200, 0, 0, 0},    {260, 160, 2, 10, 10},  // overlap: the later window
-      {250, 160, 1, 150, 60},                                               // edge of 2, inside 1
-      {449, 249, 2, 199, 99}, {450, 200, 0, 0, 0},
-  };
+  } cases[] =
+      {
+          {101, 101, 1, 1, 1},    {299, 120, 1, 199, 20}, {100, 150, 0, 0, 0},
+          {300, 120, 0, 0, 0},    {150, 100, 0, 0, 0},    {150, 200, 0, 0, 0},
+          {260, 160, 2, 10, 10},   // overlap: the later window
+          {250, 160, 1, 150, 60},  // edge of 2, inside 1
+          {449, 249, 2, 199, 99}, {450, 200, 0, 0, 0},
+      };
   for (const Case& c : cases) {
     pointAt(c.x, c.y);
     EXPECT_EQ(desk.HitTestWindows(), c.window) << c.x << "," << c.y;
@@ -104,8 +106,8 @@ TEST_F(WindowTable, ButtonsBelongToTheActiveWindowAndLowerRegionsWin) {
     int x, y;
     int16_t region;
   } cases[] = {
-      {10 + 50, 10 + 50, 2},  // only b2
-      {10 + 80, 10 + 50, 2},  // both: the lower region
+      {10 + 50, 10 + 50, 2},                          // only b2
+      {10 + 80, 10 + 50, 2},                          // both: the lower region
       {10 + 120, 10 + 50, 3}, {10 + 20, 10 + 50, 0},  // left edge of b2
       {10 + 50, 10 + 40, 0},                          // top edge
   };

@@ -58,7 +58,8 @@ TEST_F(MouseDriverTest, TheEventRoutineGetsWhatItsMaskAllows) {
   EXPECT_EQ(recorder.calls[0].dx, 20);
   EXPECT_EQ(recorder.calls[1].ax, MouseDriver::kLeftDown);
   EXPECT_EQ(recorder.calls[1].bx, 1);
-  EXPECT_EQ(recorder.calls[2].ax, MouseDriver::kMoved | MouseDriver::kLeftUp | MouseDriver::kRightDown);
+  EXPECT_EQ(recorder.calls[2].ax,
+            MouseDriver::kMoved | MouseDriver::kLeftUp | MouseDriver::kRightDown);
   EXPECT_EQ(recorder.calls[2].bx, 2);
 
   call(0x0C, MouseDriver::kLeftDown, uint16_t(kRoutine), uint16_t(kRoutine >> 16));

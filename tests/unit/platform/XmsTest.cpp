@@ -20,7 +20,9 @@ struct XmsFixture : ::testing::Test {
   }
 };
 
-TEST_F(XmsFixture, DetectsTheDriver) { EXPECT_EQ(xms.XmsDetect(), -1); }
+TEST_F(XmsFixture, DetectsTheDriver) {
+  EXPECT_EQ(xms.XmsDetect(), -1);
+}
 
 TEST_F(XmsFixture, AllocationRequestsOneKilobyteMoreThanWholeKilobytes) {
   struct Case {
