@@ -43,6 +43,24 @@ class StoreBlock {
   uint16_t handle_;
 };
 
+// The `ImagePalette`, repacked in place to 3 bytes per entry: blue, green, red for an 8-bit
+// screen, else the low bytes of the ready pixel.
+std::vector<uint8_t> ReadImagePalette(std::span<const uint8_t> file, const BmpLayout& layout, int depth,
+                                      const gfx::Display& display) {
+  std::vector<uint8_t> palette(size_t(4) * layout.paletteEntries, 0);
+  ReadFileBytes(file, layout.paletteOffset, palette.data(), palette.size());
+  for (int k = 0; k < layout.paletteEntries; ++k) {
+    const uint8_t* in = &palette[4 * k];
+    uint8_t blue = in[0], green = in[1], red = in[2];
+    uint32_t packed = depth == 8 ? uint32_t(red) << 16 | green << 8 | blue : display.RgbToPixel(red, green, blue);
+    uint8_t* out = &palette[3 * k];
+    out[0] = uint8_t(packed);
+    out[1] = uint8_t(packed >> 8);
+    out[2] = uint8_t(packed >> 16);
+  }
+  return palette;
+}
+
 }  // namespace
 
 // The working storage of one `DrawBmpFile` call.
@@ -88,21 +106,7 @@ void Pictures::DrawBmpFile(std::string_view name, int16_t x, int16_t y) {
   if (!layout) return;
   load.layout = *layout;
 
-  // The palette, repacked in place to 3 bytes per entry: blue, green, red for an 8-bit screen,
-  // else the low bytes of the ready pixel.
-  const int entries = load.layout.paletteEntries;
-  load.imagePalette.assign(size_t(4) * entries, 0);
-  ReadFileBytes(load.file, load.layout.paletteOffset, load.imagePalette.data(), load.imagePalette.size());
-  for (int k = 0; k < entries; ++k) {
-    const uint8_t* in = &load.imagePalette[4 * k];
-    uint8_t blue = in[0], green = in[1], red = in[2];
-    uint32_t packed = load.depth == 8 ? uint32_t(red) << 16 | green << 8 | blue
-                                      : display_.RgbToPixel(red, green, blue);
-    uint8_t* out = &load.imagePalette[3 * k];
-    out[0] = uint8_t(packed);
-    out[1] = uint8_t(packed >> 8);
-    out[2] = uint8_t(packed >> 16);
-  }
+  load.imagePalette = ReadImagePalette(load.file, load.layout, load.depth, display_);
   if (load.depth == 8) load.quantizer = std::make_unique<ColourQuantizer>();
 
   const BmpLayout& l = load.layout;
