@@ -52,7 +52,10 @@ class BmpSuite : public ::testing::TestWithParam<int16_t> {
   int16_t depth() const { return GetParam(); }
 };
 
-TEST_P(BmpSuite, GoodPicturesMatchTheirReferenceLessTheLastColumnAndRow) {
+// Direct-colour screens show the reference exactly, reduced to 15 or 16 bits where needed.
+class BmpSuiteDirectColour : public BmpSuite {};
+
+TEST_P(BmpSuiteDirectColour, GoodPicturesMatchTheirReferenceLessTheLastColumnAndRow) {
   pc.mode(640, 480, depth());
   for (const GoodPicture& good : kGood) {
     if (good.reference == nullptr) continue;
@@ -95,8 +98,10 @@ TEST_P(BmpSuite, BadPicturesNeitherCrashNorHangNorKeepMemory) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BmpSuite, ::testing::Values<int16_t>(15, 16, 24, 32),
-                         [](const auto& info) { return std::to_string(info.param) + "bits"; });
+std::string DepthName(const ::testing::TestParamInfo<int16_t>& info) { return std::to_string(info.param) + "bits"; }
+
+INSTANTIATE_TEST_SUITE_P(Depths, BmpSuite, ::testing::Values<int16_t>(8, 15, 16, 24, 32), DepthName);
+INSTANTIATE_TEST_SUITE_P(Depths, BmpSuiteDirectColour, ::testing::Values<int16_t>(15, 16, 24, 32), DepthName);
 
 // On an 8-bit screen every drawn pixel shows the loaded palette entry nearest to its colour,
 // and that entry stays close to the reference.
@@ -140,8 +145,7 @@ TEST_P(BmpSuiteEightBit, GoodPicturesShowTheNearestLoadedColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BmpSuiteEightBit, ::testing::Values<int16_t>(8),
-                         [](const auto& info) { return std::to_string(info.param) + "bits"; });
+INSTANTIATE_TEST_SUITE_P(Depths, BmpSuiteEightBit, ::testing::Values<int16_t>(8), DepthName);
 
 }  // namespace
 }  // namespace vx::image
