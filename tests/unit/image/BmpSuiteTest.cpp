@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "host/Png.h"
 #include "image/ColourQuantizer.h"
 #include "unit/image/PictureFixture.h"
-#include "unit/image/PngReader.h"
 
 namespace vx::image {
 namespace {
@@ -60,7 +60,7 @@ TEST_P(BmpSuiteDirectColour, GoodPicturesMatchTheirReferenceLessTheLastColumnAnd
   for (const GoodPicture& good : kGood) {
     if (good.reference == nullptr) continue;
     SCOPED_TRACE(good.file);
-    auto reference = testing::ReadPng((kSuite / "html" / (std::string(good.reference) + ".png")).string());
+    auto reference = host::readPng(kSuite / "html" / (std::string(good.reference) + ".png"));
     ASSERT_TRUE(reference);
     pc.display.ClearView(0);
     pc.pictures.DrawBmpFile("g\\" + std::string(good.file) + ".bmp", 0, 0);
@@ -112,7 +112,7 @@ TEST_P(BmpSuiteEightBit, GoodPicturesShowTheNearestLoadedColour) {
   for (const GoodPicture& good : kGood) {
     if (good.reference == nullptr) continue;
     SCOPED_TRACE(good.file);
-    auto reference = testing::ReadPng((kSuite / "html" / (std::string(good.reference) + ".png")).string());
+    auto reference = host::readPng(kSuite / "html" / (std::string(good.reference) + ".png"));
     ASSERT_TRUE(reference);
     pc.display.ClearView(0);
     pc.pictures.DrawBmpFile("g\\" + std::string(good.file) + ".bmp", 0, 0);
