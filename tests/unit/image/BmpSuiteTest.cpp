@@ -14,7 +14,8 @@
 namespace vx::image {
 namespace {
 
-const std::filesystem::path kSuite = "/work/shared/bmpsuite";
+// The conformance suite lives in the shared folder beside the checkout.
+const std::filesystem::path kSuite = std::filesystem::path(VORANEX_SOURCE_DIR) / ".." / "shared" / "bmpsuite";
 
 struct GoodPicture {
   const char* file;       // in g/
