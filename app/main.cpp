@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "Options.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
+#include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
+#include "host/Png.h"
 #include "host/Replay.h"
 #include "host/TextDump.h"
 #include "machine/Machine.h"
@@ -72,7 +75,15 @@ int main(int argc, char** argv) {
   machine::MachineConfig config;
   config.videoMemoryMiB = options->videoMemoryMiB;
   config.extendedMemoryMiB = options->extendedMemoryMiB;
-  machine::Machine machine(config);
+  if (options->font) config.romFont16Path = *options->font;
+  std::unique_ptr<machine::Machine> machinePointer;
+  try {
+    machinePointer = std::make_unique<machine::Machine>(config);
+  } catch (const std::exception& e) {  // a ROM font that cannot be read
+    std::cerr << "voranex: " << e.what() << "\n";
+    return platform::exit_status::kUsage;
+  }
+  machine::Machine& machine = *machinePointer;
   if (options->keys) {
     auto keys = host::parseKeys(*options->keys);
     if (!keys) return usageError("malformed escape in --keys");
@@ -85,6 +96,12 @@ int main(int argc, char** argv) {
   interpreterOptions.lineCache = options->lineCache;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::HeadlessHost host(machine, std::move(replay), &stopRequested, true);
+  host::FrameRenderer renderer(machine);
+  auto screenshot = [&](const std::string& file) {
+    if (!host::writePng(file, renderer.render())) std::cerr << "voranex: cannot write " << file << "\n";
+  };
+  host.onScreenshot = screenshot;
+  host.onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
 
   core::Program program(platform, interpreter, host);
   core::StartOptions start;
@@ -93,6 +110,7 @@ int main(int argc, char** argv) {
   int status = program.run(start);
 
   std::fflush(stdout);
+  if (options->screenshot) screenshot(*options->screenshot);
   if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
     std::cerr << "voranex: cannot write " << *options->textDump << "\n";
   return status;

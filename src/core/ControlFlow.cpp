@@ -201,7 +201,7 @@ void Interpreter::exitStatement() {
     popLevel();
     SkipBlock("loop");
   } else if (what == "gui") {
-    // the desktop is left here once it exists
+    desktop.ExitStatement(TokenBuffer, evaluator, variables);
   }
 }
 

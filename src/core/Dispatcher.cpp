@@ -14,13 +14,13 @@ void Interpreter::dispatch(Keyword keyword) {
     case Keyword::Color: colorStatement(); return;
     case Keyword::Def: defStatement(); return;
     case Keyword::Do: doStatement(); return;
-    case Keyword::Draw: return;  // the desktop's drawing statement
+    case Keyword::Draw: desktop.DrawStatement(TokenBuffer, evaluator, variables); return;
     case Keyword::End: endStatement(); return;
     case Keyword::Exit: exitStatement(); return;
     case Keyword::For: forStatement(); return;
-    case Keyword::Get: return;
+    case Keyword::Get: desktop.GetStatement(TokenBuffer, evaluator, variables); return;
     case Keyword::If: ifStatement(); return;
-    case Keyword::Init: return;
+    case Keyword::Init: desktop.InitStatement(TokenBuffer, evaluator, variables); return;
     case Keyword::Let: assign(token(2), 4); return;
     case Keyword::Locate: locateStatement(); return;
     case Keyword::Loop: loopStatement(); return;
@@ -34,9 +34,9 @@ void Interpreter::dispatch(Keyword keyword) {
       return;
     case Keyword::Print: printStatement(); return;
     case Keyword::Randomize: randomizeStatement(); return;
-    case Keyword::Reset: return;
+    case Keyword::Reset: desktop.ResetStatement(TokenBuffer, evaluator, variables); return;
     case Keyword::Select: selectStatement(); return;
-    case Keyword::Set: return;
+    case Keyword::Set: desktop.SetStatement(TokenBuffer, evaluator, variables); return;
     case Keyword::Sleep: sleepStatement(); return;
     case Keyword::System: systemStatement(); return;
     case Keyword::Wait: waitStatement(); return;

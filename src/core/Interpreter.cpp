@@ -6,7 +6,8 @@
 namespace vx::core {
 
 Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions options)
-    : evaluator(TokenBuffer, variables, platform, *this, random), platform_(platform), options_(options) {}
+    : platform_(platform), evaluator(TokenBuffer, variables, platform, *this, random), display(platform),
+      options_(options) {}
 
 Interpreter::~Interpreter() = default;
 

@@ -10,6 +10,8 @@
 #include "core/LineCache.h"
 #include "core/ScriptEntry.h"
 #include "core/Tokenizer.h"
+#include "desktop/Desktop.h"
+#include "gfx/Display.h"
 #include "expr/Evaluator.h"
 #include "expr/ExpressionEnvironment.h"
 #include "expr/Random.h"
@@ -49,6 +51,8 @@ class Interpreter : public expr::ExpressionEnvironment {
   // Where the running line is, for the fatal error report ("DEMO.SCR line 12").
   std::string whereText() const;
 
+  platform::Platform& platform_;  // first: the members below are built on it
+
   // The interpreter's state, named as the scripts' model names it.
   std::vector<ScriptEntry> ScriptTable{1};
   int16_t HighestScript = 0;
@@ -58,18 +62,19 @@ class Interpreter : public expr::ExpressionEnvironment {
   LineState line;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
   uint32_t LinePosition = 0;
   uint16_t MemorySegment = 0;
-  int16_t DesktopActive = 0;
 
   expr::VariableTables variables{CurrentScript};
   expr::RandomGenerator random;
   expr::Evaluator evaluator;
+  gfx::Display display;
+  desktop::Desktop desktop{platform_, display};
 
   // ExpressionEnvironment
   int16_t procStatus(int n) override;
-  int16_t eventCode() override { return 0; }
-  int16_t eventId() override { return 0; }
-  int16_t activeWindow() override { return 0; }
-  int16_t desktopActive() override { return DesktopActive; }
+  int16_t eventCode() override { return desktop.eventCode(); }
+  int16_t eventId() override { return desktop.eventId(); }
+  int16_t activeWindow() override { return desktop.activeWindow(); }
+  int16_t desktopActive() override { return desktop.desktopActive(); }
   uint16_t memorySegment() override { return MemorySegment; }
 
   // Control flow (also used by the statements).
@@ -121,7 +126,6 @@ class Interpreter : public expr::ExpressionEnvironment {
   void endScript(int16_t number);
   uint16_t segmentInForce() const;
 
-  platform::Platform& platform_;
   InterpreterOptions options_;
   std::deque<ScriptFiles> files_{1};  // a deque: cached lines stay in place while scripts are added
   int runningScripts_ = 0;

@@ -54,17 +54,33 @@ int Program::failedFirstLoad() {
 }
 
 void Program::mainLoop(uint64_t maxPasses) {
+  uint64_t pass = 0;
   uint64_t nextHookPass = 1;
-  for (uint64_t pass = 1;; ++pass) {
-    if (maxPasses != 0 && pass > maxPasses) throw platform::ProgramEnd{platform::exit_status::kStopped};
+  auto runPass = [&] {
+    if (++pass > maxPasses && maxPasses != 0) throw platform::ProgramEnd{platform::exit_status::kStopped};
     if (pass >= nextHookPass) nextHookPass = hooks_.beforePass(pass);
     interpreter_.RunPass();
+  };
+  for (;;) {
+    runPass();
     // With no script left to run and no desktop, nothing can ever change.
-    if (!interpreter_.anyScriptRunning() && interpreter_.DesktopActive == 0) return;
+    if (!interpreter_.anyScriptRunning() && interpreter_.desktopActive() == 0) return;
+    // Every script waits on "sleep" for a key that can never come: that is a wait that cannot
+    // be satisfied.
+    if (interpreter_.linesLastPass() > 0 && interpreter_.sleepsLastPass() == interpreter_.linesLastPass() &&
+        interpreter_.desktopActive() == 0 && !platform_.console().keysPossible())
+      throw platform::ProgramEnd{platform::exit_status::kStopped};
+    while (interpreter_.desktopActive() == -1) {
+      runPass();
+      interpreter_.desktop.DesktopStep();
+      // With no script left, the user can still drag windows while he can act at all.
+      if (!interpreter_.anyScriptRunning() && !hooks_.userCanAct()) return;
+    }
   }
 }
 
 void Program::endLikeSystem() {
+  interpreter_.desktop.Shutdown();  // back to text mode, the mouse routine and the store let go
   auto& files = platform_.files();
   files.flush();
   files.closeAll();
@@ -72,6 +88,7 @@ void Program::endLikeSystem() {
 }
 
 void Program::reportFatal(const platform::RuntimeError& error) {
+  interpreter_.desktop.Shutdown();  // the report appears on the text screen
   std::string where = interpreter_.whereText();
   std::string report = error.message + (where.empty() ? std::string() : " in " + where);
   auto& console = platform_.console();

@@ -41,16 +41,18 @@ void Interpreter::printStatement() {
       if (v >= 0) text.insert(text.begin(), ' ');
     }
   }
-  if (DesktopActive == 0) {
+  if (desktopActive() == 0) {
     auto& console = platform_.console();
     console.setColours(current().foreColour, current().backColour);
     console.writeText(text, line.SemicolonSeen != -1);
     return;
   }
+  desktop.PrintOnDesktop(text, current().textX, current().textY, gfx::ColourValue(current().foreColour),
+                         gfx::ColourValue(current().backColour));
 }
 
 void Interpreter::locateStatement() {
-  if (DesktopActive != 0) {
+  if (desktopActive() != 0) {
     current().textX = int16_t(std::abs(int(evalInt(2, 2))));
     current().textY = int16_t(std::abs(int(evalInt(3, 3))));
     return;
@@ -61,7 +63,10 @@ void Interpreter::locateStatement() {
 }
 
 void Interpreter::clsStatement() {
-  if (DesktopActive != 0) return;
+  if (desktopActive() != 0) {
+    desktop.ClearActiveWindow();
+    return;
+  }
   platform_.console().clearScreen();
 }
 
@@ -99,12 +104,7 @@ void Interpreter::defStatement() {
 }
 
 void Interpreter::colorStatement() {
-  if (DesktopActive != -1) {
-    int32_t fore = evalInt(2, 2);
-    int32_t back = evalInt(3, 3);
-    current().foreColour = fore;
-    current().backColour = back;
-  }
+  desktop.ColorStatement(TokenBuffer, evaluator, variables, current().foreColour, current().backColour);
 }
 
 }  // namespace vx::core

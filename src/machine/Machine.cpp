@@ -22,11 +22,15 @@ Machine::Machine(MachineConfig config)
       keyboard_(memory_),
       textScreen_(memory_, speaker_),
       retrace_(clock_),
-      video_(adapterConfig(config), memory_, textScreen_) {
+      video_(adapterConfig(config), memory_, textScreen_),
+      xms_(memory_, config.extendedMemoryMiB) {
   ports_.attach(RetraceStatus::kPort, &retrace_);
   for (uint16_t port : {Dac::kReadIndexPort, Dac::kWriteIndexPort, Dac::kDataPort}) ports_.attach(port, &video_.dac());
   setInterruptService(0x10, &video_);
   memory_.mapWindow(&video_);
+  setInterruptService(0x33, &mouse_);
+  setInterruptService(0x2F, &xms_.multiplexService());
+  setFarCallService(XmsDriver::kEntry, &xms_.entryService());
   textScreen_.clear();
   refreshBiosData();
 }

@@ -9,6 +9,7 @@
 #include "machine/Clock.h"
 #include "machine/HostLink.h"
 #include "machine/Keyboard.h"
+#include "machine/MouseDriver.h"
 #include "machine/Registers.h"
 #include "machine/PortBus.h"
 #include "machine/RealMemory.h"
@@ -17,6 +18,7 @@
 #include "machine/TextScreen.h"
 #include "machine/VesaModes.h"
 #include "machine/VideoAdapter.h"
+#include "machine/XmsDriver.h"
 
 namespace vx::machine {
 
@@ -49,6 +51,8 @@ class Machine {
   const VideoAdapter& video() const { return video_; }
   const TextScreen& textScreen() const { return textScreen_; }
   const MachineConfig& config() const { return config_; }
+  MouseDriver& mouse() { return mouse_; }
+  XmsDriver& xms() { return xms_; }
 
   // Software interrupts: `int vector` with the registers. An interrupt no device serves
   // leaves the registers as they were.
@@ -76,6 +80,8 @@ class Machine {
   VideoAdapter video_;
   std::map<uint8_t, InterruptService*> interrupts_;
   std::map<uint32_t, InterruptService*> farCalls_;
+  MouseDriver mouse_{*this};
+  XmsDriver xms_;
   HostLink noHost_;
   HostLink* host_ = &noHost_;
 };

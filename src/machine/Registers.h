@@ -8,6 +8,8 @@ namespace vx::machine {
 struct Registers {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0;
   uint16_t es = 0, ds = 0;
+  // The upper half of EDX, for the XMS functions that take 32-bit sizes.
+  uint16_t edxHigh = 0;
   bool carry = false;
 
   uint8_t ah() const { return uint8_t(ax >> 8); }

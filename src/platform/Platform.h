@@ -5,7 +5,9 @@
 #include "platform/FileService.h"
 #include "platform/MachineAccess.h"
 #include "platform/MouseCalls.h"
+#include "platform/MouseInput.h"
 #include "platform/VideoBios.h"
+#include "platform/Xms.h"
 
 namespace vx::machine {
 class Machine;
@@ -17,13 +19,20 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine) {}
+      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine),
+        mouseInput_(machine), xms_(*this) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
 
   FileService& files() { return files_; }
   Console& console() { return console_; }
   MachineAccess& access() { return access_; }
   VideoBios& video() { return video_; }
   MouseCalls& mouse() { return mouse_; }
+  MouseInput& mouseInput() { return mouseInput_; }
+  Xms& xms() { return xms_; }
+  // The emulated PC, for the platform's own wrappers only.
+  machine::Machine& machine() { return machine_; }
 
  private:
   machine::Machine& machine_;
@@ -32,6 +41,8 @@ class Platform {
   MachineAccess access_;
   VideoBios video_;
   MouseCalls mouse_;
+  MouseInput mouseInput_;
+  Xms xms_;
 };
 
 }  // namespace vx::platform

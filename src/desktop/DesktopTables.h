@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx::desktop {
+
+inline constexpr int kMaxWindows = 25;
+inline constexpr int kMaxRegions = 500;
+inline constexpr int kTitleLength = 20;
+
+struct WindowRecord {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+  int16_t width = 0, height = 0;
+  int16_t state = 0;  // 0 free, 1 open and inactive, 2 open and active
+  std::string title;  // always 20 characters, filled with spaces
+  uint16_t imageHandle = 0;
+};
+
+// A button placement, relative to its window's outer top-left corner.
+struct ButtonRegion {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+  int16_t inUse = 0;
+  int16_t buttonId = 0;
+  int16_t window = 0;
+};
+
+struct ButtonRecord {
+  int16_t width = 0, height = 0;
+  int16_t state = 0;  // 0 free, 1 up, 2 pressed, 3 released
+  int16_t region = 0;
+  int16_t scheme = 0;
+};
+
+// The windows and buttons of the desktop. Record 0 of each table is never used; window
+// record 0 stays all zero, so drawing relative to "no window" is relative to the origin.
+struct WindowTables {
+  std::array<WindowRecord, kMaxWindows + 1> windowTable{};
+  std::array<int16_t, kMaxWindows + 1> zOrderList{};  // bottom (1) to top (windowCount)
+  int16_t windowCount = 0;
+  int16_t activeWindow = 0;
+  std::array<ButtonRegion, kMaxRegions + 1> buttonRegionTable{};
+  std::vector<ButtonRecord> buttonTable = std::vector<ButtonRecord>(1);
+  std::vector<std::string> buttonLabels = std::vector<std::string>(1);
+  int16_t buttonCount = 0;
+  int16_t clickOffsetX = 0, clickOffsetY = 0;
+};
+
+struct Rect {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What the desktop step works with, besides the tables.
+struct DesktopStatus {
+  int16_t screenWidth = 0, screenHeight = 0, screenBits = 0;
+  int16_t desktopActive = 0;  // -1 while the desktop runs
+  int16_t displayPage = 1, backPage = 0;
+  uint16_t backgroundHandle = 0;
+  int16_t mouseX = 0, mouseY = 0, mouseButtons = 0;
+  int16_t prevMouseX = 0, prevMouseY = 0;
+  int16_t mouseMoved = 0;
+  int16_t hitWindow = 0;
+  int16_t desktopState = 0;  // 0 idle, 1 flip pending, 2 dragging, 3 button held, 4 released
+  int16_t dragTarget = 0;
+  int16_t eventCode = 0, eventId = 0;
+  Rect dragRect;
+  std::array<uint16_t, 4> dragEdgeHandles{};  // top, right, bottom, left
+};
+
+namespace desktop_state {
+inline constexpr int16_t kIdle = 0, kFlipPending = 1, kDragging = 2, kButtonHeld = 3,
+                         kButtonReleased = 4;
+}
+
+}  // namespace vx::desktop

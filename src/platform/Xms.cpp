@@ -1,0 +1,120 @@
+#include "platform/Xms.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/Machine.h"
+#include "platform/ConventionalMemory.h"
+#include "platform/Platform.h"
+
+namespace vx::platform {
+
+namespace {
+
+constexpr uint32_t segOff(uint16_t segment, uint16_t offset) {
+  return (uint32_t(segment) << 16) | offset;
+}
+
+}  // namespace
+
+Xms::Xms(Platform& platform) : platform_(platform) {}
+
+int Xms::XmsDetect() {
+  machine::Machine& machine = platform_.machine();
+  machine::Registers r;
+  r.ax = 0x4300;
+  machine.interrupt(0x2F, r);
+  if (r.al() != 0x80) return 0;
+  r = {};
+  r.ax = 0x4310;
+  machine.interrupt(0x2F, r);
+  entry_ = segOff(r.es, r.bx);
+  return -1;
+}
+
+uint16_t Xms::XmsAlloc(uint32_t bytes) {
+  if (entry_ == 0 && XmsDetect() == 0) return 0;
+  uint32_t kib = bytes / 1024 + 1;
+  machine::Registers r;
+  r.setAh(kib > 0xFFFF ? 0x89 : 0x09);
+  r.dx = uint16_t(kib);
+  r.edxHigh = uint16_t(kib >> 16);
+  platform_.machine().farCall(entry_, r);
+  return r.ax == 1 ? r.dx : 0;
+}
+
+void Xms::XmsFree(uint16_t handle) {
+  if (entry_ == 0 && XmsDetect() == 0) return;
+  machine::Registers r;
+  r.setAh(0x0A);
+  r.dx = handle;
+  platform_.machine().farCall(entry_, r);
+}
+
+// Fills the move structure and calls function 0Bh. False when the driver refused the move.
+static bool move(machine::Machine& machine, uint32_t entry, uint32_t length, uint16_t sourceHandle,
+                 uint32_t sourceOffset, uint16_t destinationHandle, uint32_t destinationOffset) {
+  uint8_t structure[16];
+  auto put = [&structure](int at, uint32_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) structure[at + b] = uint8_t(value >> (8 * b));
+  };
+  put(0, length, 4);
+  put(4, sourceHandle, 2);
+  put(6, sourceOffset, 4);
+  put(10, destinationHandle, 2);
+  put(12, destinationOffset, 4);
+  machine.memory().copyIn(machine::RealMemory::linear(conventional::kXmsMoveSegment, 0), structure,
+                          sizeof structure);
+  machine::Registers r;
+  r.setAh(0x0B);
+  r.ds = conventional::kXmsMoveSegment;
+  r.si = 0;
+  machine.farCall(entry, r);
+  return r.ax == 1;
+}
+
+void Xms::XmsWrite(uint16_t handle, uint32_t sourceAddress, uint32_t length, uint32_t offset) {
+  if (entry_ == 0 && XmsDetect() == 0) return;
+  move(platform_.machine(), entry_, length, 0, sourceAddress, handle, offset);
+}
+
+void Xms::XmsRead(uint16_t handle, uint32_t destinationAddress, uint32_t length, uint32_t offset) {
+  if (entry_ == 0 && XmsDetect() == 0) return;
+  move(platform_.machine(), entry_, length, handle, offset, 0, destinationAddress);
+}
+
+// Host buffers go through the staging area in conventional memory, one piece at a time.
+void Xms::XmsWriteBuffer(uint16_t handle, const void* source, uint32_t length, uint32_t offset) {
+  if (entry_ == 0 && XmsDetect() == 0) return;
+  machine::Machine& machine = platform_.machine();
+  uint32_t staging = machine::RealMemory::linear(conventional::kXmsStagingSegment, 0);
+  const uint8_t* bytes = static_cast<const uint8_t*>(source);
+  for (uint32_t done = 0; done < length;) {
+    uint32_t piece = std::min(length - done, conventional::kXmsStagingSize);
+    machine.memory().copyIn(staging, bytes + done, piece);
+    if (!move(machine, entry_, piece, 0, segOff(conventional::kXmsStagingSegment, 0), handle,
+              offset + done))
+      return;
+    done += piece;
+  }
+}
+
+void Xms::XmsReadBuffer(uint16_t handle, void* destination, uint32_t length, uint32_t offset) {
+  if (entry_ == 0 && XmsDetect() == 0) return;
+  machine::Machine& machine = platform_.machine();
+  uint32_t staging = machine::RealMemory::linear(conventional::kXmsStagingSegment, 0);
+  uint8_t* bytes = static_cast<uint8_t*>(destination);
+  for (uint32_t done = 0; done < length;) {
+    uint32_t piece = std::min(length - done, conventional::kXmsStagingSize);
+    if (!move(machine, entry_, piece, handle, offset + done, 0,
+              segOff(conventional::kXmsStagingSegment, 0)))
+      return;
+    if (const uint8_t* staged = machine.memory().span(staging, piece))
+      std::memcpy(bytes + done, staged, piece);
+    else
+      machine.memory().copyOut(staging, bytes + done, piece);
+    done += piece;
+  }
+}
+
+}  // namespace vx::platform
