@@ -72,7 +72,8 @@ void Program::mainLoop(uint64_t maxPasses) {
       throw platform::ProgramEnd{platform::exit_status::kStopped};
     while (interpreter_.desktopActive() == -1) {
       runPass();
-      interpreter_.desktop.DesktopStep();
+      // After a pass that left the desktop, passes run back to back again.
+      if (interpreter_.desktopActive() == -1) interpreter_.desktop.DesktopStep();
       // With no script left, the user can still drag windows while he can act at all.
       if (!interpreter_.anyScriptRunning() && !hooks_.userCanAct()) return;
     }
