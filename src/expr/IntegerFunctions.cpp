@@ -12,7 +12,7 @@ namespace vx::expr {
 namespace {
 
 // The string space "fre" reports on.
-constexpr size_t kStringSpace = 32768;
+constexpr size_t kStringSpace = 32000;  // so that "fre" stays a positive 16-bit number
 
 [[noreturn]] void illegalFunctionCall() { throw platform::RuntimeError{platform::kIllegalFunctionCall}; }
 

@@ -35,11 +35,10 @@ void Display::SetWindowPosition(uint16_t window) {
 
 uint8_t* Display::window() { return platform_.video().window(); }
 
-uint8_t* Display::windowAt(uint32_t linear) {
-  SetWindowPosition(uint16_t(linear >> 16));
+uint8_t* Display::positionedWindow(uint16_t window) {
+  SetWindowPosition(window);
   if (window_ == nullptr) window_ = platform_.video().window();
-  uint8_t* base = window_ != nullptr ? window_ : nowhere_.data();
-  return base + (linear & 0xFFFF);
+  return window_ != nullptr ? window_ : nowhere_.data();
 }
 
 void Display::storeBytes(uint32_t linear, const uint8_t* bytes, uint32_t count) {
@@ -65,6 +64,16 @@ void Display::loadBytes(uint32_t linear, uint8_t* bytes, uint32_t count) {
 }
 
 void Display::storePixel(uint32_t linear, uint32_t stored) {
+  if ((linear & 0xFFFF) + bytesPerPixel_ <= 0x10000) {
+    uint8_t* at = windowAt(linear);
+    switch (bytesPerPixel_) {
+      case 4: at[3] = uint8_t(stored >> 24); [[fallthrough]];
+      case 3: at[2] = uint8_t(stored >> 16); [[fallthrough]];
+      case 2: at[1] = uint8_t(stored >> 8); [[fallthrough]];
+      default: at[0] = uint8_t(stored);
+    }
+    return;
+  }
   uint8_t bytes[4] = {uint8_t(stored), uint8_t(stored >> 8), uint8_t(stored >> 16), uint8_t(stored >> 24)};
   storeBytes(linear, bytes, bytesPerPixel_);
 }

@@ -123,7 +123,14 @@ class Display {
   using Block = std::array<uint8_t, 256>;
 
   // Video memory access through the window; every helper moves the window as it goes.
-  uint8_t* windowAt(uint32_t linear);
+  uint8_t* windowAt(uint32_t linear) {
+    uint16_t window = uint16_t(linear >> 16);
+    uint8_t* base = window_ != nullptr && int32_t(uint16_t(window << windowShift_)) == windowPosition_
+                        ? window_
+                        : positionedWindow(window);
+    return base + (linear & 0xFFFF);
+  }
+  uint8_t* positionedWindow(uint16_t window);
   void storeBytes(uint32_t linear, const uint8_t* bytes, uint32_t count);
   void loadBytes(uint32_t linear, uint8_t* bytes, uint32_t count);
   void storePixel(uint32_t linear, uint32_t stored);
@@ -132,6 +139,11 @@ class Display {
   // count pixels of the stored form from linear on: block stores when they stay in the window.
   void fillRow(uint32_t linear, uint32_t count, uint32_t stored);
   void fillInWindow(uint8_t* at, uint32_t bytes, uint32_t stored);
+  void fillRows(int32_t top, int32_t bottom, uint32_t stored);  // whole clip-width rows
+  bool rowsAreContiguous() const;
+  // The stored pixel repeated; its length is a whole number of 1-, 2-, 3-, 4- and 8-byte units.
+  static constexpr uint32_t kPatternBytes = 96 * 128;
+  const uint8_t* patternFor(uint32_t stored);
   bool insideClip(int32_t x, int32_t y) const {
     return x >= clipLeft_ && x < clipRight_ && y >= clipTop_ && y < clipBottom_;
   }
@@ -154,6 +166,10 @@ class Display {
   uint16_t wideStores_ = 0;
   uint16_t fontSegment_ = 0, fontOffset_ = 0, glyphWidth_ = 8, glyphHeight_ = 16;
   uint32_t modeSetCount_ = 0;
+  std::array<uint8_t, kPatternBytes + 12> pattern_{};
+  uint32_t patternStored_ = 0;
+  uint16_t patternBytesPerPixel_ = 0;
+  bool patternValid_ = false;
   uint16_t mouseRoutineSegment_ = 0, mouseRoutineOffset_ = 0;
 
   platform::Platform& platform_;

@@ -1,20 +1,9 @@
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/Display.h"
 
 namespace vx::gfx {
-
-namespace {
-
-// Bytes that repeat the stored pixel; 96 is a whole number of 1-, 2-, 3- and 4-byte pixels
-// and of 8-byte stores.
-constexpr uint32_t kPatternBytes = 96;
-
-void buildPattern(uint8_t (&pattern)[kPatternBytes + 8], uint32_t stored, uint16_t bytesPerPixel) {
-  for (uint32_t i = 0; i < sizeof pattern; ++i) pattern[i] = uint8_t(stored >> (8 * (i % bytesPerPixel)));
-}
-
-}  // namespace
 
 uint32_t Display::storedForm(ColourValue colour) const {
   uint32_t red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
@@ -25,36 +14,70 @@ uint32_t Display::storedForm(ColourValue colour) const {
   }
 }
 
-// The fast way of a row that ends inside the window. The 24-bit pattern cycles through its
-// three 4-byte groups; with wide stores on the other depths go 8 bytes at a time.
+// The fast way of a row that ends inside the window. Without wide stores the pattern goes
+// 4 bytes at a time (cycling through the three 4-byte groups of the 24-bit pattern); with
+// them in large block moves from the repeated pattern.
 void Display::fillInWindow(uint8_t* at, uint32_t bytes, uint32_t stored) {
-  if (bytesPerPixel_ == 1 && wideStores_) {
+  if (!wideStores_) {
+    uint8_t groups[16];
+    for (uint32_t i = 0; i < sizeof groups; ++i) groups[i] = uint8_t(stored >> (8 * (i % bytesPerPixel_)));
+    uint32_t phase = 0;
+    for (; bytes >= 4; bytes -= 4, at += 4) {
+      std::memcpy(at, groups + phase, 4);
+      phase = (phase + 4) % 12;
+    }
+    std::memcpy(at, groups + phase, bytes);
+    return;
+  }
+  if (bytesPerPixel_ == 1) {
     std::memset(at, uint8_t(stored), bytes);
     return;
   }
-  uint8_t pattern[kPatternBytes + 8];
-  buildPattern(pattern, stored, bytesPerPixel_);
-  if (wideStores_) {
-    for (; bytes >= kPatternBytes; bytes -= kPatternBytes, at += kPatternBytes) std::memcpy(at, pattern, kPatternBytes);
-    std::memcpy(at, pattern, bytes);
+#if defined(__x86_64__)
+  // 2- and 4-byte pixels repeat every 8 bytes: the processor's string store fills them the
+  // way memset fills bytes (the run begins at a pixel, so whole 8-byte units keep the pattern).
+  if (bytesPerPixel_ != 3 && bytes >= 1024) {
+    uint64_t unit = bytesPerPixel_ == 2 ? (stored & 0xFFFF) * 0x0001000100010001ull : (uint64_t(stored) << 32) | stored;
+    size_t units = bytes / 8;
+    asm volatile("rep stosq" : "+D"(at), "+c"(units) : "a"(unit) : "memory");
+    std::memcpy(at, &unit, bytes % 8);
     return;
   }
-  uint32_t phase = 0;  // the pattern's group that comes next (0, 4 or 8 for 24 bits)
-  for (; bytes >= 4; bytes -= 4, at += 4) {
-    std::memcpy(at, pattern + phase, 4);
-    phase = (phase + 4) % 12;
-  }
-  std::memcpy(at, pattern + phase, bytes);
+#endif
+  const uint8_t* pattern = patternFor(stored);
+  for (; bytes >= kPatternBytes; bytes -= kPatternBytes, at += kPatternBytes) std::memcpy(at, pattern, kPatternBytes);
+  std::memcpy(at, pattern, bytes);
 }
 
-void Display::fillRow(uint32_t linear, uint32_t count, uint32_t stored) {
-  uint32_t rowBytes = count * bytesPerPixel_;
-  uint8_t* at = windowAt(linear);
-  if ((linear & 0xFFFF) + rowBytes < 0x10000) {
-    fillInWindow(at, rowBytes, stored);
-    return;
+const uint8_t* Display::patternFor(uint32_t stored) {
+  if (!patternValid_ || patternStored_ != stored || patternBytesPerPixel_ != bytesPerPixel_) {
+    for (uint32_t i = 0; i < bytesPerPixel_; ++i) pattern_[i] = uint8_t(stored >> (8 * i));
+    for (size_t filled = bytesPerPixel_; filled < pattern_.size(); filled *= 2)
+      std::memcpy(pattern_.data() + filled, pattern_.data(), std::min(filled, pattern_.size() - filled));
+    patternStored_ = stored;
+    patternBytesPerPixel_ = bytesPerPixel_;
+    patternValid_ = true;
   }
-  for (uint32_t i = 0; i < count; ++i, linear += bytesPerPixel_) storePixel(linear, stored);
+  return pattern_.data();
+}
+
+// A row that crosses into the next 64 KB is stored as the pixels before the boundary, the one
+// pixel that may straddle it, then the rest in the next window position: the same bytes and
+// the same window moves as pixel by pixel, with block stores for the whole pixels on each side.
+void Display::fillRow(uint32_t linear, uint32_t count, uint32_t stored) {
+  while (count > 0) {
+    uint32_t room = 0x10000 - (linear & 0xFFFF);
+    uint32_t whole = room / bytesPerPixel_;
+    if (whole >= count) {
+      fillInWindow(windowAt(linear), count * bytesPerPixel_, stored);
+      return;
+    }
+    if (whole > 0) fillInWindow(windowAt(linear), whole * bytesPerPixel_, stored);
+    linear += whole * bytesPerPixel_;
+    storePixel(linear, stored);
+    linear += bytesPerPixel_;
+    count -= whole + 1;
+  }
 }
 
 void Display::DrawPixel(int16_t x, int16_t y, ColourValue colour) {
@@ -74,7 +97,27 @@ void Display::DrawHLine(int16_t y, int16_t xa, int16_t xb, ColourValue colour) {
 void Display::FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ColourValue colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  if (x1 <= clipLeft_ && x2 >= clipRight_ - 1 && rowsAreContiguous()) {
+    int32_t top = std::max<int32_t>(y1, clipTop_), bottom = std::min<int32_t>(y2, clipBottom_ - 1);
+    if (top <= bottom) fillRows(top, bottom, storedForm(colour));
+    return;
+  }
   for (int32_t y = y1; y <= y2; ++y) DrawHLine(int16_t(y), x1, x2, colour);
+}
+
+// Spans of the whole clip width follow each other without a gap when the scan line holds
+// exactly the screen's pixels; they are then filled as one run.
+bool Display::rowsAreContiguous() const {
+  return clipLeft_ == 0 && clipRight_ > 0 && uint32_t(clipRight_) * bytesPerPixel_ == pitch_;
+}
+
+void Display::fillRows(int32_t top, int32_t bottom, uint32_t stored) {
+  uint32_t count = uint32_t(clipRight_ - clipLeft_);
+  if (rowsAreContiguous()) {
+    fillRow(linearAt(clipLeft_, top), count * uint32_t(bottom - top + 1), stored);
+    return;
+  }
+  for (int32_t y = top; y <= bottom; ++y) fillRow(linearAt(clipLeft_, y), count, stored);
 }
 
 void Display::DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ColourValue colour) {
@@ -89,10 +132,8 @@ void Display::DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ColourValu
 }
 
 void Display::ClearView(ColourValue colour) {
-  if (clipRight_ <= clipLeft_) return;
-  uint32_t count = uint32_t(clipRight_ - clipLeft_);
-  uint32_t stored = storedForm(colour);
-  for (int32_t y = clipTop_; y < clipBottom_; ++y) fillRow(linearAt(clipLeft_, y), count, stored);
+  if (clipRight_ <= clipLeft_ || clipBottom_ <= clipTop_) return;
+  fillRows(clipTop_, clipBottom_ - 1, storedForm(colour));
 }
 
 void Display::DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ColourValue colour, uint16_t style) {

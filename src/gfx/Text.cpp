@@ -24,7 +24,26 @@ void Display::SelectRomFont(int code) {
   glyphHeight_ = kFonts[code].height;
 }
 
+// Every pixel of a glyph line gets its own colour choice and address; a line that lies
+// wholly inside the clip rectangle and the current window skips the per-pixel checks.
 void Display::drawGlyphRow(int32_t x, int32_t y, uint8_t bits, uint32_t foreground, uint32_t background) {
+  if (x >= clipLeft_ && x + 8 <= clipRight_) {
+    uint32_t linear = linearAt(x, y);
+    if ((linear & 0xFFFF) + 8u * bytesPerPixel_ <= 0x10000) {
+      uint8_t* at = windowAt(linear);
+      for (int32_t k = 0; k < 8; ++k, at += bytesPerPixel_) {
+        uint32_t colour = (bits & (0x80 >> k)) ? foreground : background;
+        if (colour & 0x80000000u) continue;
+        switch (bytesPerPixel_) {
+          case 4: at[3] = uint8_t(colour >> 24); [[fallthrough]];
+          case 3: at[2] = uint8_t(colour >> 16); [[fallthrough]];
+          case 2: at[1] = uint8_t(colour >> 8); [[fallthrough]];
+          default: at[0] = uint8_t(colour);
+        }
+      }
+      return;
+    }
+  }
   for (int32_t k = 0; k < 8; ++k) {
     uint32_t colour = (bits & (0x80 >> k)) ? foreground : background;
     if (colour & 0x80000000u) continue;

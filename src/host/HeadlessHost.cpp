@@ -95,6 +95,14 @@ bool HeadlessHost::service() {
   return true;
 }
 
+bool HeadlessHost::keysPossible() {
+  if (machine_.keyboard().hasKey()) return true;
+  for (size_t i = next_; i < replay_.size(); ++i)
+    if (replay_[i].kind == ReplayEvent::Kind::Key) return true;
+  pollStandardInput(false);
+  return machine_.keyboard().hasKey() || !stdinEnded_;
+}
+
 bool HeadlessHost::awaitInput() {
   if (stopRequested()) return false;
   // While the program waits for a key, the passes stand still: the next replayed key comes now.

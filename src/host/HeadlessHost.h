@@ -30,6 +30,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   // HostLink
   bool service() override;
   bool awaitInput() override;
+  bool keysPossible() override;
   // RunHooks
   uint64_t beforePass(uint64_t pass) override;
   bool userCanAct() override { return next_ < replay_.size(); }

@@ -13,6 +13,8 @@ class HostLink {
   // Blocks until more input may have arrived (a key, a mouse event).
   // False when no input can ever arrive, or the user asked to stop.
   virtual bool awaitInput() { return false; }
+  // Whether a key can still arrive at all (never blocks).
+  virtual bool keysPossible() { return true; }
 };
 
 }  // namespace vx::machine

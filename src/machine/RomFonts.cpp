@@ -138,9 +138,13 @@ void placeInOrder(const PsfFont& font, uint32_t height, std::array<uint8_t, N>& 
 template <size_t N>
 void placeByUnicode(const PsfFont& font, uint32_t height, std::array<uint8_t, N>& out, const std::string& path) {
   if (font.height != height) throw std::runtime_error("The console font " + path + " is not 8x" + std::to_string(height));
+  // The pointers of 10h and 11h under the names these fonts give them.
+  const std::map<char32_t, char32_t> kAlternates = {{0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
   const auto& cp437 = codePage437();
   for (int code = 1; code < 256; ++code) {
     auto it = font.glyphOf.find(cp437[code]);
+    if (auto alt = kAlternates.find(cp437[code]); it == font.glyphOf.end() && alt != kAlternates.end())
+      it = font.glyphOf.find(alt->second);
     if (it == font.glyphOf.end()) continue;
     std::memcpy(out.data() + size_t(code) * height, font.glyphs.data() + size_t(it->second) * font.bytesPerGlyph, height);
   }

@@ -72,6 +72,8 @@ machine::Keystroke Console::waitKey() {
   }
 }
 
+bool Console::keysPossible() { return machine_.host().keysPossible(); }
+
 void Console::serviceHost() {
   if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
 }

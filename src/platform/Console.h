@@ -38,6 +38,8 @@ class Console {
   machine::Keystroke waitKey();
   // Ends the program (status 4) when the user asked to stop; otherwise lets the host run.
   void serviceHost();
+  // Whether a key can still arrive at all.
+  bool keysPossible();
 
   double secondsSinceMidnight();
   std::string timeText();  // hh:mm:ss, hundredths of 50 or more round the seconds up

@@ -13,6 +13,9 @@ inline constexpr uint32_t kXmsStagingSize = 0xFFF0;
 // The far address that the mouse driver calls as its event routine.
 inline constexpr uint16_t kMouseRoutineSegment = 0x7000;
 inline constexpr uint16_t kMouseRoutineOffset = 0x0100;
+// The 256-byte block that ES:DI points at while a VESA function fills controller or mode
+// information.
+inline constexpr uint16_t kVesaBlockSegment = 0x1800;
 }  // namespace conventional
 
 }  // namespace vx::platform

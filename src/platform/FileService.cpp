@@ -48,9 +48,16 @@ std::optional<std::string> FileService::readWhole(std::string_view dosName) cons
   auto path = names_.findExisting(dosName);
   std::error_code ec;
   if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the whole file (pictures run to megabytes).
+  std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string data(size_t(size), '\0');
+  in.seekg(0);
+  in.read(data.data(), size);
+  data.resize(size_t(in.gcount()));
+  return data;
 }
 
 bool FileService::openInput(int number, std::string_view dosName) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "machine/Registers.h"
+#include "platform/ConventionalMemory.h"
 
 namespace vx::machine {
 class Machine;
@@ -24,7 +25,7 @@ struct RomFontTable {
 class VideoBios {
  public:
   // The real-mode buffer that ES:DI points at while a VESA function fills a block.
-  static constexpr uint16_t kBufferSegment = 0x1800;
+  static constexpr uint16_t kBufferSegment = conventional::kVesaBlockSegment;
   static constexpr uint16_t kWindowSegment = 0xA000;
 
   explicit VideoBios(machine::Machine& machine) : machine_(machine) {}

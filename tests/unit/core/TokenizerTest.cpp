@@ -19,6 +19,8 @@ struct Case {
 
 const std::string Q = "\"";
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.line; }
+
 class TokenizeLineTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {

@@ -187,9 +187,9 @@ TEST_F(EvaluatorTest, MemoryFunctionsReachTheEmulatedMemory) {
 }
 
 TEST_F(EvaluatorTest, FreeStringSpaceShrinksWithTheStoredStrings) {
-  EXPECT_EQ(integer({"fre", "\"\""}), -32768);  // 32768 bytes, low 16 bits
+  EXPECT_EQ(integer({"fre", "\"\""}), 32000);  // the whole string space
   variables.SetStringVariable("a$", std::string(100, 'x'));
-  EXPECT_EQ(integer({"fre", "a$"}), 32668);
+  EXPECT_EQ(integer({"fre", "a$"}), 31900);
   variables.SetStringVariable("b$", std::string(40000, 'x'));
   EXPECT_EQ(integer({"fre", "\"\""}), 0);
 }

@@ -131,6 +131,16 @@ TEST(Text, StopsAtTheZeroByteAndPacksSixteenBitColours) {
   EXPECT_EQ(rig.pixel(3, 5) | rig.pixel(4, 5), 0xFFFFu);
 }
 
+TEST(Text, TwentyFourBitCellsAcrossTheWindowBoundary) {
+  DisplayRig rig;
+  Display& d = rig.display;
+  d.SelectVesaMode(320, 200, 24);
+  d.PrintText(80, 60, "\xDB\xDB", 0x00ABCDEF, 0xFFFFFFFF);  // line 68 crosses 64 KB at x = 85
+  for (int y = 60; y < 76; ++y)
+    for (int x = 80; x < 96; ++x) ASSERT_EQ(rig.pixel(x, y), 0xABCDEFu) << x << "," << y;
+  EXPECT_EQ(rig.litPixels().size(), 256u);
+}
+
 TEST(Text, FontCodes) {
   DisplayRig rig;
   Display& d = rig.display;

@@ -92,9 +92,8 @@ TEST_P(EveryDepth, BoxesAndFills) {
 TEST_P(EveryDepth, ClearViewFillsThePageOnly) {
   d.SetWideStores(1);
   d.ClearView(0x00123456);
-  EXPECT_EQ(rig.litPixels().size(), 320u * 200u);
-  EXPECT_EQ(rig.pixel(0, 0), GetParam().stored123456);
-  EXPECT_EQ(rig.pixel(319, 199), GetParam().stored123456);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(rig.pixel(x, y), GetParam().stored123456) << x << "," << y;
   size_t pageBytes = size_t(d.pitch()) * d.height();
   EXPECT_EQ(rig.vram()[pageBytes], 0) << "the next page stays untouched";
 }

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace vx::image {
+
+class Pictures;
+
+struct ScreenPosition {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+// The top-left corner that centres a picture: the nearest integers to the halves' difference,
+// a half going to the even neighbour.
+ScreenPosition CentredPosition(int16_t screenWidth, int16_t screenHeight, int16_t imageWidth, int16_t imageHeight);
+
+// The picture of "set" "background" "image": at (1, 1); stretched to the screen when option is
+// "stretch"; centred when it is "center"; any other option (or none) leaves it at (1, 1).
+// Stretching is switched off again afterwards; the target size stays.
+void DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
+                         int16_t screenHeight);
+
+}  // namespace vx::image
