@@ -15,7 +15,7 @@ build: deps
 
 demo: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex examples/desktop.scr; \
+	  build/voranex examples/desktop.scr || [ $$? -eq 4 ]; \
 	else \
 	  build/voranex --headless --max-passes 5000 --input examples/desktop.replay examples/desktop.scr && \
 	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
