@@ -13,13 +13,17 @@ build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# In a window when one can be opened (closing it is a normal way out), else headless with a
+# replay of clicks that ends with the demo's "quit" button.
 demo: build
-	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex examples/desktop.scr || [ $$? -eq 4 ]; \
-	else \
+	@status=2; \
+	if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+	  build/voranex --window examples/desktop.scr; status=$$?; \
+	fi; \
+	if [ $$status -eq 2 ]; then \
 	  build/voranex --headless --max-passes 5000 --input examples/desktop.replay examples/desktop.scr && \
 	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
-	fi
+	elif [ $$status -ne 0 ] && [ $$status -ne 4 ]; then exit $$status; fi
 
 test: deps
 	rm -rf build build-asan
