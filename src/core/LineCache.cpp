@@ -37,9 +37,11 @@ void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t cur
 }
 
 const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
-  if (position >= slot_.size()) slot_.resize(size_t(position) + 1, nullptr);
   lines_.push_back(std::move(line));
-  slot_[position] = &lines_.back();
+  if (position < slot_.size())
+    slot_[position] = &lines_.back();
+  else
+    large_[position] = &lines_.back();
   return lines_.back();
 }
 

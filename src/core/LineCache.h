@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Keywords.h"
@@ -39,15 +40,26 @@ struct CachedLine {
 // their tokens; a buffer that shows one must be materialized before the cache is reset.
 class LineCache {
  public:
+  // Copies up to this size find their lines through a table by position; larger ones (rare,
+  // and a table would cost eight bytes a byte) through a hash map.
+  static constexpr size_t kLargestTabledCopy = 4u << 20;
+
   void reset(size_t copyLength) {
-    slot_.assign(copyLength + 2, nullptr);
+    slot_.assign(copyLength <= kLargestTabledCopy ? copyLength + 2 : 0, nullptr);
+    large_.clear();
     lines_.clear();
   }
-  const CachedLine* find(uint32_t position) const { return position < slot_.size() ? slot_[position] : nullptr; }
+  const CachedLine* find(uint32_t position) const {
+    if (position < slot_.size()) return slot_[position];
+    if (large_.empty()) return nullptr;
+    auto it = large_.find(position);
+    return it == large_.end() ? nullptr : it->second;
+  }
   const CachedLine& store(uint32_t position, CachedLine line);
 
  private:
   std::vector<const CachedLine*> slot_;  // by file position
+  std::unordered_map<uint32_t, const CachedLine*> large_;
   std::deque<CachedLine> lines_;
 };
 
