@@ -32,7 +32,7 @@ struct InterpreterOptions {
 // The interpreter: the script table, the per-line state, the variable tables, and every
 // statement. Scripts advance one line each per pass; a script's file position in its copy is
 // its program counter.
-class Interpreter : public expr::ExpressionEnvironment {
+class Interpreter final : public expr::ExpressionEnvironment {
  public:
   static constexpr int kScriptLimit = 25;
 
@@ -94,6 +94,8 @@ class Interpreter : public expr::ExpressionEnvironment {
 
   // One line of the current script: read, tokenized (or replayed from the cache), run.
   void runLine();
+  void runPlainLine();
+  bool endsAtItsEnd();
   void readAndTokenize();
   void traceLine();
   int lineNumberAt(int16_t script, uint32_t position) const;
@@ -127,7 +129,8 @@ class Interpreter : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   InterpreterOptions options_;
-  std::deque<ScriptFiles> files_{1};  // a deque: cached lines stay in place while scripts are added
+  // By script number; each in a block of its own, so cached lines stay in place as scripts are added.
+  std::vector<std::unique_ptr<ScriptFiles>> files_;
   int runningScripts_ = 0;
   uint64_t linesThisPass_ = 0;
   uint64_t sleepsWaiting_ = 0;

@@ -42,7 +42,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   if (n > HighestScript) {
     HighestScript = int16_t(n);
     ScriptTable.resize(size_t(n) + 1);
-    files_.resize(size_t(n) + 1);
+    while (files_.size() <= size_t(n)) files_.push_back(std::make_unique<ScriptFiles>());
   }
   ScriptTable[size_t(n)] = ScriptEntry{};
   ScriptEntry& entry = ScriptTable[size_t(n)];
@@ -51,7 +51,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   entry.foreColour = 7;
   entry.backColour = 0;
 
-  ScriptFiles& script = files_[size_t(n)];
+  ScriptFiles& script = *files_[size_t(n)];
   script.name = std::string(name);
   script.copyName = copyNameOf(n);
 

@@ -63,20 +63,25 @@ void Program::mainLoop(uint64_t maxPasses) {
   };
   for (;;) {
     runPass();
-    // With no script left to run and no desktop, nothing can ever change.
-    if (!interpreter_.anyScriptRunning() && interpreter_.desktopActive() == 0) return;
-    // Every script waits on "sleep" for a key that can never come: that is a wait that cannot
-    // be satisfied.
-    if (interpreter_.linesLastPass() > 0 && interpreter_.sleepsLastPass() == interpreter_.linesLastPass() &&
-        interpreter_.desktopActive() == 0 && !platform_.console().keysPossible())
-      throw platform::ProgramEnd{platform::exit_status::kStopped};
-    while (interpreter_.desktopActive() == -1) {
-      runPass();
-      // After a pass that left the desktop, passes run back to back again.
-      if (interpreter_.desktopActive() == -1) interpreter_.desktop.DesktopStep();
-      // With no script left, the user can still drag windows while he can act at all.
-      if (!interpreter_.anyScriptRunning() && !hooks_.userCanAct()) return;
+    if (interpreter_.desktopActive() == -1) {
+      // Passes and desktop steps alternate; after a pass that left the desktop, passes run
+      // back to back again.
+      do {
+        runPass();
+        if (interpreter_.desktopActive() != -1) break;
+        interpreter_.desktop.DesktopStep();
+        // With no script left, the user can still drag windows while he can act at all.
+        if (!interpreter_.anyScriptRunning() && !hooks_.userCanAct()) return;
+      } while (true);
+      continue;
     }
+    // With no script left to run and no desktop, nothing can ever change.
+    if (!interpreter_.anyScriptRunning()) return;
+    // Every script waits on "sleep" for a key that can never come: a wait that cannot be
+    // satisfied.
+    if (interpreter_.sleepsLastPass() == interpreter_.linesLastPass() && interpreter_.linesLastPass() > 0 &&
+        !platform_.console().keysPossible())
+      throw platform::ProgramEnd{platform::exit_status::kStopped};
   }
 }
 

@@ -39,39 +39,42 @@ void Interpreter::runLine() {
   TokenBuffer.count = 1;
   line.SemicolonSeen = 0;
   LinePosition = position();
-  ScriptFiles& script = files_[size_t(CurrentScript)];
-  const CachedLine* cached = options_.lineCache ? script.cache.find(LinePosition) : nullptr;
-  // A script whose last line ran without ending it or jumping ends as "end" ends it.
-  if (cached == nullptr && platform_.files().atEnd(CurrentScript)) {
-    endScript(CurrentScript);
+  if (!options_.lineCache) {
+    runPlainLine();
     return;
   }
+  LineCache& cache = files_[size_t(CurrentScript)]->cache;
+  const CachedLine* cached = cache.find(LinePosition);
   if (cached != nullptr) {
     setPosition(cached->next);
-    if (cached->comment) return;
-    if (options_.trace) {
-      CurrentLine = cached->text;
-      traceLine();
-    }
-    cached->replay(TokenBuffer, line, CurrentScript);
-    dispatch(cached->keyword);
-    return;
   } else {
-    CurrentLine = readCopyLine();
-    if (options_.lineCache) {
-      const CachedLine& stored = script.cache.store(LinePosition, CachedLine::fromText(CurrentLine, position()));
-      if (stored.comment) return;
-      if (options_.trace) traceLine();
-      stored.replay(TokenBuffer, line, CurrentScript);
-      dispatch(stored.keyword);
-      return;
-    } else {
-      if (isCommentLine(CurrentLine)) return;
-      if (options_.trace) traceLine();
-      TokenizeLine(CurrentLine, TokenBuffer, line, CurrentScript);
-    }
+    if (endsAtItsEnd()) return;
+    std::string text = readCopyLine();
+    cached = &cache.store(LinePosition, CachedLine::fromText(std::move(text), position()));
   }
+  if (cached->comment) return;
+  if (options_.trace) {
+    CurrentLine = cached->text;
+    traceLine();
+  }
+  cached->replay(TokenBuffer, line, CurrentScript);
+  dispatch(cached->keyword);
+}
+
+void Interpreter::runPlainLine() {
+  if (endsAtItsEnd()) return;
+  CurrentLine = readCopyLine();
+  if (isCommentLine(CurrentLine)) return;
+  if (options_.trace) traceLine();
+  TokenizeLine(CurrentLine, TokenBuffer, line, CurrentScript);
   ExecuteStatement();
+}
+
+// A script whose last line ran without ending it or jumping ends as "end" ends it.
+bool Interpreter::endsAtItsEnd() {
+  if (!platform_.files().atEnd(CurrentScript)) return false;
+  endScript(CurrentScript);
+  return true;
 }
 
 void Interpreter::traceLine() {
@@ -93,7 +96,7 @@ int Interpreter::lineNumberAt(int16_t script, uint32_t position) const {
 
 std::string Interpreter::whereText() const {
   if (CurrentScript < 1 || CurrentScript >= int16_t(files_.size())) return {};
-  return files_[size_t(CurrentScript)].name + " line " +
+  return files_[size_t(CurrentScript)]->name + " line " +
          std::to_string(lineNumberAt(CurrentScript, LinePosition));
 }
 

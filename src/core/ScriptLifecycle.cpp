@@ -26,7 +26,7 @@ void Interpreter::endScript(int16_t number) {
   platform_.files().close(number);
   platform_.files().remove(deletedNameOf(number));
   TokenBuffer.materialize();  // the buffer may show a line of the cache about to go
-  files_[size_t(number)].cache.reset(0);
+  files_[size_t(number)]->cache.reset(0);
 }
 
 void Interpreter::deleteRunningCopies() {
