@@ -50,12 +50,8 @@ bool holds(Operator op, const T& a, const T& b) {
   return false;
 }
 
-bool compareStrings(Operator op, const std::string& a, const std::string& b) {
-  // Characters compare by their codes 0 to 255, whatever the signedness of char.
-  std::basic_string_view<unsigned char> ua(reinterpret_cast<const unsigned char*>(a.data()), a.size());
-  std::basic_string_view<unsigned char> ub(reinterpret_cast<const unsigned char*>(b.data()), b.size());
-  return holds(op, ua, ub);
-}
+// std::string compares its characters as unsigned codes 0 to 255 (char_traits<char>).
+bool compareStrings(Operator op, const std::string& a, const std::string& b) { return holds(op, a, b); }
 
 }  // namespace
 

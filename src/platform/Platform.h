@@ -19,8 +19,8 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : machine_(machine), files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine),
-        mouseInput_(machine), xms_(*this) {}
+      : files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine),
+        mouseInput_(machine), xms_(machine) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
@@ -31,11 +31,8 @@ class Platform {
   MouseCalls& mouse() { return mouse_; }
   MouseInput& mouseInput() { return mouseInput_; }
   Xms& xms() { return xms_; }
-  // The emulated PC, for the platform's own wrappers only.
-  machine::Machine& machine() { return machine_; }
 
  private:
-  machine::Machine& machine_;
   FileService files_;
   Console console_;
   MachineAccess access_;

@@ -5,7 +5,6 @@
 
 #include "machine/Machine.h"
 #include "platform/ConventionalMemory.h"
-#include "platform/Platform.h"
 
 namespace vx::platform {
 
@@ -17,10 +16,10 @@ constexpr uint32_t segOff(uint16_t segment, uint16_t offset) {
 
 }  // namespace
 
-Xms::Xms(Platform& platform) : platform_(platform) {}
+Xms::Xms(machine::Machine& machine) : machine_(machine) {}
 
 int Xms::XmsDetect() {
-  machine::Machine& machine = platform_.machine();
+  machine::Machine& machine = machine_;
   machine::Registers r;
   r.ax = 0x4300;
   machine.interrupt(0x2F, r);
@@ -39,7 +38,7 @@ uint16_t Xms::XmsAlloc(uint32_t bytes) {
   r.setAh(kib > 0xFFFF ? 0x89 : 0x09);
   r.dx = uint16_t(kib);
   r.edxHigh = uint16_t(kib >> 16);
-  platform_.machine().farCall(entry_, r);
+  machine_.farCall(entry_, r);
   return r.ax == 1 ? r.dx : 0;
 }
 
@@ -48,7 +47,7 @@ void Xms::XmsFree(uint16_t handle) {
   machine::Registers r;
   r.setAh(0x0A);
   r.dx = handle;
-  platform_.machine().farCall(entry_, r);
+  machine_.farCall(entry_, r);
 }
 
 // Fills the move structure and calls function 0Bh. False when the driver refused the move.
@@ -75,18 +74,18 @@ static bool move(machine::Machine& machine, uint32_t entry, uint32_t length, uin
 
 void Xms::XmsWrite(uint16_t handle, uint32_t sourceAddress, uint32_t length, uint32_t offset) {
   if (entry_ == 0 && XmsDetect() == 0) return;
-  move(platform_.machine(), entry_, length, 0, sourceAddress, handle, offset);
+  move(machine_, entry_, length, 0, sourceAddress, handle, offset);
 }
 
 void Xms::XmsRead(uint16_t handle, uint32_t destinationAddress, uint32_t length, uint32_t offset) {
   if (entry_ == 0 && XmsDetect() == 0) return;
-  move(platform_.machine(), entry_, length, handle, offset, 0, destinationAddress);
+  move(machine_, entry_, length, handle, offset, 0, destinationAddress);
 }
 
 // Host buffers go through the staging area in conventional memory, one piece at a time.
 void Xms::XmsWriteBuffer(uint16_t handle, const void* source, uint32_t length, uint32_t offset) {
   if (entry_ == 0 && XmsDetect() == 0) return;
-  machine::Machine& machine = platform_.machine();
+  machine::Machine& machine = machine_;
   uint32_t staging = machine::RealMemory::linear(conventional::kXmsStagingSegment, 0);
   const uint8_t* bytes = static_cast<const uint8_t*>(source);
   for (uint32_t done = 0; done < length;) {
@@ -101,7 +100,7 @@ void Xms::XmsWriteBuffer(uint16_t handle, const void* source, uint32_t length, u
 
 void Xms::XmsReadBuffer(uint16_t handle, void* destination, uint32_t length, uint32_t offset) {
   if (entry_ == 0 && XmsDetect() == 0) return;
-  machine::Machine& machine = platform_.machine();
+  machine::Machine& machine = machine_;
   uint32_t staging = machine::RealMemory::linear(conventional::kXmsStagingSegment, 0);
   uint8_t* bytes = static_cast<uint8_t*>(destination);
   for (uint32_t done = 0; done < length;) {

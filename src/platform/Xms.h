@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 
-namespace vx::platform {
+namespace vx::machine {
+class Machine;
+}
 
-class Platform;
+namespace vx::platform {
 
 // The thin layer over the XMS driver: found through interrupt 2Fh (4300h, 4310h) and called
 // far through its entry with functions 09h (allocate), 0Ah (free) and 0Bh (move). Moves use
@@ -12,7 +14,7 @@ class Platform;
 // (segment << 16) | offset, as the move structure holds them.
 class Xms {
  public:
-  explicit Xms(Platform& platform);
+  explicit Xms(machine::Machine& machine);
 
   // -1 when a driver answers 4300h with 80h, else 0.
   int XmsDetect();
@@ -28,7 +30,7 @@ class Xms {
   void XmsReadBuffer(uint16_t handle, void* destination, uint32_t length, uint32_t offset);
 
  private:
-  Platform& platform_;
+  machine::Machine& machine_;
   uint32_t entry_ = 0;  // `XmsEntry`
 };
 
