@@ -48,8 +48,9 @@ OrRefusal<BmpHeader> ParseBmpHeader(std::span<const uint8_t> start) {
   header.height = int32_t(read32(start, 22));
   header.bits = read16(start, 28);
   header.compression = read32(start, 30);
-  if (header.compression != 0) return BmpRefusal::Compressed;
+  // The shorter info headers have no compression field: what lies there says nothing.
   if (header.infoSize < kInfoHeaderSize) return BmpRefusal::ShortInfoHeader;
+  if (header.compression != 0) return BmpRefusal::Compressed;
   return header;
 }
 
