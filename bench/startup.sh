@@ -13,7 +13,7 @@ printf 'begin\nprint "hello"\nsystem\n' > hello.scr
 printf 'print "hello"\n' > hello.yab
 printf 'print("hello")\n' > hello.lua
 hyperfine -N --style none --warmup 20 --runs 200 --export-json times.json \
-  "${commands[@]}" "yabasic hello.yab" "lua5.4 hello.lua" > /dev/null
+  "${commands[@]}" "yabasic hello.yab" "lua5.4 hello.lua" > hyperfine.log 2>&1 || { cat hyperfine.log >&2; exit 1; }
 python3 - times.json <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
