@@ -20,7 +20,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -90,12 +89,17 @@ def prepare(workload, size, directory):
 
 
 def run(argv, cwd):
-    """Runs a program to its end; its output and its wall time in seconds."""
-    start = time.perf_counter()
-    done = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
-    seconds = time.perf_counter() - start
-    return done, seconds
+    """Runs a program to its end; its output and the processor time it took (user and system,
+    in seconds). On a shared machine this is what the run would take alone, where wall time
+    also counts the waits for a processor."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        done = subprocess.CompletedProcess(argv, process.returncode, out.read(), err.read())
+    return done, usage.ru_utime + usage.ru_stime
 
 
 def check_status(program, workload, done):
@@ -180,6 +184,43 @@ def median_times(programs, workload, directory, rounds):
     return {program: statistics.median(t) for program, t in times.items()}
 
 
+def profile(workloads, voranex, top, scratch, keep):
+    """callgrind profiles of the VORANEX scripts at their callgrind size: the functions that
+    spend the most instructions themselves, with their shares of the run."""
+    for w in workloads:
+        directory = prepare(w, w.small, scratch / w.name / "profile")
+        out = (keep / f"callgrind.{w.name}") if keep else directory / "callgrind.out"
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"]
+                       + voranex.argv(w, w.small), cwd=directory, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        for inclusive in (False, True):
+            report = subprocess.run(["callgrind_annotate", "--threshold=100", f"--inclusive={'yes' if inclusive else 'no'}",
+                                     str(out)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    check=True).stdout.decode(errors="replace")
+            if not inclusive:
+                total = int(re.search(r"^([\d,]+) .*PROGRAM TOTALS", report, re.M).group(1).replace(",", ""))
+                print(f"\n{w.label} ({w.name}, size {w.small}): {total:,} instructions")
+                print("  own instructions:")
+            else:
+                print("  with what they call (the interpreter's functions under the main loop):")
+            shown = 0
+            for line in report.split("\n"):
+                found = re.match(r"^\s*([\d,]+) \(\s*([\d.]+)%\)\s+(\S.*)$", line)
+                if not found or "PROGRAM TOTALS" in line:
+                    continue
+                name = re.sub(r"^\?\?\?:|^[^:]*/[^:]*:", "", found.group(3))
+                name = re.sub(r" \[[^]]*\]$", "", name)
+                name = re.sub(r"\(anonymous namespace\)::", "", name.replace("std::__cxx11::", "std::"))
+                name = re.sub(r"std::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string", name)
+                name = re.sub(r"std::basic_string_view<char, std::char_traits<char> >", "std::string_view", name)
+                if inclusive and (not name.startswith("vx::") or re.search(r"Program::(run|mainLoop)|::main", name)):
+                    continue
+                print(f"  {found.group(2):>5} %  {name[:140]}")
+                shown += 1
+                if shown == top:
+                    break
+
+
 def rate(value):
     if value >= 1e6:
         return f"{value / 1e6:.1f} M"
@@ -234,6 +275,9 @@ def main():
     parser.add_argument("--quick", action="store_true", help="3 rounds, for a first look")
     parser.add_argument("--no-callgrind", action="store_true")
     parser.add_argument("--only", help="comma-separated workload names")
+    parser.add_argument("--profile", type=int, metavar="N",
+                        help="instead of timing, the N functions with the most instructions of each workload")
+    parser.add_argument("--keep", metavar="DIR", help="with --profile: keep callgrind's files in DIR")
     args = parser.parse_args()
     rounds = 3 if args.quick else args.rounds
 
@@ -259,10 +303,18 @@ def main():
         if not os.access(v.command[0], os.X_OK):
             fail(f"no voranex at {v.command[0]}")
 
+    if args.profile:
+        keep = Path(args.keep).resolve() if args.keep else None
+        if keep:
+            keep.mkdir(parents=True, exist_ok=True)
+        with tempfile.TemporaryDirectory(prefix="voranex-bench-") as scratch:
+            profile(workloads, voranexes[-1], args.profile, Path(scratch), keep)
+        return
+
     with tempfile.TemporaryDirectory(prefix="voranex-bench-") as scratch:
         programs_of, measured = measure(workloads, voranexes, peers, rounds, not args.no_callgrind, Path(scratch))
 
-    print(f"interpreter throughput: medians of {rounds} alternating runs, wall time with start-up;"
+    print(f"interpreter throughput: medians of {rounds} alternating runs (processor time, start-up included);"
           " instructions per executed line from callgrind")
     rows = []
     if args.compare:
@@ -294,8 +346,10 @@ def main():
                 row += ["-", "-", "-"]
             rows.append(row)
     table(rows, header)
-    print("(÷ yabasic, ÷ Lua: how many times faster voranex runs the workload; peers' instructions"
-          " are per voranex line of the same work; the desktop row counts passes, one line each)")
+    if not args.compare:
+        print("(÷ yabasic, ÷ Lua: how many times faster voranex runs the workload; the peers' instructions"
+              " are per voranex line of the same work)")
+    print("(the desktop row counts passes: one line and one desktop step each)")
 
 
 if __name__ == "__main__":
