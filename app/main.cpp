@@ -17,7 +17,7 @@
 #include "host/Replay.h"
 #include "host/TextDump.h"
 #if VORANEX_HAS_WINDOW
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 #endif
 #include "machine/Machine.h"
 #include "platform/Errors.h"

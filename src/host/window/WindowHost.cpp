@@ -1,4 +1,4 @@
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 
 #include "host/CodePage437.h"
 #include "host/TextBlink.h"
-#include "host/WindowBeeper.h"
-#include "host/WindowKeys.h"
+#include "host/window/WindowBeeper.h"
+#include "host/window/WindowKeys.h"
 #include "machine/Machine.h"
 #include "platform/Errors.h"
 
