@@ -48,6 +48,7 @@ BinaryFile::~BinaryFile() {
 size_t BinaryFile::read(uint64_t offset, std::span<uint8_t> destination) {
   if (offset >= size_) return 0;
   size_t count = size_t(std::min<uint64_t>(destination.size(), size_ - offset));
+  if (count == 0) return 0;
   if (count > kWindowSize) return readAt(offset, destination.data(), count);
   if (!inWindow(offset, count)) moveWindow(offset, count);
   // The file may have shrunk since it was opened: the window then ends early.

@@ -33,6 +33,7 @@ TEST(BinaryFile, ReadsAsFarAsTheFileGoesAndLeavesTheRest) {
   EXPECT_EQ(buffer[1], 4);
   EXPECT_EQ(buffer[2], 9);
   EXPECT_EQ(file->read(4, buffer), 0u);
+  EXPECT_EQ(file->read(0, {}), 0u);
   EXPECT_EQ(file->read(1ull << 40, buffer), 0u);
   EXPECT_EQ(file->read(~0ull, buffer), 0u);
   EXPECT_EQ(buffer[0], 3);
