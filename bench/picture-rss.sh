@@ -9,8 +9,8 @@
 set -euo pipefail
 voranex=$(realpath "${1:-build/voranex}")
 shift || true
-sizes=("${@:-1}")
-[ $# -gt 0 ] || sizes=(1 3 8)
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1 3 8)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
