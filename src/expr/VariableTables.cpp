@@ -1,5 +1,7 @@
 #include "expr/VariableTables.h"
 
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 
 namespace vx::expr {
@@ -24,6 +26,7 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, std::str
     record.name = std::string(name);
     record.owner = currentScript_;
     table.push_back(std::move(record));
+    ++changes_;
     k = long(table.size()) - 1;
     remember(index, currentScript_, name, size_t(k));
     if constexpr (std::is_same_v<Record, StringVariable>) stringValues_.emplace_back();
@@ -41,11 +44,14 @@ const std::string& VariableTables::GetStringVariable(std::string_view name, int3
 }
 
 void VariableTables::SetDoubleVariable(std::string_view name, double value, int32_t* hint) {
-  doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value = value;
+  double& stored = doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value;
+  if (std::bit_cast<uint64_t>(stored) != std::bit_cast<uint64_t>(value)) ++changes_;
+  stored = value;
 }
 
 void VariableTables::SetStringVariable(std::string_view name, std::string value, int32_t* hint) {
   std::string& stored = stringValues_[locate<2>(strings_, stringIndex_, name, hint)];
+  if (stored != value) ++changes_;
   stringBytes_ = stringBytes_ - stored.size() + value.size();
   stored = std::move(value);
 }
@@ -58,6 +64,7 @@ void VariableTables::DeclareVariable(std::string_view name, std::string_view typ
   else return;
   std::string full(name);
   if (full.empty() || full.back() != suffix) full += suffix;
+  ++changes_;
   switch (suffix) {
     case '%':
       integers_.push_back({full, 0, owner});

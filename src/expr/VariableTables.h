@@ -43,11 +43,10 @@ class VariableTables {
   double GetDoubleVariable(std::string_view name, int32_t* hint = nullptr);
   const std::string& GetStringVariable(std::string_view name, int32_t* hint = nullptr);
   void SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint = nullptr) {
-    if (IntegerVariable* r = hinted(integers_, 0, hint)) {
-      r->value = value;
-      return;
-    }
-    integers_[locate<0>(integers_, integerIndex_, name, hint)].value = value;
+    IntegerVariable* r = hinted(integers_, 0, hint);
+    if (r == nullptr) r = &integers_[locate<0>(integers_, integerIndex_, name, hint)];
+    if (r->value != value) ++changes_;
+    r->value = value;
   }
   void SetDoubleVariable(std::string_view name, double value, int32_t* hint = nullptr);
   void SetStringVariable(std::string_view name, std::string value, int32_t* hint = nullptr);
@@ -69,6 +68,9 @@ class VariableTables {
   const std::vector<std::string>& stringValueTable() const { return stringValues_; }
   // Bytes held by all string values (the string storage that "fre" reports on).
   size_t stringBytes() const { return stringBytes_; }
+  // Counts the changes of the tables: a variable given a different value, a record added.
+  // Storing the value a variable already holds is no change.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Key {
@@ -125,6 +127,7 @@ class VariableTables {
   std::vector<std::string> stringValues_;
   Index integerIndex_, doubleIndex_, stringIndex_;
   size_t stringBytes_ = 0;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace vx::expr

@@ -17,6 +17,7 @@ std::optional<Keystroke> Keyboard::take() {
   if (buffer_.empty()) return std::nullopt;
   Keystroke k = buffer_.front();
   buffer_.pop_front();
+  ++takes_;
   return k;
 }
 

@@ -27,7 +27,12 @@ class Keyboard {
   size_t pending() const { return buffer_.size(); }
   // Takes the oldest waiting key, or nothing.
   std::optional<Keystroke> take();
-  void clear() { buffer_.clear(); }
+  void clear() {
+    if (!buffer_.empty()) ++takes_;
+    buffer_.clear();
+  }
+  // Counts the keys taken out of the buffer (and the clearings of a buffer that held keys).
+  uint64_t takes() const { return takes_; }
 
   void setShiftFlags(uint8_t flags);
   uint8_t shiftFlags() const;
@@ -38,6 +43,7 @@ class Keyboard {
  private:
   RealMemory& memory_;
   std::deque<Keystroke> buffer_;
+  uint64_t takes_ = 0;
 };
 
 }  // namespace vx::machine

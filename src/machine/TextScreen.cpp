@@ -8,6 +8,7 @@
 namespace vx::machine {
 
 void TextScreen::clear() {
+  noteMove(0, 0);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       memory_.write8(cell(r, c), ' ');
@@ -18,11 +19,14 @@ void TextScreen::clear() {
 }
 
 void TextScreen::setCursor(int row, int column) {
+  const int fromRow = row_, fromColumn = column_;
   row_ = std::clamp(row, 0, kRows - 1);
   column_ = std::clamp(column, 0, kColumns - 1);
+  noteMove(fromRow, fromColumn);
 }
 
 void TextScreen::write(std::string_view text) {
+  const int fromRow = row_, fromColumn = column_;
   for (char ch : text) {
     uint8_t code = uint8_t(ch);
     switch (code) {
@@ -46,6 +50,7 @@ void TextScreen::write(std::string_view text) {
         put(code);
     }
   }
+  noteMove(fromRow, fromColumn);
 }
 
 void TextScreen::put(uint8_t code) {
@@ -60,6 +65,7 @@ void TextScreen::put(uint8_t code) {
 }
 
 void TextScreen::newline() {
+  ++cursorChanges_;  // a new line always moves the cursor, or scrolls the screen under it
   column_ = 0;
   lineFeed();
   if (listener_ != nullptr) listener_->onNewline();

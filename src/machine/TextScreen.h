@@ -46,7 +46,13 @@ class TextScreen {
   std::string rowText(int row) const;
 
   bool cursorVisible() const { return cursorVisible_; }
-  void setCursorVisible(bool v) { cursorVisible_ = v; }
+  void setCursorVisible(bool v) {
+    if (v != cursorVisible_) ++cursorChanges_;
+    cursorVisible_ = v;
+  }
+  // Counts the moves of the cursor and the changes of its visibility (the characters live in
+  // real memory, which counts their writes).
+  uint64_t cursorChanges() const { return cursorChanges_; }
 
   void setListener(TextListener* l) { listener_ = l; }
 
@@ -55,6 +61,10 @@ class TextScreen {
   void lineFeed();
   void scrollUp();
   uint32_t cell(int row, int column) const { return kBase + uint32_t(row * kColumns + column) * 2; }
+  // Counts a move when the cursor is no longer where it was at `row`, `column`.
+  void noteMove(int row, int column) {
+    if (row != row_ || column != column_) ++cursorChanges_;
+  }
 
   RealMemory& memory_;
   Speaker& speaker_;
@@ -63,6 +73,7 @@ class TextScreen {
   int column_ = 0;
   uint8_t attribute_ = 0x07;
   bool cursorVisible_ = true;
+  uint64_t cursorChanges_ = 0;
 };
 
 }  // namespace vx::machine

@@ -19,6 +19,8 @@ class MachineAccess {
   // The temporary area "sseg" and "ssad" copy a string into (a segment of its own).
   static constexpr uint16_t kStringSegment = 0x1000;
   static constexpr uint32_t kStringAreaSize = 0x8000;
+  // The BIOS tick count, 32 bits at 0040:006C.
+  static constexpr uint32_t kTickCountAddress = 0x46C;
 
   explicit MachineAccess(machine::Machine& machine) : machine_(machine) {}
 
@@ -33,8 +35,12 @@ class MachineAccess {
   // (a longer string is cut to the area).
   uint16_t storeTemporaryString(std::string_view text);
 
+  // Counts the writes made here, to memory and to ports.
+  uint64_t writes() const { return writes_; }
+
  private:
   machine::Machine& machine_;
+  uint64_t writes_ = 0;
 };
 
 }  // namespace vx::platform

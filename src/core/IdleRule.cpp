@@ -1,0 +1,95 @@
+#include "core/IdleRule.h"
+
+#include <limits>
+
+#include "core/Interpreter.h"
+#include "machine/Clock.h"
+#include "platform/Platform.h"
+
+namespace vx::core {
+
+namespace {
+
+bool sameEntry(const ScriptEntry& a, const ScriptEntry& b) {
+  return a.status == b.status && a.foreColour == b.foreColour && a.backColour == b.backColour &&
+         a.loopStack == b.loopStack && a.loopDepth == b.loopDepth && a.textX == b.textX && a.textY == b.textY;
+}
+
+bool sameLine(const LineState& a, const LineState& b) {
+  return a.ComparisonIndex == b.ComparisonIndex && a.ExclusiveScript == b.ExclusiveScript &&
+         a.SemicolonSeen == b.SemicolonSeen;
+}
+
+}  // namespace
+
+bool IdleRule::State::operator==(const State& o) const {
+  if (scripts.size() != o.scripts.size()) return false;
+  for (size_t i = 0; i < scripts.size(); ++i)
+    if (!sameEntry(scripts[i], o.scripts[i])) return false;
+  return positions == o.positions && highestScript == o.highestScript && sameLine(line, o.line) &&
+         memorySegment == o.memorySegment && random == o.random && tokens == o.tokens &&
+         tokenCount == o.tokenCount && desktop == o.desktop && activeWindow == o.activeWindow &&
+         windowCount == o.windowCount;
+}
+
+IdleRule::IdleRule(Interpreter& interpreter, platform::Platform& platform)
+    : interpreter_(interpreter), platform_(platform), lastChanges_(changes()) {}
+
+IdleRule::~IdleRule() = default;
+
+uint64_t IdleRule::changes() const { return platform_.changes() + interpreter_.variables.changes(); }
+
+IdleRule::State IdleRule::capture() const {
+  const Interpreter& in = interpreter_;
+  State s;
+  s.scripts = in.ScriptTable;
+  s.positions.resize(in.ScriptTable.size());
+  for (size_t n = 1; n < in.ScriptTable.size(); ++n)
+    if (in.ScriptTable[n].status == -1) s.positions[n] = platform_.files().position(int(n));
+  s.highestScript = in.HighestScript;
+  s.line = in.line;
+  s.memorySegment = in.MemorySegment;
+  s.random = in.random.state();
+  s.tokens.reserve(size_t(in.TokenBuffer.size()));
+  for (int k = 0; k < in.TokenBuffer.size(); ++k) s.tokens.emplace_back(in.TokenBuffer.get(k));
+  s.tokenCount = in.TokenBuffer.count;
+  s.desktop = in.desktop.status();
+  s.activeWindow = in.desktop.tables().activeWindow;
+  s.windowCount = in.desktop.tables().windowCount;
+  return s;
+}
+
+void IdleRule::anchorAt(State state) {
+  anchor_ = std::move(state);
+  looksSinceAnchor_ = 0;
+  // What the cycle reads of the clock is watched from its start.
+  platform_.console().clearClockWatch();
+}
+
+bool IdleRule::allowsWait() {
+  const uint64_t now = changes();
+  if (now != lastChanges_) {
+    lastChanges_ = now;
+    anchored_ = false;
+    return false;
+  }
+  State state = capture();
+  if (!anchored_) {
+    anchored_ = true;
+    power_ = 1;
+    anchorAt(std::move(state));
+    return false;
+  }
+  if (state == anchor_) return true;
+  if (++looksSinceAnchor_ == power_) {
+    power_ *= 2;
+    anchorAt(std::move(state));
+  }
+  return false;
+}
+
+double IdleRule::secondsUntilClockChange() const { return platform_.console().secondsUntilClockChange(); }
+
+void IdleRule::waited() { platform_.console().clearClockWatch(); }
+
+}  // namespace vx::core
