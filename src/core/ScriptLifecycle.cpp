@@ -38,12 +38,8 @@ void Interpreter::deleteRunningCopies() {
   }
 }
 
-void Interpreter::systemStatement() {
-  auto& files = platform_.files();
-  files.flush();
-  files.closeAll();
-  deleteRunningCopies();
-  throw platform::ProgramEnd{platform::exit_status::kSystem};
-}
+// The program's clean-up path, which every way out takes, closes every file, writes the
+// buffers out and deletes the copies of the running scripts.
+void Interpreter::systemStatement() { throw platform::ProgramEnd(platform::exit_status::kSystem); }
 
 }  // namespace vx::core

@@ -1,22 +1,30 @@
 #include "platform/MachineAccess.h"
 
+#include "machine/BiosDataArea.h"
 #include "machine/Machine.h"
 
 namespace vx::platform {
 
+namespace {
+constexpr uint32_t kBiosDataStart = 0x400, kBiosDataEnd = 0x500;
+}  // namespace
+
 uint8_t MachineAccess::peek(uint16_t segment, uint16_t offset) {
   uint32_t at = machine::RealMemory::linear(segment, offset);
-  if (at >= 0x400 && at < 0x500) machine_.refreshBiosData();
-  if (at >= kTickCountAddress && at < kTickCountAddress + 4) {
-    const uint32_t ticks = machine_.memory().read32(kTickCountAddress);
+  if (at >= kBiosDataStart && at < kBiosDataEnd) machine_.refreshBiosData();
+  if (at >= machine::bios_data::kTicks && at < machine::bios_data::kTicks + 4) {
+    // What is read of the tick count reads differently at the next tick.
+    const uint32_t ticks = machine_.memory().read32(machine::bios_data::kTicks);
     machine_.clock().watchUntil((ticks + 1.0) / machine::Clock::kTicksPerSecond);
   }
   return machine_.memory().read8(at);
 }
 
 void MachineAccess::poke(uint16_t segment, uint16_t offset, uint8_t value) {
+  uint32_t at = machine::RealMemory::linear(segment, offset);
   ++writes_;
-  machine_.memory().write8(segment, offset, value);
+  machine_.memory().write8(at, value);
+  if (at >= kBiosDataStart && at < kBiosDataEnd) machine_.keyboard().synchronise();  // the ring's pointers
 }
 
 uint8_t MachineAccess::in(uint16_t port) { return machine_.ports().read(port); }

@@ -19,8 +19,6 @@ class MachineAccess {
   // The temporary area "sseg" and "ssad" copy a string into (a segment of its own).
   static constexpr uint16_t kStringSegment = 0x1000;
   static constexpr uint32_t kStringAreaSize = 0x8000;
-  // The BIOS tick count, 32 bits at 0040:006C.
-  static constexpr uint32_t kTickCountAddress = 0x46C;
 
   explicit MachineAccess(machine::Machine& machine) : machine_(machine) {}
 
