@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "core/Interpreter.h"
-#include "machine/Clock.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -90,6 +89,10 @@ bool IdleRule::allowsWait() {
 
 double IdleRule::secondsUntilClockChange() const { return platform_.console().secondsUntilClockChange(); }
 
-void IdleRule::waited() { platform_.console().clearClockWatch(); }
+// The cycle is found afresh: whatever the wait let in is seen by at least one more round.
+void IdleRule::waited() {
+  anchored_ = false;
+  platform_.console().clearClockWatch();
+}
 
 }  // namespace vx::core

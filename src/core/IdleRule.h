@@ -64,7 +64,8 @@ class IdleRule {
   // Seconds until what the scripts read of the clock during the cycle would read differently;
   // infinity when they read nothing of it.
   double secondsUntilClockChange() const;
-  // After a wait: the clock is watched afresh for the next round of the cycle.
+  // After a wait: the cycle must come round again, and its reading of the clock is watched
+  // afresh, before the next wait.
   void waited();
 
  private:

@@ -133,12 +133,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
   std::vector<std::unique_ptr<ScriptFiles>> files_;
   int runningScripts_ = 0;
   uint64_t linesThisPass_ = 0;
-  uint64_t sleepsWaiting_ = 0;
-
- public:
-  // Lines run and "sleep" lines that found no key during the last pass.
-  uint64_t linesLastPass() const { return linesThisPass_; }
-  uint64_t sleepsLastPass() const { return sleepsWaiting_; }
 };
 
 }  // namespace vx::core

@@ -21,7 +21,6 @@ std::string Interpreter::readCopyLine() { return platform_.files().readLine(Curr
 void Interpreter::RunPass() {
   const int16_t N = HighestScript;
   linesThisPass_ = 0;
-  sleepsWaiting_ = 0;
   CurrentScript = 1;
   while (CurrentScript <= N) {
     if (line.ExclusiveScript > 0) CurrentScript = line.ExclusiveScript;

@@ -82,7 +82,6 @@ void Interpreter::randomizeStatement() {
 void Interpreter::sleepStatement() {
   if (platform_.console().takeKey()) return;  // a waiting key is taken and discarded
   setPosition(LinePosition);
-  ++sleepsWaiting_;
 }
 
 void Interpreter::waitStatement() {

@@ -51,6 +51,7 @@ Keyboard::Ring Keyboard::settled() {
 void Keyboard::synchronise() { settled(); }
 
 bool Keyboard::push(Keystroke key) {
+  ++arrivals_;
   Ring r = settled();
   if (r.count() + queue_.size() >= kCapacity) return false;
   if (!queue_.empty() || r.full()) {
@@ -87,7 +88,10 @@ void Keyboard::clear() {
   writePointers(r);
 }
 
-void Keyboard::setShiftFlags(uint8_t flags) { memory_.write8(kShiftFlagsAddress, flags); }
+void Keyboard::setShiftFlags(uint8_t flags) {
+  if (flags != shiftFlags()) ++arrivals_;
+  memory_.write8(kShiftFlagsAddress, flags);
+}
 
 uint8_t Keyboard::shiftFlags() const { return memory_.read8(kShiftFlagsAddress); }
 

@@ -32,9 +32,10 @@ class Platform {
   MouseInput& mouseInput() { return mouseInput_; }
   Xms& xms() { return xms_; }
 
-  // Counts what the system has changed of the PC: the screen and video memory, memory and
-  // ports written, keys taken, beeps, extended memory. Unchanged means that nothing the PC
-  // shows, sounds or holds has changed (files are the interpreter's to follow).
+  // Counts the changes of the PC: what the system did to it (the screen and video memory,
+  // memory and ports written, keys taken, beeps, extended memory) and what its user did (keys
+  // typed, shift keys, the mouse). Unchanged means that nothing the PC shows, sounds or holds
+  // has changed, and no input came (files are the interpreter's to follow).
   uint64_t changes() const;
 
  private:

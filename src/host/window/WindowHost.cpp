@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "host/CodePage437.h"
 #include "host/TextBlink.h"
@@ -128,24 +129,16 @@ double WindowHost::now() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-core::PassPlan WindowHost::beforePass(uint64_t pass) {
-  constexpr uint64_t kMostPassesBetweenLooks = 256;
-  constexpr double kSecondsBetweenLooks = 0.0005;
-  double t = now();
+core::PassPlan WindowHost::beforePass(uint64_t) {
   frameIfDue();
-  if (stopRequested()) return {true, pass};
-  if (!machine_.keyboard().hasKey() && passesIdle && passesIdle()) {
-    waitForEvents(nextFrameSeconds_);
-    if (stopRequested()) return {true, pass};
-    passesBetweenLooks_ = 1;
-  } else if (t - lastLookSeconds_ < kSecondsBetweenLooks) {
-    // Quick passes: the clock is looked at every so many of them, about twice a millisecond.
-    passesBetweenLooks_ = std::min(passesBetweenLooks_ * 2, kMostPassesBetweenLooks);
-  } else {
-    passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
-  }
-  lastLookSeconds_ = t;
-  return {false, pass + passesBetweenLooks_};
+  return {stopRequested(), std::numeric_limits<uint64_t>::max()};
+}
+
+void WindowHost::waitForInput(double seconds) {
+  if (getenv("VXDEBUG")) fprintf(stderr, "wait %g\n", seconds);
+  if (stopRequested()) return;
+  waitForEvents(now() + seconds);
+  frameIfDue();
 }
 
 bool WindowHost::service() {
@@ -261,6 +254,7 @@ Viewport WindowHost::currentViewport() const {
 }
 
 void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
+  if (getenv("VXDEBUG")) fprintf(stderr, "mouse %d %d %d\n", windowX, windowY, buttons);
   buttons_ = buttons;
   if (textureWidth_ == 0) return;
   // Mouse positions are in window points; the renderer's output may have more pixels.

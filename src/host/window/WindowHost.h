@@ -50,10 +50,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_; }
-
-  // Whether the last pass did nothing but wait (set by the caller, who knows the interpreter);
-  // then the next pass waits for the host's events up to a frame.
-  std::function<bool()> passesIdle;
+  void waitForInput(double seconds) override;
 
  private:
   WindowHost(machine::Machine& machine, const WindowSettings& settings,
@@ -93,8 +90,6 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   int pointerShown_ = -1;  // unknown at start
   double startSeconds_ = 0;
   double nextFrameSeconds_ = 0;
-  double lastLookSeconds_ = 0;
-  uint64_t passesBetweenLooks_ = 1;
   bool closed_ = false;
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   bool videoStarted_ = false;
