@@ -59,8 +59,6 @@ class IdleRule {
   // Looks at the loop between passes (after the desktop step that follows a pass). True when
   // the passes since the last change have come round without changing anything: a wait is due.
   bool allowsWait();
-  // True when the passes up to the last look changed nothing (a cycle may be about to close).
-  bool quiet() const { return anchored_; }
   // Seconds until what the scripts read of the clock during the cycle would read differently;
   // infinity when they read nothing of it.
   double secondsUntilClockChange() const;

@@ -150,7 +150,8 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
   const uint64_t next = pass_ + 1;
   const PassPlan plan = hooks_.beforePass(next);
   if (plan.stop) platform::stopProgram();
-  nextHookCall_ = std::max(plan.nextCall, next + 1);
+  // A pass already reached is no wish for an early call.
+  nextHookCall_ = plan.nextCall > next ? plan.nextCall : std::numeric_limits<uint64_t>::max();
 
   const double now = monotonicSeconds();
   if (now - lastLookSeconds_ < kSecondsBetweenLooks)
@@ -170,8 +171,8 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
       idle = true;
     }
   }
-  // While a cycle may close, the loop looks after every pass.
-  if (idle || idle_->quiet()) passesBetweenLooks_ = 1;
+  // After a wait the looks start close together again: the cycle is soon found once more.
+  if (idle) passesBetweenLooks_ = 1;
   nextLook_ = std::min(pass_ + passesBetweenLooks_, nextHookCall_ - 1);
   if (!idle && now >= limits.deadline) {
     result = {Slice::End::Limit, 0};
