@@ -2,7 +2,8 @@
 // expected text screen (expected.txt), and optionally the expected standard output
 // (stdout.txt), the expected exit status (status.txt, 0 when absent), extra command-line
 // arguments one a line (args.txt) and any other files the scripts use. Every case runs with
-// and without the line cache: both ways must give the same screen.
+// and without the line cache, and with and without the idle waits: every way must give the
+// same screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,12 +55,21 @@ TEST_P(ScriptCase, ShowsTheExpectedScreen) {
   const fs::path source = casesRoot() / GetParam();
   const std::string expected = slurp(source / "expected.txt");
   const int expectedStatus = fs::exists(source / "status.txt") ? std::stoi(slurp(source / "status.txt")) : 0;
-  for (bool cache : {true, false}) {
-    SCOPED_TRACE(cache ? "with the line cache" : "without the line cache");
+  // The idle waits between passes change no result: with the waits (also where passes are
+  // counted) and without them the screens are the same.
+  struct Way {
+    const char* what;
+    bool cache;
+    const char* waits;
+  };
+  for (const Way& way : {Way{"with the line cache, waiting", true, "always"},
+                         Way{"with the line cache, never waiting", true, "never"},
+                         Way{"without the line cache", false, "auto"}}) {
+    SCOPED_TRACE(way.what);
     TempDir dir;
     fs::copy(source, dir.path(), fs::copy_options::recursive);
-    std::vector<std::string> args = {"--headless", "--text-dump", "dump.txt"};
-    if (!cache) args.push_back("--no-line-cache");
+    std::vector<std::string> args = {"--headless", "--text-dump", "dump.txt", "--idle-waits", way.waits};
+    if (!way.cache) args.push_back("--no-line-cache");
     if (fs::exists(source / "args.txt"))
       for (const auto& a : lines(slurp(source / "args.txt"))) args.push_back(a);
     args.push_back("main.scr");
