@@ -15,8 +15,8 @@ bool sameEntry(const ScriptEntry& a, const ScriptEntry& b) {
 }
 
 bool sameLine(const LineState& a, const LineState& b) {
-  return a.ComparisonIndex == b.ComparisonIndex && a.ExclusiveScript == b.ExclusiveScript &&
-         a.SemicolonSeen == b.SemicolonSeen;
+  return a.comparisonIndex == b.comparisonIndex && a.exclusiveScript == b.exclusiveScript &&
+         a.semicolonSeen == b.semicolonSeen;
 }
 
 }  // namespace
@@ -36,25 +36,27 @@ IdleRule::IdleRule(Interpreter& interpreter, platform::Platform& platform)
 
 IdleRule::~IdleRule() = default;
 
-uint64_t IdleRule::changes() const { return platform_.changes() + interpreter_.variables.changes(); }
+uint64_t IdleRule::changes() const { return platform_.changes() + interpreter_.variables().changes(); }
 
 IdleRule::State IdleRule::capture() const {
-  const Interpreter& in = interpreter_;
+  Interpreter& in = interpreter_;
   State s;
-  s.scripts = in.ScriptTable;
-  s.positions.resize(in.ScriptTable.size());
-  for (size_t n = 1; n < in.ScriptTable.size(); ++n)
-    if (in.ScriptTable[n].status == -1) s.positions[n] = platform_.files().position(int(n));
-  s.highestScript = in.HighestScript;
-  s.line = in.line;
-  s.memorySegment = in.MemorySegment;
-  s.random = in.random.state();
-  s.tokens.reserve(size_t(in.TokenBuffer.size()));
-  for (int k = 0; k < in.TokenBuffer.size(); ++k) s.tokens.emplace_back(in.TokenBuffer.get(k));
-  s.tokenCount = in.TokenBuffer.count;
-  s.desktop = in.desktop.status();
-  s.activeWindow = in.desktop.tables().activeWindow;
-  s.windowCount = in.desktop.tables().windowCount;
+  s.highestScript = in.highestScript();
+  for (int16_t n = 1; n <= s.highestScript; ++n) {
+    const Script* script = in.script(n);
+    s.scripts.push_back(script != nullptr ? script->entry : ScriptEntry{});
+    s.positions.push_back(script != nullptr && script->running() ? script->copy.position() : 0);
+  }
+  s.line = in.lineState();
+  s.memorySegment = in.memorySegment();
+  s.random = in.random().state();
+  const expr::TokenBuffer& tokens = in.tokens();
+  s.tokens.reserve(size_t(tokens.size()));
+  for (int k = 0; k < tokens.size(); ++k) s.tokens.emplace_back(tokens.get(k));
+  s.tokenCount = tokens.count;
+  s.desktop = in.desktop().status();
+  s.activeWindow = in.desktop().tables().activeWindow;
+  s.windowCount = in.desktop().tables().windowCount;
   return s;
 }
 

@@ -190,7 +190,7 @@ void Program::runRound() {
   ++pass_;
   interpreter_.RunPass();
   steppedDesktop_ = desktopRan && interpreter_.desktopActive() == -1;
-  if (steppedDesktop_) interpreter_.desktop.DesktopStep();
+  if (steppedDesktop_) interpreter_.desktop().DesktopStep();
 }
 
 // With no script left to run and no desktop, nothing can ever change; with the desktop, the
@@ -205,7 +205,7 @@ bool Program::finished() {
 // scripts still running deleted. Each step is tried even when one before it failed.
 void Program::cleanUp() noexcept {
   try {
-    interpreter_.desktop.Shutdown();  // back to text mode, the mouse routine and the store let go
+    interpreter_.desktop().shutdown();  // back to text mode, the mouse routine and the store let go
   } catch (...) {
   }
   try {
@@ -224,7 +224,7 @@ void Program::cleanUp() noexcept {
 // stand alone, as they are written); standard error always has both.
 void Program::reportFatal(const platform::RuntimeError& error) noexcept {
   try {
-    interpreter_.desktop.Shutdown();  // the report appears on the text screen
+    interpreter_.desktop().shutdown();  // the report appears on the text screen
     const std::string where = interpreter_.whereText();
     const std::string located = error.message + (where.empty() ? std::string() : " in " + where);
     auto& console = platform_.console();

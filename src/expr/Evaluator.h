@@ -23,6 +23,9 @@ enum class StringFunction : uint8_t;
 //
 // A function takes its arguments from the tokens after its name, one token each, also beyond
 // the end of the range; the scan goes on after its last argument.
+//
+// An evaluator works for one script: its variable look-ups go to that script's variables. It
+// is made for each line that runs.
 class Evaluator {
  public:
   // Bounds for hostile lines: functions nested in argument positions deeper than this, or
@@ -34,46 +37,48 @@ class Evaluator {
   // The longest string an evaluation builds; a longer one is a fatal "Out of string space".
   static constexpr size_t kLongestString = 32767;
 
-  Evaluator(const TokenBuffer& tokens, VariableTables& variables, platform::Platform& platform,
+  Evaluator(const TokenBuffer& tokens, ScriptVariables variables, platform::Platform& platform,
             ExpressionEnvironment& environment, RandomGenerator& random)
       : tokens_(tokens), variables_(variables), platform_(platform), environment_(environment),
         random_(random) {}
 
   int16_t EvaluateInteger(int first, int last);
+  // The variables of the script the evaluator works for (statements assign through it).
+  const ScriptVariables& variables() const { return variables_; }
   double EvaluateDouble(int first, int last);
   std::string EvaluateString(int first, int last);
 
  private:
   enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
-  static bool SetsOperator(std::string_view token, Operator& op);
-  static int16_t Combine(int16_t total, Operator op, int16_t value);
-  static double Combine(double total, Operator op, double value);
+  static bool setsOperator(std::string_view token, Operator& op);
+  static int16_t combine(int16_t total, Operator op, int16_t value);
+  static double combine(double total, Operator op, double value);
 
   // One integer operand at position i (a variable, an integer function with its arguments or
   // a number); i moves to the operand's last token.
-  int16_t IntegerTerm(int& i);
+  int16_t integerTerm(int& i);
 
   // The argument rule: the argument at position p, evaluated alone.
-  int16_t IntegerArgument(int p) { return EvaluateInteger(p, p); }
-  double DoubleArgument(int p) { return EvaluateDouble(p, p); }
-  std::string StringArgument(int p) { return EvaluateString(p, p); }
+  int16_t integerArgument(int p) { return EvaluateInteger(p, p); }
+  double doubleArgument(int p) { return EvaluateDouble(p, p); }
+  std::string stringArgument(int p) { return EvaluateString(p, p); }
 
   // Integer functions by group (IntegerFunctions.cpp); each moves i to its last argument.
-  int16_t CallIntegerFunction(IntegerFunction function, int& i);
-  int16_t IntegerMath(MathFunction function, int& i);
-  int16_t StringMeasure(IntegerFunction function, int& i);
-  int16_t MemoryFunction(IntegerFunction function, int& i);
-  int16_t SystemFunction(IntegerFunction function, int& i);
+  int16_t callIntegerFunction(IntegerFunction function, int& i);
+  int16_t integerMath(MathFunction function, int& i);
+  int16_t stringMeasure(IntegerFunction function, int& i);
+  int16_t memoryFunction(IntegerFunction function, int& i);
+  int16_t systemFunction(IntegerFunction function, int& i);
 
   // Double functions (DoubleFunctions.cpp).
-  double DoubleValue(int& i);
-  double DoubleMath(MathFunction function, int& i);
+  double doubleValue(int& i);
+  double doubleMath(MathFunction function, int& i);
 
   // String functions (StringFunctions.cpp): append to or replace result.
-  void CallStringFunction(StringFunction function, int& i, std::string& result);
-  void AppendingFunction(StringFunction function, int& i, std::string& result);
-  void ReplacingFunction(StringFunction function, int& i, std::string& result);
-  static void Append(std::string& result, std::string_view piece);
+  void callStringFunction(StringFunction function, int& i, std::string& result);
+  void appendingFunction(StringFunction function, int& i, std::string& result);
+  void replacingFunction(StringFunction function, int& i, std::string& result);
+  static void append(std::string& result, std::string_view piece);
 
   // Counts the evaluations in progress and those of the outermost one; allowed() is false
   // beyond the bounds above.
@@ -97,7 +102,7 @@ class Evaluator {
   int lastStored(int last) const { return last < tokens_.size() ? last : tokens_.size() - 1; }
 
   const TokenBuffer& tokens_;
-  VariableTables& variables_;
+  ScriptVariables variables_;
   platform::Platform& platform_;
   ExpressionEnvironment& environment_;
   RandomGenerator& random_;

@@ -73,7 +73,11 @@ class RealMemory {
     if (first < kVideoEnd && first + count > kVideoBase) ++videoAreaWrites_;
   }
 
-  std::unique_ptr<uint8_t[]> ram_;
+  struct FreeDeleter {
+    void operator()(uint8_t* p) const;
+  };
+
+  std::unique_ptr<uint8_t[], FreeDeleter> ram_;
   MappedWindow* window_ = nullptr;
   uint64_t videoAreaWrites_ = 0;
 };

@@ -29,7 +29,7 @@ struct IdleRun {
 
   void pass() {
     f.in().RunPass();
-    if (f.in().desktopActive() == -1) f.in().desktop.DesktopStep();
+    if (f.in().desktopActive() == -1) f.in().desktop().DesktopStep();
   }
 
   // The pass after which a wait was first allowed, or 0 when none was within `limit` passes.
