@@ -130,13 +130,22 @@ void Program::waitForAKey() {
 }
 
 Slice Program::slice(const SliceLimits& limits) {
+  const uint64_t lastAllowed = options_.maxPasses != 0 ? options_.maxPasses : std::numeric_limits<uint64_t>::max();
   Slice result;
   for (;;) {
     if (pass_ >= limits.lastPass) return {Slice::End::Limit, 0};
-    if (options_.maxPasses != 0 && pass_ >= options_.maxPasses) platform::stopProgram();
+    if (pass_ >= lastAllowed) platform::stopProgram();
     if (pass_ >= nextLook_ && look(limits, result)) return result;
-    runRound();
-    if (finished()) {
+    // The rounds up to the next look run back to back, counted in a local.
+    const uint64_t until = std::min({limits.lastPass, lastAllowed, nextLook_});
+    uint64_t pass = pass_;
+    bool over = false;
+    while (pass < until && !over) {
+      ++pass;
+      over = runRound();
+    }
+    pass_ = pass;
+    if (over) {
       over_ = true;
       status_ = platform::exit_status::kSystem;
       return {Slice::End::Finished, 0};
@@ -160,11 +169,14 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
     passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
   lastLookSeconds_ = now;
 
+  // With a pass limit the loop runs exactly so many passes; the limit ends a wait.
+  const bool limited = options_.maxPasses != 0;
   bool idle = false;
-  if (idle_->allowsWait()) {
+  if ((waits_ || !limited) && idle_->allowsWait()) {
     const double clock = idle_->secondsUntilClockChange();
     // Nothing the scripts read can change any more: a wait that could never end.
-    if (clock == std::numeric_limits<double>::infinity() && !hooks_.inputPossible()) platform::stopProgram();
+    if (clock == std::numeric_limits<double>::infinity() && !hooks_.inputPossible() && !limited)
+      platform::stopProgram();
     if (waits_) {
       idle_->waited();
       result = {Slice::End::Idle, std::min(clock, IdleRule::kLongestWait)};
@@ -184,20 +196,16 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
 
 // One pass, followed by a desktop step while the desktop runs: passes and steps alternate.
 // The pass that starts the desktop is followed by one more pass before the first step; after
-// a pass that leaves it, passes run back to back again.
-void Program::runRound() {
+// a pass that leaves it, passes run back to back again. True when the run is over: with no
+// script left to run and no desktop nothing can ever change; with the desktop, the user can
+// still drag windows while he can act at all.
+bool Program::runRound() {
   const bool desktopRan = interpreter_.desktopActive() == -1;
-  ++pass_;
   interpreter_.RunPass();
-  steppedDesktop_ = desktopRan && interpreter_.desktopActive() == -1;
-  if (steppedDesktop_) interpreter_.desktop().DesktopStep();
-}
-
-// With no script left to run and no desktop, nothing can ever change; with the desktop, the
-// user can still drag windows while he can act at all.
-bool Program::finished() {
+  const bool stepped = desktopRan && interpreter_.desktopActive() == -1;
+  if (stepped) interpreter_.desktop().DesktopStep();
   if (interpreter_.anyScriptRunning()) return false;
-  if (interpreter_.desktopActive() == -1) return steppedDesktop_ && !hooks_.userCanAct();
+  if (interpreter_.desktopActive() == -1) return stepped && !hooks_.userCanAct();
   return true;
 }
 

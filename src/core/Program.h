@@ -90,8 +90,7 @@ class Program {
   // Between passes: the hooks (replayed input, a stop), the clock, the idle rule. Returns
   // true when the slice ends here.
   bool look(const SliceLimits& limits, Slice& result);
-  void runRound();
-  bool finished();
+  bool runRound();
   void cleanUp() noexcept;
   // Catches whatever ended the run and keeps its exit status.
   template <typename Work>
@@ -109,7 +108,6 @@ class Program {
   uint64_t pass_ = 0;
   uint64_t nextLook_ = 1, nextHookCall_ = 1;
   uint64_t passesBetweenLooks_ = 1;
-  bool steppedDesktop_ = false;  // the last round ended with a desktop step
   double lastLookSeconds_ = 0;
 };
 
