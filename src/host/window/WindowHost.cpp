@@ -117,7 +117,11 @@ void WindowHost::fitWindowToPicture() {
   if (fullscreen_ || pictureWidth_ == 0) return;
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   int scale = windowScale(display, pictureWidth_, pictureHeight_);
-  SDL_SetWindowSize(window_, pictureWidth_ * scale, pictureHeight_ * scale);
+  // A size the window has already is not asked for: X11 would wait in vain for it to change.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width != pictureWidth_ * scale || height != pictureHeight_ * scale)
+    SDL_SetWindowSize(window_, pictureWidth_ * scale, pictureHeight_ * scale);
 }
 
 double WindowHost::now() const {
