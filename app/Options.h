@@ -19,15 +19,20 @@ struct Options {
   bool trace = false;
   bool lineCache = true;
   int scale = 0;
+  bool fullscreen = false;
   uint32_t videoMemoryMiB = 16;
   uint32_t extendedMemoryMiB = 256;
+  std::optional<std::string> configFile;  // --config: the settings file instead of the default
+  bool noConfig = false;
   std::optional<std::string> script;  // the command-line text after the options
   bool help = false;
   bool version = false;
 };
 
-// Parses the command line; on a usage error returns nothing and sets `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+// Parses the command line over `defaults` (the settings file's); on a usage error returns
+// nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error,
+                                    Options defaults = {});
 
 extern const char* const kUsage;
 

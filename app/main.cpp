@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Config.h"
 #include "Options.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
@@ -65,7 +66,7 @@ std::string windowTitle(const vx::app::Options& options) {
 int main(int argc, char** argv) {
   using namespace vx;
   std::string error;
-  auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv, error);
   if (!options) return usageError(error);
   if (options->help) {
     std::cout << app::kUsage;
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     host::WindowSettings settings;
     settings.title = windowTitle(*options);
     settings.scale = options->scale;
+    settings.fullscreen = options->fullscreen;
     auto window = host::WindowHost::open(machine, settings, &stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window) {

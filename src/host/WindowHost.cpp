@@ -87,6 +87,7 @@ bool WindowHost::create(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  if (settings_.fullscreen) toggleFullscreen();
   SDL_StartTextInput();
   beeper_ = std::make_unique<WindowBeeper>();
   machine_.setHostLink(this);
