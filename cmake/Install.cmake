@@ -6,10 +6,11 @@
 # ever compiled into a binary.
 include(GNUInstallDirs)
 
-if(NOT DEFINED VORANEX_DATA_DIR)
-  set(VORANEX_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/voranex")
-endif()
-target_compile_definitions(vx_platform PRIVATE VORANEX_DATA_DIR="${VORANEX_DATA_DIR}")
+# It follows the prefix (and CMAKE_INSTALL_DATADIR) of each configure; older build trees kept
+# it in the cache, where it would stay behind.
+unset(VORANEX_DATA_DIR CACHE)
+set(voranex_data_dir "${CMAKE_INSTALL_FULL_DATADIR}/voranex")
+target_compile_definitions(vx_platform PRIVATE VORANEX_DATA_DIR="${voranex_data_dir}")
 configure_file(${PROJECT_SOURCE_DIR}/data/8bit.Wgd ${CMAKE_BINARY_DIR}/data/8bit.Wgd COPYONLY)
 
 # A file compressed as Debian's tools compress it (best, without name or time), built with ALL;

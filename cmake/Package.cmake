@@ -6,8 +6,7 @@ set(CPACK_PACKAGE_NAME voranex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "VORANEX developers <voranex@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "script-driven graphical shell for DOS-era desktop scripts")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-VORANEX runs scripts of a small line-oriented language side by side, one
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "VORANEX runs scripts of a small line-oriented language side by side, one
 line of each per pass. A script can switch to a VESA graphics mode and run
 a desktop with overlapping windows, push buttons, drawing and BMP pictures.
 The DOS machine those scripts expect (video BIOS and VESA adapter, mouse
@@ -20,7 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, console-setup-linux")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -35,6 +33,10 @@ if(VORANEX_DEB)
   endif()
   voranex_gzip(${PROJECT_SOURCE_DIR}/dist/changelog changelog.gz changelog)
   install(FILES ${changelog} dist/copyright DESTINATION ${voranex_doc_dir})
+  # Stripped as Debian's own packages are (dh_strip), without the compiler's .comment notes.
+  install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/voranex\" COMMAND_ERROR_IS_FATAL ANY)")
+  install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME voranex)
 endif()
 
 include(CPack)
