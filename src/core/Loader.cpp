@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "core/Interpreter.h"
@@ -30,7 +31,7 @@ bool Interpreter::FileExists(std::string_view name) { return platform_.files().e
 
 int16_t Interpreter::LoadScript(std::string_view name) {
   auto& files = platform_.files();
-  if (HighestScript >= kScriptLimit) return 0;
+  if (highestScript() >= kScriptLimit) return 0;
   if (!FileExists(name)) return 0;
   if (name.empty()) return 0;
 
@@ -39,19 +40,14 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   // A name that matches only through wildcards, or a file that cannot be read, loads nothing.
   if (!files.openInput(n, name)) return 0;
 
-  if (n > HighestScript) {
-    HighestScript = int16_t(n);
-    ScriptTable.resize(size_t(n) + 1);
-    while (files_.size() <= size_t(n)) files_.push_back(std::make_unique<ScriptFiles>());
-  }
-  ScriptTable[size_t(n)] = ScriptEntry{};
-  ScriptEntry& entry = ScriptTable[size_t(n)];
-  entry.status = -1;
+  while (int(scripts_.size()) <= n) scripts_.emplace_back(int16_t(scripts_.size()));
+  tokens_.materialize();  // the buffer may show a line of the cache of the number's last script
+  Script& script = scripts_[size_t(n)];
+  script = Script(int16_t(n));
+  script.entry.status = -1;
   ++runningScripts_;
-  entry.foreColour = 7;
-  entry.backColour = 0;
-
-  ScriptFiles& script = *files_[size_t(n)];
+  script.entry.foreColour = 7;
+  script.entry.backColour = 0;
   script.name = std::string(name);
   script.copyName = copyNameOf(n);
 
@@ -64,25 +60,30 @@ int16_t Interpreter::LoadScript(std::string_view name) {
     files.close(copy);
   }
   files.close(n);
-  if (!written || !files.openInput(n, script.copyName)) {
+  std::optional<std::string> text;
+  if (written) text = files.openAndTake(n, script.copyName);
+  if (!text) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
-    entry.status = 0;
+    script.entry.status = 0;
     --runningScripts_;
     return 0;
   }
-  TokenBuffer.materialize();
-  script.cache.reset(files.contents(n)->size());
+  script.copy = ScriptCopy(std::move(*text));
+  script.cache.reset(script.copy.size());
+  declarationPass(script);
+  return int16_t(n);
+}
 
-  // Declaration pass: "dim" lines up to the "begin" line.
-  while (!files.atEnd(n)) {
-    TokenBuffer.count = 1;
-    CurrentLine = normaliseLine(files.readLine(n));
-    if (isCommentLine(CurrentLine)) continue;
-    splitAtSpaces(CurrentLine, TokenBuffer);
-    if (token(1) == "dim") variables.DeclareVariable(token(2), token(4), int16_t(n));
+// The "dim" lines up to the "begin" line; the copy is left at the line after it.
+void Interpreter::declarationPass(Script& script) {
+  while (!script.copy.atEnd()) {
+    tokens_.count = 1;
+    const std::string line = normaliseLine(script.copy.readLine());
+    if (isCommentLine(line)) continue;
+    splitAtSpaces(line, tokens_);
+    if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
     if (token(1) == "begin") break;
   }
-  return int16_t(n);
 }
 
 }  // namespace vx::core

@@ -39,7 +39,7 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   // Mode selection. SelectVesaMode returns only on success; on failure it returns to text
-  // mode, prints its message and ends the program (throws platform::ProgramEnd).
+  // mode and ends the program with its fatal message (throws platform::RuntimeError).
   bool DetectVesa();
   void SelectVesaMode(int16_t width, int16_t height, int16_t depth);
   void SetDisplayMode(uint16_t mode);

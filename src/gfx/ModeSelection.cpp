@@ -37,11 +37,11 @@ bool Display::DetectVesa() {
   return signature < kUnanswered;
 }
 
+// Back to text mode, then the program's fatal-error path shows the message (and waits for a
+// key when asked) and ends the program.
 void Display::fatal(const char* message, bool waitForKey) {
   ReturnToTextMode();
-  platform_.console().writeText(message, true);
-  if (waitForKey) platform_.console().waitKey();
-  throw platform::ProgramEnd{platform::exit_status::kFatal};
+  throw platform::RuntimeError::displayFailure(message, waitForKey);
 }
 
 void Display::SelectVesaMode(int16_t width, int16_t height, int16_t depth) {

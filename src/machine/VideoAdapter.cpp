@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "machine/BiosDataArea.h"
 #include "machine/TextScreen.h"
 
 namespace vx::machine {
@@ -98,17 +99,17 @@ void VideoAdapter::beginMode(const ScreenGeometry& geometry, bool clearMemory) {
   startX_ = startY_ = 0;
   if (clearMemory) std::memset(vram_.get(), 0, config_.videoMemoryBytes);
   dac_.loadDefault();
-  memory_.write8(0x449, uint8_t(geometry.mode));
+  bios_data::writeVideoMode(memory_, geometry);
   ++modeSets_;
 }
 
 void VideoAdapter::call(Registers& r) {
   if (r.ah() == 0x4F) return vesa(r);
   if (r.ah() == 0x00) return standardSetMode(r.al());
-  if (r.ah() == 0x0F) {  // current mode, columns, page
-    r.setAl(uint8_t(screen_.mode));
-    r.setAh(screen_.mode == 0x01 ? 40 : 80);
-    r.setBh(0);
+  if (r.ah() == 0x0F) {  // current mode, columns, page: as the BIOS data area holds them
+    r.setAl(memory_.read8(bios_data::kVideoMode));
+    r.setAh(memory_.read8(bios_data::kColumns));
+    r.setBh(memory_.read8(bios_data::kActivePage));
     return;
   }
   if (r.ax == 0x1130) return fontInfo(r);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace vx::platform {
 namespace fs = std::filesystem;
@@ -67,6 +68,11 @@ bool FileService::openInput(int number, std::string_view dosName) {
   open_[size_t(number)] = std::make_unique<OpenFile>();
   open_[size_t(number)]->data = std::move(*data);
   return true;
+}
+
+std::optional<std::string> FileService::openAndTake(int number, std::string_view dosName) {
+  if (!openInput(number, dosName)) return std::nullopt;
+  return std::exchange(open_[size_t(number)]->data, std::string());
 }
 
 bool FileService::openOutput(int number, std::string_view dosName) {

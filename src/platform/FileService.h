@@ -34,6 +34,10 @@ class FileService {
   bool isOpen(int number) const;
 
   bool openInput(int number, std::string_view dosName);
+  // Opens a file for a reader of its own (a script's copy, which its script reads): the whole
+  // text goes to the caller and the number stays taken until the file is closed. Nothing
+  // when the file cannot be read or the number is taken.
+  std::optional<std::string> openAndTake(int number, std::string_view dosName);
   bool openOutput(int number, std::string_view dosName);
   void close(int number);
   void closeAll();

@@ -1,4 +1,4 @@
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 
 #include <SDL.h>
 
@@ -8,10 +8,9 @@
 
 #include "host/CodePage437.h"
 #include "host/TextBlink.h"
-#include "host/WindowBeeper.h"
-#include "host/WindowKeys.h"
+#include "host/window/WindowBeeper.h"
+#include "host/window/WindowKeys.h"
 #include "machine/Machine.h"
-#include "platform/Errors.h"
 
 namespace vx::host {
 
@@ -130,15 +129,15 @@ double WindowHost::now() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-uint64_t WindowHost::beforePass(uint64_t pass) {
+core::PassPlan WindowHost::beforePass(uint64_t pass) {
   constexpr uint64_t kMostPassesBetweenLooks = 256;
   constexpr double kSecondsBetweenLooks = 0.0005;
   double t = now();
   frameIfDue();
-  if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+  if (stopRequested()) return {true, pass};
   if (!machine_.keyboard().hasKey() && passesIdle && passesIdle()) {
     waitForEvents(nextFrameSeconds_);
-    if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+    if (stopRequested()) return {true, pass};
     passesBetweenLooks_ = 1;
   } else if (t - lastLookSeconds_ < kSecondsBetweenLooks) {
     // Quick passes: the clock is looked at every so many of them, about twice a millisecond.
@@ -147,7 +146,7 @@ uint64_t WindowHost::beforePass(uint64_t pass) {
     passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
   }
   lastLookSeconds_ = t;
-  return pass + passesBetweenLooks_;
+  return {false, pass + passesBetweenLooks_};
 }
 
 bool WindowHost::service() {

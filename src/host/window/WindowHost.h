@@ -49,7 +49,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool service() override;
   bool awaitInput() override;
   // RunHooks
-  uint64_t beforePass(uint64_t pass) override;
+  core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_; }
 
   // Whether the last pass did nothing but wait (set by the caller, who knows the interpreter);
