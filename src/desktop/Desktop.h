@@ -103,6 +103,7 @@ class Desktop {
   void saveClientArea(const WindowRecord& w);
   void restoreClientArea(const WindowRecord& w);
   void drawFrameOf(const WindowRecord& w, int16_t scheme);
+  void fillClientArea(const WindowRecord& w);  // with the client areas' grey
 
   platform::Platform& platform_;
   gfx::Display& display_;

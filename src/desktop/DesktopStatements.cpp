@@ -39,7 +39,7 @@ void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
       int16_t width = eval.EvaluateInteger(7, 7);
       int16_t scheme = eval.EvaluateInteger(9, 9), window = eval.EvaluateInteger(10, 10);
       std::string label = eval.EvaluateString(11, 11);
-      b = CreateButton(x, y, width, 20, label, scheme, window);
+      b = CreateButton(x, y, width, kButtonHeight, label, scheme, window);
     }
     eval.variables().SetIntegerVariable(tokens.get(3), b);
   } else if (what == "active") {
@@ -80,7 +80,7 @@ void Desktop::GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
 
 void Desktop::ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
   if (tokens.get(2) != "event") return;
-  status_.eventCode = 0;
+  status_.eventCode = event_code::kNone;
   status_.eventId = 0;
 }
 

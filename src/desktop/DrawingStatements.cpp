@@ -54,10 +54,9 @@ void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
 void Desktop::ClearActiveWindow() {
   if (tables_.activeWindow == 0) return;
   const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
-  if (w.width < 4 || w.height < 21) return;
+  if (!hasClientArea(w)) return;
   HideCursor();
-  display_.FillBox(int16_t(w.left + 2), int16_t(w.top + 19), int16_t(w.right - 2),
-                   int16_t(w.bottom - 2), display_.RgbToColour(132, 132, 132));
+  fillClientArea(w);
   ShowCursor();
 }
 

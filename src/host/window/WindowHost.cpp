@@ -20,23 +20,25 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // Room left on the display for the window's frame and title bar when the scale is chosen.
 constexpr int kDecorationWidth = 16, kDecorationHeight = 64;
 
+using machine::MouseDriver;
+
 uint16_t buttonBit(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return 1;
+      return MouseDriver::kLeftButton;
     case SDL_BUTTON_RIGHT:
-      return 2;
+      return MouseDriver::kRightButton;
     case SDL_BUTTON_MIDDLE:
-      return 4;
+      return MouseDriver::kMiddleButton;
     default:
       return 0;
   }
 }
 
 uint16_t buttonsFrom(Uint32 sdlState) {
-  return uint16_t(((sdlState & SDL_BUTTON_LMASK) ? 1 : 0) |
-                  ((sdlState & SDL_BUTTON_RMASK) ? 2 : 0) |
-                  ((sdlState & SDL_BUTTON_MMASK) ? 4 : 0));
+  return uint16_t(((sdlState & SDL_BUTTON_LMASK) ? MouseDriver::kLeftButton : 0) |
+                  ((sdlState & SDL_BUTTON_RMASK) ? MouseDriver::kRightButton : 0) |
+                  ((sdlState & SDL_BUTTON_MMASK) ? MouseDriver::kMiddleButton : 0));
 }
 
 }  // namespace
