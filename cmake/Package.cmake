@@ -1,6 +1,7 @@
 # `make deb`: a Debian package made by CPack from the install rules, in a build configured with
 # -DVORANEX_DEB=ON and the prefix /usr (tools/make-deb). Its Depends are those dpkg-shlibdeps
-# finds for the program plus the packages of the console fonts it reads at start.
+# finds for the program and for the SDL2 that its window opens (cmake/DebDepends.cmake), plus
+# the packages of the console fonts it reads at start.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME voranex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,6 +22,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, console-setup-linux")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+# The window's SDL2, which the program opens at run time, through dpkg-shlibdeps too.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/DebDepends.cmake)
+set(CPACK_VORANEX_BINARY_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_VORANEX_CXX ${CMAKE_CXX_COMPILER})
+set(CPACK_VORANEX_NM ${CMAKE_NM})
+set(CPACK_VORANEX_WINDOW_ARCHIVE_FILE ${CMAKE_BINARY_DIR}/dist/window-archive.txt)
+if(TARGET vx_window)
+  file(GENERATE OUTPUT ${CPACK_VORANEX_WINDOW_ARCHIVE_FILE} CONTENT "$<TARGET_FILE:vx_window>")
+endif()
 
 if(VORANEX_DEB)
   if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The package as a user gets it: on a fresh Debian 12 root made here with debootstrap (minbase),
 # `apt-get install ./voranex_*.deb` installs it with its dependencies; an ordinary user then
-# runs the installed example from another folder, and a direct-colour script finds the
-# installed palette; `apt-get purge` removes every file the package installed.
+# runs the installed example from another folder, a direct-colour script finds the installed
+# palette and the window front end finds SDL2; `apt-get purge` removes every file the package
+# installed.
 # usage: fresh-root.sh PACKAGE WORK_DIR
 # Needs root (or sudo without a password) and Debian's archive; without them it is skipped
 # (status 77). Nothing is kept outside WORK_DIR.
@@ -27,24 +28,31 @@ start=$(date +%s)
 elapsed() { echo "$(($(date +%s) - start)) s"; }
 
 root=$work/root
-# A root left by an earlier run has nothing mounted: every mount below lives in a namespace
-# of its own that ends with its command.
-rm -rf "$work" && mkdir -p "$work" || exit 1
+# Every command that mounts something in the root (debootstrap included) runs in a mount
+# namespace of its own, which ends with it; whatever is still mounted below the work folder
+# (by an older run) is taken away before the folder is.
+unmount_all() {
+  findmnt -rn -o TARGET | { grep -F "$work/" || true; } | sort -r | while read -r target; do umount -l "$target"; done
+}
+remove_work() { unmount_all && rm -rf --one-file-system "$work"; }
+in_namespace() { unshare --mount --propagation private --fork "$@"; }
+
+remove_work && mkdir -p "$work" || exit 1
 made=0
 for attempt in 1 2; do
-  if debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+  if in_namespace debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
     made=1
     break
   fi
   echo "debootstrap failed (attempt $attempt): $(tail -n 3 "$work/debootstrap.log")"
-  rm -rf "$root"
+  rm -rf --one-file-system "$root"
 done
 [ "$made" = 1 ] || { echo "FAIL: no Debian root: debootstrap failed twice"; exit 1; }
 echo "fresh Debian 12 root made in $(elapsed)"
 
 # In the root, with /proc mounted for the package scripts.
 in_root() {
-  unshare --mount --fork sh -c 'mount -t proc proc "$0/proc" && exec chroot "$0" "$@"' "$root" \
+  in_namespace sh -c 'mount -t proc proc "$0/proc" && exec chroot "$0" "$@"' "$root" \
     env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"
 }
 mkdir -p "$root/srv/packages" && cp "$deb" "$root/srv/packages/" && chmod -R a+rX "$root/srv/packages"
@@ -72,6 +80,12 @@ printf 'begin\r\ninit gui 640 480 32\r\ndraw fillbox 10 10 100 100 4\r\nsystem\r
 as_user voranex --headless ../colours.scr >"$work/colours.txt" 2>&1
 status=$?
 [ "$status" = 0 ] || fail "a direct-colour script ended with status $status (no palette?): $(cat "$work/colours.txt")"
+# The window front end opens SDL2 at run time: the package brought it (SDL's dummy drivers
+# stand in for a display and a sound card).
+as_user env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy voranex --window --max-passes 100 \
+  /usr/share/doc/voranex/examples/hello.scr >"$work/window.txt" 2>&1
+status=$?
+[ "$status" = 4 ] || fail "voranex --window with SDL's dummy driver ended with status $status, expected 4: $(cat "$work/window.txt")"
 as_user voranex --version | grep -q -x "voranex $(dpkg-deb --field "$deb" Version)" || fail "voranex --version: $(as_user voranex --version)"
 echo "the installed program ran as a user, $(elapsed)"
 
@@ -85,6 +99,6 @@ done <"$work/files.txt"
 
 if [ "$failures" = 0 ]; then
   echo "the package on a fresh Debian 12 root: all checks passed in $(elapsed)"
-  rm -rf "$work"
+  remove_work
 fi
 exit $((failures > 0))
