@@ -18,6 +18,10 @@ const char* const kUsage =
     "  --screenshot FILE   at exit, write a PNG of the shown screen\n"
     "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
+    "  --warn              report what the scripts do that is probably a mistake, on stderr as\n"
+    "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
+    "  --check FILE...     read the scripts without running them and report what --warn can\n"
+    "                      see without running (status 5 when anything was found)\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
     "  --xms MB            extended memory of the emulated PC (default 256)\n"
@@ -25,7 +29,8 @@ const char* const kUsage =
     "  --help, --version\n"
     "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
     "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, Ctrl+C, SIGTERM,\n"
-    "a closed window, or a wait for a key that can never be satisfied)\n";
+    "a closed window, or a wait for a key that can never be satisfied), 5 when --check found\n"
+    "something\n";
 
 namespace {
 
@@ -93,6 +98,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--warn") {
+      o.warn = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--no-line-cache") {
       o.lineCache = false;
     } else if (a == "--help") {
@@ -103,6 +112,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (o.check) {
+    if (rest.empty() && !o.help && !o.version) {
+      error = "--check needs the scripts to read";
+      return std::nullopt;
+    }
+    o.checkFiles = std::move(rest);
+    return o;
   }
   if (!rest.empty()) {
     std::string text;

@@ -17,6 +17,9 @@ struct Options {
   std::optional<std::string> font;
   uint64_t maxPasses = 0;
   bool trace = false;
+  bool warn = false;                    // --warn: findings about the running scripts on stderr
+  std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
+  bool check = false;
   bool lineCache = true;
   int scale = 0;
   uint32_t videoMemoryMiB = 16;

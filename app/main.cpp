@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Options.h"
+#include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "host/FrameRenderer.h"
@@ -73,6 +74,7 @@ int runProgram(int argc, char** argv) {
     std::cout << "voranex " << VORANEX_VERSION << "\n";
     return 0;
   }
+  if (options->check) return core::CheckScripts(options->checkFiles, std::filesystem::current_path(), std::cerr);
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/Console.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileService.h"
 #include "platform/MachineAccess.h"
 #include "platform/MouseCalls.h"
@@ -32,6 +33,10 @@ class Platform {
   MouseInput& mouseInput() { return mouseInput_; }
   Xms& xms() { return xms_; }
 
+  // Where findings about the running script go; nothing while warnings are off.
+  Diagnostics* warnings() const { return warnings_; }
+  void setWarnings(Diagnostics* sink) { warnings_ = sink; }
+
  private:
   FileService files_;
   Console console_;
@@ -40,6 +45,7 @@ class Platform {
   MouseCalls mouse_;
   MouseInput mouseInput_;
   Xms xms_;
+  Diagnostics* warnings_ = nullptr;
 };
 
 }  // namespace vx::platform
