@@ -32,10 +32,10 @@ void Interpreter::endScript(Script& script) {
 
 void Interpreter::deleteRunningCopies() {
   auto& files = platform_.files();
-  for (Script& script : scripts_) {
-    if (!script.running()) continue;
-    files.close(script.number);
-    files.remove(deletedNameOf(script.number));
+  for (const auto& script : scripts_) {
+    if (!script->running()) continue;
+    files.close(script->number);
+    files.remove(deletedNameOf(script->number));
   }
 }
 
