@@ -116,6 +116,7 @@ int runProgram(int argc, char** argv) {
   core::InterpreterOptions interpreterOptions;
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
+  interpreterOptions.warn = options->warn;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::FrameRenderer renderer(machine);
   auto screenshot = [&](const std::string& file) {

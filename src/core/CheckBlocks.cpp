@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "core/CheckParts.h"
+#include "core/CheckBlocks.h"
 
 namespace vx::core::check {
 
@@ -69,7 +69,7 @@ void BlockCheck::line(const BodyLine& line, platform::Diagnostics& out) {
   prefixTraps(line, out);
   for (Kind kind : kKinds) {
     if (statementOpens(kind, line)) open_.push_back({kind, line.number});
-    if (statementCloses(kind, line)) close(kind, line, out);
+    if (statementCloses(kind, line)) close(kind, out);
   }
   if (line.keyword == Keyword::Case) {
     if (!isOpen(Kind::Select)) out.nothingOpen("case", "select");
@@ -78,11 +78,11 @@ void BlockCheck::line(const BodyLine& line, platform::Diagnostics& out) {
       while (open_.back().kind != Kind::Select) open_.pop_back();
     }
   }
-  if (line.keyword == Keyword::Exit && line.token(2) == "for") exitLoop(Kind::For, line, out);
-  if (line.keyword == Keyword::Exit && line.token(2) == "do") exitLoop(Kind::Do, line, out);
+  if (line.keyword == Keyword::Exit && line.token(2) == "for") exitLoop(Kind::For, out);
+  if (line.keyword == Keyword::Exit && line.token(2) == "do") exitLoop(Kind::Do, out);
 }
 
-void BlockCheck::close(Kind kind, const BodyLine& line, platform::Diagnostics& out) {
+void BlockCheck::close(Kind kind, platform::Diagnostics& out) {
   if (!isOpen(kind)) {
     out.nothingOpen(closingText(kind), openingText(kind));
     return;
@@ -100,7 +100,7 @@ void BlockCheck::close(Kind kind, const BodyLine& line, platform::Diagnostics& o
 
 // "exit" closes the innermost loop level, whatever its kind, and skips to the closing line of
 // its own kind.
-void BlockCheck::exitLoop(Kind kind, const BodyLine& line, platform::Diagnostics& out) {
+void BlockCheck::exitLoop(Kind kind, platform::Diagnostics& out) {
   for (size_t k = open_.size(); k > 0; --k) {
     const Open& open = open_[k - 1];
     if (open.kind != Kind::Do && open.kind != Kind::For) continue;
@@ -109,7 +109,7 @@ void BlockCheck::exitLoop(Kind kind, const BodyLine& line, platform::Diagnostics
                   ": it closes that loop's level and skips to the next '", closingText(kind), "'"});
     return;
   }
-  out.report({"'exit ", openingText(kind), "' with no loop open"});
+  out.exitWithNoLoop(openingText(kind));
 }
 
 // A skip finds the end of a block by how lines begin: a line that begins like an opening or

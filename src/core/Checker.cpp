@@ -7,9 +7,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "core/CheckParts.h"
+#include "core/CheckBlocks.h"
 #include "core/LineCache.h"
 #include "core/Normalise.h"
+#include "core/SourceChecks.h"
 #include "core/Tokenizer.h"
 #include "expr/FunctionNames.h"
 #include "platform/Errors.h"
@@ -21,7 +22,7 @@ namespace {
 
 using check::BodyLine;
 
-constexpr size_t kLongestName = 10;  // the variable tables keep this many characters of a name
+using check::kLongestName;
 
 bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
 bool isTypeCharacter(char c) { return c == '%' || c == '#' || c == '$'; }
@@ -41,22 +42,12 @@ class Collector final : public platform::Diagnostics {
   std::vector<CheckFinding> findings_;
 };
 
-// The declaration pass's split: every single space ends a word.
-std::vector<std::string_view> wordsAtSpaces(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t start = 0;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && line[i] != ' ') continue;
-    words.push_back(line.substr(start, i - start));
-    start = i + 1;
-  }
-  return words;
-}
-
 // Reads one script file line by line, as the loader and the scheduler would.
 class ScriptReader {
  public:
-  explicit ScriptReader(const std::vector<platform::DosNames>& places) : places_{places} {}
+  explicit ScriptReader(const std::vector<platform::DosNames>& places) : places_{places} {
+    words_.warnings = &out_;  // "dim x" reads its type from token 4 all the same
+  }
 
   std::vector<CheckFinding> read(std::string_view text) {
     size_t offset = 0;
@@ -65,10 +56,9 @@ class ScriptReader {
       std::string_view raw = platform::nextLine(text, offset);
       out_.at(++number);
       const std::string line = normaliseLine(raw);
-      lowerCasedQuotes(raw);
-      if (isCommentLine(line)) {
-        remPrefix(line);
-      } else if (inBody_) {
+      check::sourceLine(raw, line, out_);
+      if (isCommentLine(line)) continue;
+      if (inBody_) {
         bodyLine(number, line);
       } else {
         declarationLine(number, line);
@@ -84,76 +74,27 @@ class ScriptReader {
     int line;
   };
 
-  void declarationLine(int number, std::string_view line) {
-    const std::vector<std::string_view> words = wordsAtSpaces(line);
-    if (words[0] == "begin") {
+  void declarationLine(int number, const std::string& line) {
+    splitAtSpaces(line, words_);
+    if (words_.get(1) == "begin") {
       inBody_ = true;
       return;
     }
-    if (words[0] == "dim") {
-      declaration(number, words);
-      return;
-    }
-    if (keywordOf(words[0]) != Keyword::None || (words.size() > 1 && words[1] == "="))
-      out_.report({platform::quoted(words[0]), " before the 'begin' line never runs"});
-  }
-
-  void declaration(int number, const std::vector<std::string_view>& words) {
-    if (words.size() < 4) {
-      out_.report({"'dim' declares nothing: the form is dim NAME as TYPE, one blank between the words"});
-      return;
-    }
-    const std::string_view type = words[3];
-    const char suffix = type == "integer" ? '%' : type == "double" ? '#' : type == "string" ? '$' : 0;
-    if (suffix == 0) {
-      out_.report({"'dim' declares nothing: word 4 is ", platform::quoted(type),
-                   ", not integer, double or string (one blank between the words)"});
-      return;
-    }
-    std::string name(words[1]);
-    if (name.empty() || name.back() != suffix) {
-      if (!name.empty() && isTypeCharacter(name.back()))
-        out_.report({"'dim' declares ", platform::quoted(name + suffix), ": the name's own type character is kept "
-                     "and the type's added"});
-      name += suffix;
-    }
-    if (name.size() > kLongestName) {
-      out_.report({"'dim' declares ", platform::quoted(name.substr(0, kLongestName)), ": a name keeps ",
-                   std::to_string(kLongestName), " characters, its type character included, so ",
-                   platform::quoted(name), " is never found"});
-      return;
-    }
-    declared_.emplace(name.substr(0, name.size() - 1), Declared{name, number});
+    if (std::optional<std::string> name = check::declarationLine(words_, out_))
+      declared_.emplace(name->substr(0, name->size() - 1), Declared{*name, number});
   }
 
   void bodyLine(int number, const std::string& line) {
     const int16_t sectionBefore = state_.exclusiveScript;
     state_.comparisonIndex = -1;
     tokens_.count = 1;
-    TokenizeLine(line, tokens_, state_, 1);
+    TokenizeLine(line, tokens_, state_, 1, &out_);
     if (state_.exclusiveScript != 0 && sectionBefore == 0) sectionOpenedAt_ = number;
-    const BodyLine body{number, line, tokens_, keywordOf(tokens_.get(1)), state_.comparisonIndex != -1};
-    if (body.keyword == Keyword::None) statementWord(body);
-    check::CheckStatementForm(body, check::Places{places_}, out_);
+    const BodyLine body{tokens_, keywordOf(tokens_.get(1)), number, line, state_.comparisonIndex != -1};
+    const check::Places places{places_};
+    check::statementForm(body, out_, &places);
     blocks_.line(body, out_);
     names(body);
-  }
-
-  // A first token that is no keyword, on a line that is no assignment.
-  void statementWord(const BodyLine& line) {
-    const std::string_view first = line.token(1);
-    if (line.count() >= 2 && line.token(2) == "=") return;
-    if (first.empty()) {
-      if (line.count() > 1)
-        out_.report({"the line begins with an empty token (after a '{ ' or a delimiter): its statement does not run"});
-      return;
-    }
-    if (first == "}" || first[0] == '\'') return;  // a section's end, a comment
-    if (first == "dim") {
-      out_.report({"'dim' after the 'begin' line declares nothing"});
-      return;
-    }
-    out_.unknownStatement(first);
   }
 
   // Names that the variable tables cannot keep, and names whose type character differs from
@@ -162,7 +103,7 @@ class ScriptReader {
     for (int k = 1; k <= line.count(); ++k) {
       const std::string_view t = line.token(k);
       if (t.size() < 2 || !isLetter(t[0]) || !isTypeCharacter(t.back())) continue;
-      if (t.back() == '$' && expr::StringFunctionNamed(t) != expr::StringFunction::None) continue;
+      if (t.back() == '$' && expr::stringFunctionNamed(t) != expr::StringFunction::None) continue;
       if (t.size() > kLongestName)
         out_.report({"the name ", platform::quoted(t), " is longer than ", std::to_string(kLongestName),
                      " characters (its type character included): what is stored under it is never found again"});
@@ -174,38 +115,10 @@ class ScriptReader {
     }
   }
 
-  // "remaining% = 3" is a comment: every line that begins with "rem" is one.
-  void remPrefix(std::string_view line) {
-    if (line.size() <= 3 || line[3] == ' ') return;
-    const std::vector<std::string_view> words = wordsAtSpaces(line);
-    if (isTypeCharacter(words[0].back()) || (words.size() > 1 && words[1] == "="))
-      out_.report({platform::quoted(line), " begins with 'rem': the whole line is a comment"});
-  }
-
-  // The loader lower-cases the whole line, quoted text included.
-  void lowerCasedQuotes(std::string_view raw) {
-    bool inQuote = false;
-    size_t opening = 0;
-    for (size_t i = 0; i < raw.size(); ++i) {
-      const char c = raw[i];
-      if (c == '"') {
-        inQuote = !inQuote;
-        opening = i;
-      } else if (!inQuote && c == '\'') {
-        return;
-      } else if (inQuote && c >= 'A' && c <= 'Z') {
-        const size_t closing = raw.find('"', opening + 1);
-        const std::string_view literal = raw.substr(opening, closing == std::string_view::npos ? closing : closing - opening + 1);
-        out_.report({"quoted text is lower-cased: ", literal, " runs as ", normaliseLine(literal)});
-        return;
-      }
-    }
-  }
-
   void finish() {
     if (!inBody_) {
       out_.at(1);
-      out_.report({"no 'begin' line: every line is a declaration, and nothing runs"});
+      out_.noBeginLine();
       return;
     }
     blocks_.finish([this](int line, check::BlockCheck::Kind kind) {
@@ -223,6 +136,7 @@ class ScriptReader {
   Collector out_;
   bool inBody_ = false;
   std::multimap<std::string, Declared> declared_;  // by name without its type character
+  expr::TokenBuffer words_;  // a declaration line split at its spaces
   expr::TokenBuffer tokens_;
   LineState state_;
   int sectionOpenedAt_ = 0;

@@ -71,6 +71,20 @@ bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
   return false;
 }
 
+// The condition of an "if" line: token 2, the operator in token 3 and token 4, compared as the
+// type of token 2 says. Without an operator, or of a type it does not compare, it holds: the
+// block runs.
+bool ifConditionHolds(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+  std::string_view a = tokens.get(2);
+  const Operator op = operatorOf(tokens.get(3));
+  if (a.empty() || op == Operator::None) return true;
+  const char type = a.back();
+  if (type == '"' || type == '$') return compareStrings(op, eval.EvaluateString(2, 2), eval.EvaluateString(4, 4));
+  if ((type >= '0' && type <= '9') || type == '%') return holds(op, eval.EvaluateInteger(2, 2), eval.EvaluateInteger(4, 4));
+  if (type == '#') return holds(op, eval.EvaluateDouble(2, 2), eval.EvaluateDouble(4, 4));
+  return true;
+}
+
 }  // namespace
 
 void Interpreter::SkipBlock(Script& script, std::string_view terminator) {
@@ -86,26 +100,13 @@ void Interpreter::SkipBlock(Script& script, std::string_view terminator) {
     }
     if (startsWith(l, texts.opening)) ++nesting;
   }
+  if (warnings_) warnings_->blockNeverClosed(terminator);
   copy.setPosition(start);  // no closing line: as if nothing had been skipped
 }
 
 void Interpreter::ifStatement(const Line& line) {
-  std::string_view a = token(2);
-  const Operator op = operatorOf(token(3));
-  if (a.empty() || op == Operator::None) return;
-  expr::Evaluator& eval = line.eval;
-  const char type = a.back();
-  bool result;
-  if (type == '"' || type == '$') {
-    result = compareStrings(op, eval.EvaluateString(2, 2), eval.EvaluateString(4, 4));
-  } else if ((type >= '0' && type <= '9') || type == '%') {
-    result = holds(op, eval.EvaluateInteger(2, 2), eval.EvaluateInteger(4, 4));
-  } else if (type == '#') {
-    result = holds(op, eval.EvaluateDouble(2, 2), eval.EvaluateDouble(4, 4));
-  } else {
-    return;  // no comparison of this type: the block runs
-  }
-  if (!result) SkipBlock(line.script, "end if");
+  if (!ifConditionHolds(tokens_, line.eval)) SkipBlock(line.script, "end if");
+  else if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
 }
 
 // The script goes on after the first "case" line of the block that matches the selector,
@@ -121,8 +122,11 @@ void Interpreter::selectStatement(const Line& line) {
     return strings ? compareStrings(op, textSelector, eval.EvaluateString(k, k))
                    : holds(op, selector, eval.EvaluateInteger(k, k));
   };
-  while (nextCaseLine(line.script))
-    if (caseMatches(tokens_, holdsFor)) return;
+  while (nextCaseLine(line.script)) {
+    if (!caseMatches(tokens_, holdsFor)) continue;
+    if (warnings_) warnings_->entered(line.script, Warnings::Block::Select);
+    return;
+  }
 }
 
 // Reads on to the next "case" line of the block and tokenizes it; false after the block's
@@ -130,6 +134,7 @@ void Interpreter::selectStatement(const Line& line) {
 bool Interpreter::nextCaseLine(Script& script) {
   ScriptCopy& copy = script.copy;
   while (!copy.atEnd()) {
+    const uint32_t position = copy.position();
     const std::string text = normaliseLine(copy.readLine());
     if (startsWith(text, "select")) {
       SkipBlock(script, "end select");
@@ -137,10 +142,12 @@ bool Interpreter::nextCaseLine(Script& script) {
     }
     if (startsWith(text, "end select")) return false;
     if (!startsWith(text, "case")) continue;
+    if (warnings_) warnings_->atCaseLine(position);  // the case line's own findings
     tokens_.count = 1;
-    TokenizeLine(text, tokens_, lineState_, script.number);
+    TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
     return true;
   }
+  if (warnings_) warnings_->selectNeverClosed();
   return false;
 }
 
@@ -167,6 +174,7 @@ void Interpreter::popLevel(ScriptEntry& entry) {
 void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.position); }
 
 void Interpreter::loopStatement(const Line& line) {
+  if (warnings_ && line.entry().loopDepth < 1) warnings_->nothingOpen("loop", "do");
   const int count = tokens_.count;
   if (count == 1) {
     jumpBack(line.script);
@@ -176,6 +184,7 @@ void Interpreter::loopStatement(const Line& line) {
   const int ci = lineState_.comparisonIndex;
   const Operator op = operatorOf(token(ci));
   bool ended = false;
+  if (op == Operator::None && warnings_) warnings_->loopWithoutComparison();
   if (op != Operator::None) {
     std::string_view left = token(3);
     if (!left.empty() && left.back() == '$')
@@ -212,6 +221,8 @@ void Interpreter::forStatement(const Line& line) {
 
 void Interpreter::exitStatement(const Line& line) {
   std::string_view what = token(2);
+  if (warnings_ && line.entry().loopDepth < 1 && (what == "for" || what == "do"))
+    warnings_->exitWithNoLoop(what);
   if (what == "for") {
     popLevel(line.entry());
     SkipBlock(line.script, "next");

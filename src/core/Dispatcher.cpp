@@ -1,14 +1,19 @@
 #include "core/Interpreter.h"
 #include "core/Keywords.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
 void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
   expr::Evaluator& eval = line.eval;
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keyword}, *warnings_);
   switch (keyword) {
     case Keyword::Beep: platform_.console().beep(); return;
-    case Keyword::Case: SkipBlock(line.script, "end select"); return;
+    case Keyword::Case:
+      if (warnings_) warnings_->left(line.script, Warnings::Block::Select);
+      SkipBlock(line.script, "end select");
+      return;
     case Keyword::Cls: clsStatement(); return;
     case Keyword::Color:
       desktop_.colorStatement(tokens_, eval, line.entry().foreColour, line.entry().backColour);
@@ -25,7 +30,10 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::Let: assign(line, token(2), 4); return;
     case Keyword::Locate: locateStatement(line); return;
     case Keyword::Loop: loopStatement(line); return;
-    case Keyword::Next: jumpBack(line.script); return;
+    case Keyword::Next:
+      if (warnings_ && line.entry().loopDepth < 1) warnings_->nothingOpen("next", "for");
+      jumpBack(line.script);
+      return;
     case Keyword::Open: openStatement(line); return;
     case Keyword::Out:
       platform_.access().out(uint16_t(eval.EvaluateInteger(2, 2)), uint8_t(eval.EvaluateInteger(3, 3)));
@@ -43,7 +51,8 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::System: systemStatement(); return;
     case Keyword::Wait: waitStatement(line); return;
     case Keyword::None:
-      if (token(2) == "=") assign(line, token(1), 3);
+      // A line of one token takes its second from an earlier line.
+      if (tokens_.leftover(2) == "=") assign(line, token(1), 3);
       return;
   }
 }

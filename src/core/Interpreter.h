@@ -8,6 +8,7 @@
 #include "core/Keywords.h"
 #include "core/Script.h"
 #include "core/Tokenizer.h"
+#include "core/Warnings.h"
 #include "desktop/Desktop.h"
 #include "expr/Evaluator.h"
 #include "expr/ExpressionEnvironment.h"
@@ -25,6 +26,7 @@ namespace vx::core {
 struct InterpreterOptions {
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
+  bool warn = false;          // findings about the running scripts to stderr (core/Warnings.h)
 };
 
 // The interpreter: the scripts, the per-line state, the variable tables, and every statement.
@@ -145,6 +147,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   uint64_t linesThisPass_ = 0;
   uint64_t sleepsWaiting_ = 0;
+
+  // --warn: where the statements and the layers below report; nothing while warnings are off.
+  std::unique_ptr<Warnings> warnings_;
 };
 
 }  // namespace vx::core

@@ -2,7 +2,7 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next) {
+CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings) {
   CachedLine c;
   c.next = next;
   c.comment = isCommentLine(text);
@@ -14,7 +14,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
   buffer.count = 1;
-  TokenizeLine(text, buffer, probe, 1);
+  TokenizeLine(text, buffer, probe, 1, warnings);
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
@@ -30,11 +30,17 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   return c;
 }
 
-void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
+void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
+                        platform::Diagnostics* warnings) const {
   buffer.show(tokens.data(), hints.data(), count);
   if (setsComparison) state.comparisonIndex = comparisonIndex;
   if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-  if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
+  if (exclusive == Exclusive::Closed) {
+    // A line that opens a section of its own before closing it closes nothing from before.
+    if (warnings != nullptr && state.exclusiveScript == 0 && text.find('{') == std::string::npos)
+      warnings->nothingOpen("}", "{");
+    state.exclusiveScript = 0;
+  }
   if (semicolon) state.semicolonSeen = -1;
 }
 

@@ -30,10 +30,12 @@ struct CachedLine {
   bool semicolon = false;
 
   // Tokenizes `text` once and records what the tokenizer did.
-  static CachedLine fromText(std::string text, uint32_t next);
+  // What the tokenizer finds quietly wrong goes to `warnings`, if any.
+  static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr);
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the
-  // tokens where this line keeps them.
-  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const;
+  // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
+  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
+              platform::Diagnostics* warnings = nullptr) const;
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show

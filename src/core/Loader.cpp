@@ -3,6 +3,7 @@
 
 #include "core/Interpreter.h"
 #include "core/Normalise.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -10,20 +11,6 @@ namespace vx::core {
 namespace {
 
 std::string copyNameOf(int number) { return "temp\\Temp" + std::to_string(number) + ".tmp"; }
-
-// The simple split of the declaration pass: every single space ends a token.
-void splitAtSpaces(const std::string& line, expr::TokenBuffer& tokens) {
-  tokens.count = 1;
-  size_t start = 0;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ' ') {
-      tokens.at(tokens.count) = line.substr(start, i - start);
-      if (i == line.size()) break;
-      ++tokens.count;
-      start = i + 1;
-    }
-  }
-}
 
 }  // namespace
 
@@ -56,8 +43,16 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   const int copy = files.freeFile();
   bool written = copy != 0 && files.openOutput(copy, script.copyName);
   if (written) {
-    do files.writeLine(copy, normaliseLine(files.readLine(n)));
-    while (!files.atEnd(n));
+    int number = 0;
+    do {
+      const std::string raw = files.readLine(n);
+      const std::string line = normaliseLine(raw);
+      if (warnings_) {
+        warnings_->atLine(script, ++number);
+        check::sourceLine(raw, line, *warnings_);
+      }
+      files.writeLine(copy, line);
+    } while (!files.atEnd(n));
     files.close(copy);
   }
   files.close(n);
@@ -77,13 +72,24 @@ int16_t Interpreter::LoadScript(std::string_view name) {
 
 // The "dim" lines up to the "begin" line; the copy is left at the line after it.
 void Interpreter::declarationPass(Script& script) {
+  if (warnings_) warnings_->scriptLoaded(script);
+  int number = 0;
   while (!script.copy.atEnd()) {
     tokens_.count = 1;
     const std::string line = normaliseLine(script.copy.readLine());
+    ++number;
     if (isCommentLine(line)) continue;
     splitAtSpaces(line, tokens_);
+    if (warnings_) {
+      warnings_->atLine(script, number);
+      check::declarationLine(tokens_, *warnings_);
+    }
     if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
-    if (token(1) == "begin") break;
+    if (token(1) == "begin") return;
+  }
+  if (warnings_) {
+    warnings_->atLine(script, 1);
+    warnings_->noBeginLine();
   }
 }
 

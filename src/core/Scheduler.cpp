@@ -35,6 +35,7 @@ void Interpreter::runLine(Script& script) {
   runningPosition_ = position;
   tokens_.count = 1;
   lineState_.semicolonSeen = 0;
+  if (warnings_) warnings_->at(script, position);
   if (!options_.lineCache) {
     runPlainLine(script, position);
     return;
@@ -45,11 +46,11 @@ void Interpreter::runLine(Script& script) {
   } else {
     if (endsAtItsEnd(script)) return;
     std::string text(script.copy.readLine());
-    cached = &script.cache.store(position, CachedLine::fromText(std::move(text), script.copy.position()));
+    cached = &script.cache.store(position, CachedLine::fromText(std::move(text), script.copy.position(), warnings_.get()));
   }
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
-  cached->replay(tokens_, lineState_, script.number);
+  cached->replay(tokens_, lineState_, script.number, warnings_.get());
   runTokenizedLine(script, position, cached->keyword);
 }
 
@@ -58,7 +59,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   std::string text(script.copy.readLine());
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
-  TokenizeLine(text, tokens_, lineState_, script.number);
+  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
   runTokenizedLine(script, position, keywordOf(token(1)));
 }
 

@@ -6,11 +6,34 @@
 #include "expr/FunctionNames.h"
 #include "expr/NumberReading.h"
 #include "platform/Errors.h"
+#include "platform/Platform.h"
 
 namespace vx::expr {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a token that reads as a number was written as one: digits, maybe after a sign or a
+// point, or an ampersand.
+bool writtenAsNumber(std::string_view t) {
+  size_t k = 0;
+  while (k < t.size() && (t[k] == '-' || t[k] == '+' || t[k] == '.')) ++k;
+  return (k < t.size() && isDigit(t[k])) || (!t.empty() && t[0] == '&');
+}
+
+// A token that an integer evaluation reads as a number although it is none.
+void numberRead(std::string_view t, platform::Diagnostics& warnings) {
+  if (t.back() == '"' || t.back() == '$') warnings.stringWhereNumber(t);
+  else if (t.back() == '#') warnings.doubleWhereInteger(t);
+  else if (!writtenAsNumber(t) && t[0] != '\'' && t != "}") warnings.wordReadsZero(t);
+}
+
+// A token that a string evaluation passes over although it is a number.
+void numberPassedOver(std::string_view t, platform::Diagnostics& warnings) {
+  if (t.back() == '%' || t.back() == '#' || (writtenAsNumber(t) && t[0] != '&') ||
+      integerFunctionNamed(t) != IntegerFunction::None || mathFunctionNamed(t) != MathFunction::None)
+    warnings.numberWhereString(t);
+}
 
 // The exact quotient a / b (b not 0), rounded with halves to the even neighbour.
 int32_t roundedQuotient(int32_t a, int32_t b) {
@@ -34,6 +57,7 @@ bool Evaluator::setsOperator(std::string_view t, Operator& op) {
     return false;
   }
   if (t.size() == 3 && t[0] == 'm' && t == "mod") {  // the rounded quotient, like "/", not a remainder
+    if (platform::Diagnostics* warnings = platform_.warnings()) warnings->modDivides();
     op = Operator::Divide;
     return true;
   }
@@ -75,6 +99,7 @@ int16_t Evaluator::integerTerm(int& i) {
   if (t.back() == '%') return variables_.GetIntegerVariable(t, hint);
   if (IntegerFunction f = integerFunctionNamed(t); f != IntegerFunction::None) return callIntegerFunction(f, i);
   if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return integerMath(f, i);
+  if (platform::Diagnostics* warnings = platform_.warnings()) numberRead(t, *warnings);
   int16_t value = roundToInteger(readNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
   if (hint != nullptr) hint->setLiteral(value);  // a cached line's token reads the same again
   return value;
@@ -104,6 +129,8 @@ double Evaluator::doubleValue(int& i) {
   if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return doubleMath(f, i);
   if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t, tokens_.hint(i));
   if (!t.empty() && isDigit(t[0])) return readNumber(t);
+  if (platform::Diagnostics* warnings = platform_.warnings(); warnings && writtenAsNumber(t) && t.find('.') != t.npos)
+    warnings->doubleLiteralRounded(t);
   return integerTerm(i);  // also ".5" and "-2.5", which are rounded
 }
 
@@ -137,6 +164,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
         append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
     }
     // numbers, operators, integer and double names contribute nothing
+    else if (platform::Diagnostics* warnings = platform_.warnings()) numberPassedOver(t, *warnings);
   }
   return result;
 }

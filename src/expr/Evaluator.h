@@ -50,7 +50,7 @@ class Evaluator {
 
  private:
   enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
-  static bool setsOperator(std::string_view token, Operator& op);
+  bool setsOperator(std::string_view token, Operator& op);
   static int16_t combine(int16_t total, Operator op, int16_t value);
   static double combine(double total, Operator op, double value);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expr/TokenHint.h"
+#include "platform/Diagnostics.h"
 
 namespace vx::expr {
 
@@ -33,12 +34,23 @@ class TokenBuffer {
     hints_[size_t(k)] = nullptr;
     return own;
   }
-  // Element k for reading: an element never written (or k < 0) is the empty string.
+  // Element k for reading: an element never written (or k < 0) is the empty string. Reading
+  // beyond the line's last token is a finding.
   std::string_view get(int k) const {
+    if (k > count && warnings != nullptr) [[unlikely]]
+      readBeyondLine(k);
+    return leftover(k);
+  }
+  // Element k as it stands, also beyond the line's last token, without a finding.
+  std::string_view leftover(int k) const {
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
   // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  TokenHint* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
+  TokenHint* hint(int k) const {
+    if (k > count && warnings != nullptr) [[unlikely]]
+      readBeyondLine(k);
+    return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr;
+  }
   int size() const { return int(source_.size()); }
 
   // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
@@ -62,8 +74,12 @@ class TokenBuffer {
   }
 
   int count = 1;
+  // Where a read beyond the line's last token is reported; nothing while warnings are off.
+  platform::Diagnostics* warnings = nullptr;
 
  private:
+  void readBeyondLine(int k) const { warnings->readBeyondLine(leftover(1), k, count); }
+
   void grow(int k) {
     while (int(source_.size()) <= k) {
       owned_.emplace_back();

@@ -37,6 +37,29 @@ class Diagnostics {
   void parenthesisDoesNotGroup();
   void nothingOpen(std::string_view closing, std::string_view opening);
   void blockNeverClosed(std::string_view terminator);
+  void exitWithNoLoop(std::string_view what);
+
+  // The quiet corners of the statements' forms.
+  void assignmentWithoutType(std::string_view target);
+  // "if" whose token 2 has no type it compares, or whose token 3 is no operator.
+  void ifComparesNothing(int position, std::string_view token);
+  void stepNotRead(int count);
+  void counterNotInteger(std::string_view counter);
+  void loopWhile();
+  void loopWithoutComparison();
+  void randomizeSeedsZero(std::string_view word);
+  void segmentWithoutEquals(std::string_view word);
+  void endWithMoreWords();
+  void noBeginLine();
+  void waitWithoutMask();
+
+  // Operands of the wrong kind for their evaluator, and the evaluators' own corners.
+  void stringWhereNumber(std::string_view token);
+  void numberWhereString(std::string_view token);
+  void doubleWhereInteger(std::string_view token);
+  void wordReadsZero(std::string_view token);
+  void modDivides();
+  void doubleLiteralRounded(std::string_view token);
 
   // Joins the pieces into one message and reports it.
   void report(std::initializer_list<std::string_view> pieces);
