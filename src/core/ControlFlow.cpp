@@ -58,10 +58,10 @@ bool compareStrings(Operator op, const std::string& a, const std::string& b) { r
 // operator that is none of the six matches nothing).
 template <typename HoldsFor>
 bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
-  if (tokens.get(2) == "else") return true;
+  if (tokens.read(2) == "else") return true;
   for (int i = 2; i <= tokens.count; ++i) {
     if (tokens.get(i) == "is") {
-      const Operator op = operatorOf(tokens.get(i + 1));
+      const Operator op = operatorOf(tokens.read(i + 1));
       if (op != Operator::None && holdsFor(op, i + 2)) return true;
       i += 2;
     } else if (holdsFor(Operator::Equal, i)) {
@@ -125,8 +125,9 @@ void Interpreter::selectStatement(const Line& line) {
   while (nextCaseLine(line.script)) {
     if (!caseMatches(tokens_, holdsFor)) continue;
     if (warnings_) warnings_->entered(line.script, Warnings::Block::Select);
-    return;
+    break;
   }
+  if (warnings_) warnings_->atRunningLine();
 }
 
 // Reads on to the next "case" line of the block and tokenizes it; false after the block's
@@ -162,19 +163,24 @@ bool Interpreter::pushLoop(ScriptEntry& entry, uint32_t linePosition) {
 
 void Interpreter::jumpBack(Script& script) {
   const ScriptEntry& entry = script.entry;
-  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  if (entry.loopDepth < 1) noLevelOpen();
   script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
 }
 
 void Interpreter::popLevel(ScriptEntry& entry) {
-  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  if (entry.loopDepth < 1) noLevelOpen();
   --entry.loopDepth;
+}
+
+// "loop", "next" or "exit" with no loop level open.
+void Interpreter::noLevelOpen() {
+  if (warnings_) warnings_->noLoopOpen(token(1), tokens_.get(2));
+  throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 }
 
 void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.position); }
 
 void Interpreter::loopStatement(const Line& line) {
-  if (warnings_ && line.entry().loopDepth < 1) warnings_->nothingOpen("loop", "do");
   const int count = tokens_.count;
   if (count == 1) {
     jumpBack(line.script);
@@ -184,7 +190,7 @@ void Interpreter::loopStatement(const Line& line) {
   const int ci = lineState_.comparisonIndex;
   const Operator op = operatorOf(token(ci));
   bool ended = false;
-  if (op == Operator::None && warnings_) warnings_->loopWithoutComparison();
+  if (warnings_ && (op == Operator::None || ci > count)) warnings_->loopWithoutComparison();
   if (op != Operator::None) {
     std::string_view left = token(3);
     if (!left.empty() && left.back() == '$')
@@ -221,8 +227,6 @@ void Interpreter::forStatement(const Line& line) {
 
 void Interpreter::exitStatement(const Line& line) {
   std::string_view what = token(2);
-  if (warnings_ && line.entry().loopDepth < 1 && (what == "for" || what == "do"))
-    warnings_->exitWithNoLoop(what);
   if (what == "for") {
     popLevel(line.entry());
     SkipBlock(line.script, "next");

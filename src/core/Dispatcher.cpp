@@ -1,13 +1,11 @@
 #include "core/Interpreter.h"
 #include "core/Keywords.h"
-#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
 void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
   expr::Evaluator& eval = line.eval;
-  if (warnings_) check::statementForm(check::BodyLine{tokens_, keyword}, *warnings_);
   switch (keyword) {
     case Keyword::Beep: platform_.console().beep(); return;
     case Keyword::Case:
@@ -30,10 +28,7 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::Let: assign(line, token(2), 4); return;
     case Keyword::Locate: locateStatement(line); return;
     case Keyword::Loop: loopStatement(line); return;
-    case Keyword::Next:
-      if (warnings_ && line.entry().loopDepth < 1) warnings_->nothingOpen("next", "for");
-      jumpBack(line.script);
-      return;
+    case Keyword::Next: jumpBack(line.script); return;
     case Keyword::Open: openStatement(line); return;
     case Keyword::Out:
       platform_.access().out(uint16_t(eval.EvaluateInteger(2, 2)), uint8_t(eval.EvaluateInteger(3, 3)));
@@ -52,7 +47,7 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::Wait: waitStatement(line); return;
     case Keyword::None:
       // A line of one token takes its second from an earlier line.
-      if (tokens_.leftover(2) == "=") assign(line, token(1), 3);
+      if (tokens_.get(2) == "=") assign(line, token(1), 3);
       return;
   }
 }

@@ -93,6 +93,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
+  void statementFindings(const CachedLine& line);
 
   // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
   void ExecuteStatement(Keyword keyword, const Line& line);
@@ -121,6 +122,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
   void popLevel(ScriptEntry& entry);
+  [[noreturn]] void noLevelOpen();
   void endScript(Script& script);
   void declarationPass(Script& script);
 

@@ -53,6 +53,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
       }
       files.writeLine(copy, line);
     } while (!files.atEnd(n));
+    if (warnings_) warnings_->atRunningLine();
     files.close(copy);
   }
   files.close(n);
@@ -74,7 +75,8 @@ int16_t Interpreter::LoadScript(std::string_view name) {
 void Interpreter::declarationPass(Script& script) {
   if (warnings_) warnings_->scriptLoaded(script);
   int number = 0;
-  while (!script.copy.atEnd()) {
+  bool begun = false;
+  while (!begun && !script.copy.atEnd()) {
     tokens_.count = 1;
     const std::string line = normaliseLine(script.copy.readLine());
     ++number;
@@ -85,12 +87,9 @@ void Interpreter::declarationPass(Script& script) {
       check::declarationLine(tokens_, *warnings_);
     }
     if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
-    if (token(1) == "begin") return;
+    begun = token(1) == "begin";
   }
-  if (warnings_) {
-    warnings_->atLine(script, 1);
-    warnings_->noBeginLine();
-  }
+  if (warnings_) warnings_->declarationsRead(script, begun);
 }
 
 }  // namespace vx::core

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "core/Interpreter.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -35,7 +36,6 @@ void Interpreter::runLine(Script& script) {
   runningPosition_ = position;
   tokens_.count = 1;
   lineState_.semicolonSeen = 0;
-  if (warnings_) warnings_->at(script, position);
   if (!options_.lineCache) {
     runPlainLine(script, position);
     return;
@@ -47,6 +47,7 @@ void Interpreter::runLine(Script& script) {
     if (endsAtItsEnd(script)) return;
     std::string text(script.copy.readLine());
     cached = &script.cache.store(position, CachedLine::fromText(std::move(text), script.copy.position(), warnings_.get()));
+    if (warnings_ && !cached->comment) statementFindings(*cached);
   }
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
@@ -60,7 +61,16 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
   runTokenizedLine(script, position, keywordOf(token(1)));
+}
+
+// What a line's statement finds in its fixed places does not change from run to run: the
+// first run of a cached line looks.
+void Interpreter::statementFindings(const CachedLine& line) {
+  expr::TokenBuffer tokens;
+  tokens.show(line.tokens.data(), line.hints.data(), line.count);
+  check::statementForm(check::BodyLine{tokens, line.keyword}, *warnings_);
 }
 
 void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword) {

@@ -35,7 +35,7 @@ struct BodyLine {
   int number = 0;
   std::string_view text = {};
   bool hasComparison = true;
-  std::string_view token(int k) const { return tokens.leftover(k); }
+  std::string_view token(int k) const { return tokens.get(k); }
   int count() const { return tokens.count; }
 };
 

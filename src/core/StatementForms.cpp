@@ -16,9 +16,8 @@ bool hasTypeCharacter(std::string_view t) {
   return !t.empty() && (t.back() == '%' || t.back() == '#' || t.back() == '$');
 }
 
-// The statement's reads of its line, in the order the statement makes them. For the checker
-// the first read beyond the line's last token is a finding, as the running statement reports
-// it when it reads there.
+// The statement's reads of its fixed places, in the order the statement makes them; the first
+// read beyond the line's last token is a finding.
 class Form {
  public:
   Form(const BodyLine& line, platform::Diagnostics& out, const Places* places)
@@ -61,7 +60,7 @@ class Form {
 
  private:
   void read(int k) {
-    if (places_ == nullptr || k <= line_.count() || reported_) return;
+    if (k <= line_.count() || reported_) return;
     reported_ = true;
     out_.readBeyondLine(line_.token(1), k, line_.count());
   }
@@ -172,8 +171,14 @@ bool Places::hold(std::string_view dosName) const {
 void statementForm(const BodyLine& line, platform::Diagnostics& out, const Places* places) {
   Form form(line, out, places);
   switch (line.keyword) {
-    case Keyword::Case: caseStatement(line, form); return;
-    case Keyword::Color: form.colour(form.colour(2)); return;
+    case Keyword::Case:
+      if (form.checking()) caseStatement(line, form);  // a running "case" line reads nothing
+      return;
+    case Keyword::Color:
+      // In text mode "color" reads tokens 2 and 3, on the desktop two colour operands.
+      if (form.checking()) form.colour(form.colour(2));
+      else form.reads({2, 3});
+      return;
     case Keyword::Def: defStatement(line, form, out); return;
     case Keyword::Draw:
       if (form.word(2, {"box", "fillbox"}, "draw", "box or fillbox")) {

@@ -112,7 +112,7 @@ class LineTokenizer {
   // arguments, as it seems to; anywhere else it seems to group and does not.
   bool afterFunctionName() const {
     if (tokens_.count < 2) return false;
-    const std::string_view name = tokens_.leftover(tokens_.count - 1);
+    const std::string_view name = tokens_.get(tokens_.count - 1);
     return expr::integerFunctionNamed(name) != expr::IntegerFunction::None ||
            expr::mathFunctionNamed(name) != expr::MathFunction::None ||
            expr::stringFunctionNamed(name) != expr::StringFunction::None;

@@ -6,45 +6,36 @@
 
 namespace vx::core {
 
-void Warnings::at(const Script& script, uint32_t position) {
-  script_ = &script;
-  position_ = statementPosition_ = position;
-  line_ = 0;
-  beyondReported_ = false;
-}
+void Warnings::atLine(const Script& script, int number) { place_ = Place{&script, 0, number}; }
 
 void Warnings::atCaseLine(uint32_t position) {
-  position_ = position;
-  beyondReported_ = false;
+  const Place running = place();
+  place_ = Place{running.script, position, 0};
 }
 
-void Warnings::atStatement() {
-  position_ = statementPosition_;
-  beyondReported_ = false;
-}
-
-void Warnings::atLine(const Script& script, int number) {
-  script_ = &script;
-  position_ = statementPosition_ = 0;
-  line_ = number;
-  beyondReported_ = false;
+Warnings::Place Warnings::place() const {
+  if (place_.script != nullptr) return place_;
+  if (runningScript_ < 1 || size_t(runningScript_) >= scripts_.size()) return Place{};
+  return Place{scripts_[size_t(runningScript_)].get(), runningPosition_, 0};
 }
 
 void Warnings::finding(std::string_view message) {
-  if (script_ == nullptr) {
+  const Place at = place();
+  if (at.script == nullptr) {
     out_ << "voranex: warning: " << message << std::endl;
     return;
   }
-  if (position_ != 0 && !seenAt_.emplace(script_->name, position_, std::string(message)).second) return;
-  const int line = position_ != 0 ? script_->copy.lineNumberAt(position_) : line_;
-  std::string file = fileName(*script_);
+  const Script& script = *at.script;
+  if (at.position != 0 && !seenAt_.emplace(script.name, at.position, std::string(message)).second) return;
+  const int line = at.position != 0 ? script.copy.lineNumberAt(at.position) : at.line;
+  std::string file = fileName(script);
   if (!written_.emplace(file, line, std::string(message)).second) return;
   out_ << file << ":" << line << ": warning: " << message << std::endl;
 }
 
 void Warnings::readBeyondLine(std::string_view statement, int position, int count) {
-  if (beyondReported_) return;
-  beyondReported_ = true;
+  const Place at = place();
+  if (at.script != nullptr && !beyondAt_.emplace(at.script->name, at.position, at.line).second) return;
   Diagnostics::readBeyondLine(statement, position, count);
 }
 
@@ -61,21 +52,6 @@ std::string Warnings::fileName(const Script& script) {
   return fileNames_.emplace(script.name, file).first->second;
 }
 
-void Warnings::selectNeverClosed() {
-  atStatement();
-  report({"no 'end select' closes this 'select': the search for the matching case reached the end of the script"});
-}
-
-void Warnings::endLine(const Script& script, std::string_view second) {
-  if (second == "if") left(script, Block::If);
-  if (second == "select") left(script, Block::Select);
-}
-
-void Warnings::scriptNotLoaded(std::string_view name) {
-  const std::string why = !name.empty() && names_.anyMatch(name) ? "it could not be loaded" : "no such file";
-  report({"the script ", platform::quoted(name), " is not loaded: ", why});
-}
-
 int& Warnings::openBlocks(const Script& script, Block block) {
   const size_t number = size_t(script.number);
   if (openBlocks_.size() <= number) openBlocks_.resize(number + 1, {0, 0});
@@ -85,6 +61,14 @@ int& Warnings::openBlocks(const Script& script, Block block) {
 void Warnings::scriptLoaded(const Script& script) {
   openBlocks(script, Block::If) = 0;
   openBlocks(script, Block::Select) = 0;
+}
+
+void Warnings::declarationsRead(const Script& script, bool begun) {
+  if (!begun) {
+    atLine(script, 1);
+    noBeginLine();
+  }
+  atRunningLine();
 }
 
 void Warnings::entered(const Script& script, Block block) { ++openBlocks(script, block); }
@@ -97,6 +81,27 @@ void Warnings::left(const Script& script, Block block) {
   }
   if (block == Block::If) nothingOpen("end if", "if");
   else nothingOpen("end select", "select");
+}
+
+void Warnings::endLine(const Script& script, std::string_view second) {
+  if (second == "if") left(script, Block::If);
+  if (second == "select") left(script, Block::Select);
+}
+
+void Warnings::noLoopOpen(std::string_view statement, std::string_view second) {
+  if (statement == "loop") nothingOpen("loop", "do");
+  else if (statement == "next") nothingOpen("next", "for");
+  else if (statement == "exit") exitWithNoLoop(second);
+}
+
+void Warnings::selectNeverClosed() {
+  atRunningLine();
+  report({"no 'end select' closes this 'select': the search for the matching case reached the end of the script"});
+}
+
+void Warnings::scriptNotLoaded(std::string_view name) {
+  const std::string why = !name.empty() && names_.anyMatch(name) ? "it could not be loaded" : "no such file";
+  report({"the script ", platform::quoted(name), " is not loaded: ", why});
 }
 
 }  // namespace vx::core

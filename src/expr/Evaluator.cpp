@@ -21,11 +21,14 @@ bool writtenAsNumber(std::string_view t) {
   return (k < t.size() && isDigit(t[k])) || (!t.empty() && t[0] == '&');
 }
 
-// A token that an integer evaluation reads as a number although it is none.
+// A token that an integer evaluation reads as a number although it is none, or that looks
+// like a double literal and is rounded (the double evaluation reads only literals that begin
+// with a digit itself; ".5" and "-2.5" come here).
 void numberRead(std::string_view t, platform::Diagnostics& warnings) {
   if (t.back() == '"' || t.back() == '$') warnings.stringWhereNumber(t);
   else if (t.back() == '#') warnings.doubleWhereInteger(t);
   else if (!writtenAsNumber(t) && t[0] != '\'' && t != "}") warnings.wordReadsZero(t);
+  else if (!isDigit(t[0]) && t[0] != '&' && t.find('.') != std::string_view::npos) warnings.doubleLiteralRounded(t);
 }
 
 // A token that a string evaluation passes over although it is a number.
@@ -129,8 +132,6 @@ double Evaluator::doubleValue(int& i) {
   if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return doubleMath(f, i);
   if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t, tokens_.hint(i));
   if (!t.empty() && isDigit(t[0])) return readNumber(t);
-  if (platform::Diagnostics* warnings = platform_.warnings(); warnings && writtenAsNumber(t) && t.find('.') != t.npos)
-    warnings->doubleLiteralRounded(t);
   return integerTerm(i);  // also ".5" and "-2.5", which are rounded
 }
 

@@ -34,23 +34,21 @@ class TokenBuffer {
     hints_[size_t(k)] = nullptr;
     return own;
   }
-  // Element k for reading: an element never written (or k < 0) is the empty string. Reading
-  // beyond the line's last token is a finding.
+  // Element k for reading: an element never written (or k < 0) is the empty string.
   std::string_view get(int k) const {
-    if (k > count && warnings != nullptr) [[unlikely]]
-      readBeyondLine(k);
-    return leftover(k);
-  }
-  // Element k as it stands, also beyond the line's last token, without a finding.
-  std::string_view leftover(int k) const {
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
-  // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  TokenHint* hint(int k) const {
-    if (k > count && warnings != nullptr) [[unlikely]]
+  // The same where the position depends on the line (a function's argument, an item of a
+  // "case" line): reading beyond the line's last token is a finding while warnings are on.
+  // The fixed places of the statements are looked at once for each line (core/SourceChecks.h).
+  std::string_view read(int k) const { return get(readAt(k)); }
+  int readAt(int k) const {
+    if (k > count) [[unlikely]]
       readBeyondLine(k);
-    return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr;
+    return k;
   }
+  // The hint slot of element k when it refers to a cached token (nullptr otherwise).
+  TokenHint* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
   int size() const { return int(source_.size()); }
 
   // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
@@ -78,7 +76,8 @@ class TokenBuffer {
   platform::Diagnostics* warnings = nullptr;
 
  private:
-  void readBeyondLine(int k) const { warnings->readBeyondLine(leftover(1), k, count); }
+  // Out of line: reading costs a comparison where warnings are off.
+  [[gnu::cold, gnu::noinline]] void readBeyondLine(int k) const;
 
   void grow(int k) {
     while (int(source_.size()) <= k) {
