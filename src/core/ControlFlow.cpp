@@ -1,27 +1,13 @@
 #include <string>
 
 #include "core/Interpreter.h"
-#include "core/Normalise.h"
+#include "core/ForwardJumps.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
 namespace {
-
-struct BlockTexts {
-  std::string_view closing;
-  std::string_view opening;
-};
-
-BlockTexts textsOf(std::string_view terminator) {
-  if (terminator == "end if") return {"end if", "if"};
-  if (terminator == "loop") return {"loop", "do"};
-  if (terminator == "next") return {"next", "for"};
-  return {"end select", "select"};
-}
-
-bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 enum class Operator { None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
@@ -87,30 +73,33 @@ bool ifConditionHolds(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
 
 }  // namespace
 
-void Interpreter::SkipBlock(Script& script, std::string_view terminator) {
-  const BlockTexts texts = textsOf(terminator);
-  ScriptCopy& copy = script.copy;
+// On a cached line, the scan's end is found once and kept with the line the scan starts after.
+void Interpreter::SkipBlock(const Line& line, Block block) {
+  ScriptCopy& copy = line.script.copy;
   const uint32_t start = copy.position();
-  int nesting = 0;
-  while (!copy.atEnd()) {
-    const std::string l = normaliseLine(copy.readLine());
-    if (startsWith(l, texts.closing)) {
-      if (nesting == 0) return;
-      --nesting;
-    }
-    if (startsWith(l, texts.opening)) ++nesting;
+  const CachedLine* from = line.cached;
+  uint32_t end = 0;
+  if (from == nullptr || from->next != start) {
+    end = blockEnd(copy, start, block);
+  } else {
+    uint32_t& known = from->blockEnds[size_t(block)];
+    if (known == 0) known = blockEnd(copy, start, block);
+    end = known;
   }
-  if (warnings_) warnings_->blockNeverClosed(terminator);
-  copy.setPosition(start);  // no closing line: as if nothing had been skipped
+  if (end == start && warnings_) warnings_->blockNeverClosed(textsOf(block).closing);
+  copy.setPosition(end);
 }
 
 void Interpreter::ifStatement(const Line& line) {
-  if (!ifConditionHolds(tokens_, line.eval)) SkipBlock(line.script, "end if");
+  if (!ifConditionHolds(tokens_, line.eval)) SkipBlock(line, Block::EndIf);
   else if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
 }
 
 // The script goes on after the first "case" line of the block that matches the selector,
-// or after the block's "end select" when none does.
+// or after the block's "end select" when none does. Each "case" line on the way is tokenized
+// (its tokens stay in the buffer, its effects on the line state stay) and its items are
+// evaluated in order. On a cached line, the scan is made once and the case lines it found are
+// replayed from the cache.
 void Interpreter::selectStatement(const Line& line) {
   const int count = tokens_.count;
   expr::Evaluator& eval = line.eval;
@@ -122,34 +111,51 @@ void Interpreter::selectStatement(const Line& line) {
     return strings ? compareStrings(op, textSelector, eval.EvaluateString(k, k))
                    : holds(op, selector, eval.EvaluateInteger(k, k));
   };
-  while (nextCaseLine(line.script)) {
-    if (!caseMatches(tokens_, holdsFor)) continue;
-    if (warnings_) warnings_->entered(line.script, Warnings::Block::Select);
-    break;
+  Script& script = line.script;
+  ScriptCopy& copy = script.copy;
+  const uint32_t start = copy.position();
+  if (line.cached == nullptr || line.cached->next != start) {
+    bool matched = false;
+    copy.setPosition(scanCases(copy, start, [&](uint32_t position, std::string_view text) {
+      if (warnings_) warnings_->atCaseLine(position);
+      tokens_.count = 1;
+      TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
+      return matched = caseMatches(tokens_, holdsFor);
+    }));
+    if (warnings_) warnings_->selectScanned(script, start, matched);
+    return;
   }
-  if (warnings_) warnings_->atRunningLine();
+  const CaseScan& scan = caseScanAfter(script, *line.cached);
+  for (size_t k = 0; k < scan.caseLines.size(); ++k) {
+    const CachedLine* c = scan.caseLines[k];
+    if (warnings_) warnings_->atCaseLine(scan.casePositions[k]);
+    c->replay(tokens_, lineState_, script.number, warnings_.get());
+    if (caseMatches(tokens_, holdsFor)) {
+      copy.setPosition(c->next);
+      if (warnings_) warnings_->selectScanned(script, start, true);
+      return;
+    }
+  }
+  copy.setPosition(scan.end);
+  if (warnings_) warnings_->selectScanned(script, start, false);
 }
 
-// Reads on to the next "case" line of the block and tokenizes it; false after the block's
-// "end select" (or at the end of the copy). A nested "select" block is passed over whole.
-bool Interpreter::nextCaseLine(Script& script) {
-  ScriptCopy& copy = script.copy;
-  while (!copy.atEnd()) {
-    const uint32_t position = copy.position();
-    const std::string text = normaliseLine(copy.readLine());
-    if (startsWith(text, "select")) {
-      SkipBlock(script, "end select");
-      continue;
-    }
-    if (startsWith(text, "end select")) return false;
-    if (!startsWith(text, "case")) continue;
-    if (warnings_) warnings_->atCaseLine(position);  // the case line's own findings
-    tokens_.count = 1;
-    TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
-    return true;
+const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& select) {
+  if (select.caseScan) return *select.caseScan;
+  std::vector<uint32_t> positions;
+  auto scan = std::make_unique<CaseScan>();
+  scan->end = scanCases(script.copy, select.next, [&](uint32_t position, std::string_view) {
+    positions.push_back(position);
+    return false;
+  });
+  for (uint32_t p : positions) {
+    if (warnings_) warnings_->atCaseLine(p);  // what the case line's first reading finds is its own
+    scan->caseLines.push_back(&cachedLineAt(script, p));
   }
-  if (warnings_) warnings_->selectNeverClosed();
-  return false;
+  scan->casePositions = std::move(positions);
+  if (warnings_) warnings_->atRunningLine();
+  select.caseScan = std::move(scan);
+  return *select.caseScan;
 }
 
 // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
@@ -219,7 +225,7 @@ void Interpreter::forStatement(const Line& line) {
     cur = int16_t(uint16_t(cur) + 1u);
   }
   if ((!down && end < cur) || (down && end > cur)) {
-    SkipBlock(line.script, "next");
+    SkipBlock(line, Block::Next);
     popLevel(line.entry());
   }
   eval.variables().SetIntegerVariable(counter, cur, hint);
@@ -229,10 +235,10 @@ void Interpreter::exitStatement(const Line& line) {
   std::string_view what = token(2);
   if (what == "for") {
     popLevel(line.entry());
-    SkipBlock(line.script, "next");
+    SkipBlock(line, Block::Next);
   } else if (what == "do") {
     popLevel(line.entry());
-    SkipBlock(line.script, "loop");
+    SkipBlock(line, Block::Loop);
   } else if (what == "gui") {
     desktop_.exitStatement(tokens_, line.eval);
   }

@@ -10,7 +10,7 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::Beep: platform_.console().beep(); return;
     case Keyword::Case:
       if (warnings_) warnings_->left(line.script, Warnings::Block::Select);
-      SkipBlock(line.script, "end select");
+      SkipBlock(line, Block::EndSelect);
       return;
     case Keyword::Cls: clsStatement(); return;
     case Keyword::Color:
@@ -46,8 +46,7 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::System: systemStatement(); return;
     case Keyword::Wait: waitStatement(line); return;
     case Keyword::None:
-      // A line of one token takes its second from an earlier line.
-      if (tokens_.get(2) == "=") assign(line, token(1), 3);
+      if (token(2) == "=") assign(line, token(1), 3);
       return;
   }
 }

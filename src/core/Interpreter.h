@@ -24,9 +24,9 @@ class Platform;
 namespace vx::core {
 
 struct InterpreterOptions {
+  bool warn = false;          // findings about the running scripts to stderr (core/Warnings.h)
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
-  bool warn = false;          // findings about the running scripts to stderr (core/Warnings.h)
 };
 
 // The interpreter: the scripts, the per-line state, the variable tables, and every statement.
@@ -48,9 +48,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
-  // Lines run and "sleep" lines that found no key during the last pass.
-  uint64_t linesLastPass() const { return linesThisPass_; }
-  uint64_t sleepsLastPass() const { return sleepsWaiting_; }
   desktop::Desktop& desktop() { return desktop_; }
   // Deletes the copy of every script still running (the program's clean-up path does this).
   void deleteRunningCopies();
@@ -64,6 +61,12 @@ class Interpreter final : public expr::ExpressionEnvironment {
   const expr::VariableTables& variables() const { return variables_; }
   void runStatement(int16_t number, std::string_view text);
 
+  // What the idle rule compares between passes besides the above (IdleRule.h): the per-line
+  // state, the token buffer with its leftovers, and the random generator.
+  const LineState& lineState() const { return lineState_; }
+  const expr::TokenBuffer& tokens() const { return tokens_; }
+  const expr::RandomGenerator& random() const { return random_; }
+
   // ExpressionEnvironment
   int16_t procStatus(int n) override;
   int16_t eventCode() override { return desktop_.eventCode(); }
@@ -74,12 +77,13 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
  private:
   // The line being run, as its statement sees it: the script it belongs to, where it starts
-  // in the script's copy (`LinePosition`), and the evaluator of its tokens, which works with
-  // the script's variables.
+  // in the script's copy (`LinePosition`), the evaluator of its tokens, which works with the
+  // script's variables, and the line as the cache keeps it (none on the plain path).
   struct Line {
     Script& script;
     uint32_t position;
     expr::Evaluator& eval;
+    const CachedLine* cached = nullptr;
     ScriptEntry& entry() const { return script.entry; }
   };
 
@@ -90,7 +94,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // One line of a script: read, tokenized (or replayed from the cache), run.
   void runLine(Script& script);
   void runPlainLine(Script& script, uint32_t position);
-  void runTokenizedLine(Script& script, uint32_t position, Keyword keyword);
+  void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
+  // The cached line at `position` of the script's copy, read and tokenized when first asked for.
+  const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
   void statementFindings(const CachedLine& line);
@@ -107,7 +113,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void defStatement(const Line& line);
   void ifStatement(const Line& line);
   void selectStatement(const Line& line);
-  bool nextCaseLine(Script& script);
+  const CaseScan& caseScanAfter(Script& script, const CachedLine& select);
   void doStatement(const Line& line);
   void loopStatement(const Line& line);
   void forStatement(const Line& line);
@@ -118,7 +124,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
-  void SkipBlock(Script& script, std::string_view terminator);
+  void SkipBlock(const Line& line, Block block);
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
   void popLevel(ScriptEntry& entry);
@@ -148,7 +154,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
   desktop::Desktop desktop_;
 
   uint64_t linesThisPass_ = 0;
-  uint64_t sleepsWaiting_ = 0;
 
   // --warn: where the statements and the layers below report; nothing while warnings are off.
   std::unique_ptr<Warnings> warnings_;

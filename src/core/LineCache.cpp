@@ -30,18 +30,10 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
   return c;
 }
 
-void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
-                        platform::Diagnostics* warnings) const {
-  buffer.show(tokens.data(), hints.data(), count);
-  if (setsComparison) state.comparisonIndex = comparisonIndex;
-  if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-  if (exclusive == Exclusive::Closed) {
-    // A line that opens a section of its own before closing it closes nothing from before.
-    if (warnings != nullptr && state.exclusiveScript == 0 && text.find('{') == std::string::npos)
-      warnings->nothingOpen("}", "{");
-    state.exclusiveScript = 0;
-  }
-  if (semicolon) state.semicolonSeen = -1;
+// A "}" with no section open; a line that opens a section of its own before it closes nothing
+// from before.
+void CachedLine::closingFindings(const LineState& state, platform::Diagnostics& warnings) const {
+  if (state.exclusiveScript == 0 && text.find('{') == std::string::npos) warnings.nothingOpen("}", "{");
 }
 
 const CachedLine& LineCache::store(uint32_t position, CachedLine line) {

@@ -1,19 +1,33 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/ForwardJumps.h"
 #include "core/Keywords.h"
 #include "core/Tokenizer.h"
 #include "expr/TokenBuffer.h"
 
 namespace vx::core {
 
+struct CachedLine;
+
+// Where the "select" scan that starts after a "select" line goes: the "case" lines it
+// tokenizes, in order, until one matches, and where the script goes on when none does.
+struct CaseScan {
+  std::vector<const CachedLine*> caseLines;
+  std::vector<uint32_t> casePositions;  // where each of them starts
+  uint32_t end = 0;
+};
+
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The
 // copy never changes while its script runs, so running the line again replays the tokens and
-// the tokenizer's effects on the line state instead of reading and splitting it anew.
+// the tokenizer's effects on the line state instead of reading and splitting it anew, and a
+// forward scan that starts after the line ends where it ended the first time.
 struct CachedLine {
   enum class Exclusive : uint8_t { Untouched, Opened, Closed };
 
@@ -29,13 +43,31 @@ struct CachedLine {
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
 
-  // Tokenizes `text` once and records what the tokenizer did.
-  // What the tokenizer finds quietly wrong goes to `warnings`, if any.
+  // The ends of the forward scans from `next`, found when each first runs (0: not yet).
+  mutable std::array<uint32_t, kBlockKinds> blockEnds{};
+  mutable std::unique_ptr<const CaseScan> caseScan;
+
+  // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
+  // goes to `warnings`, if any.
   static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr);
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the
   // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
   void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
-              platform::Diagnostics* warnings = nullptr) const;
+              platform::Diagnostics* warnings = nullptr) const {
+    buffer.show(tokens.data(), hints.data(), count);
+    replayState(state, currentScript, warnings);
+  }
+  // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
+  void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
+    if (setsComparison) state.comparisonIndex = comparisonIndex;
+    if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
+    if (exclusive == Exclusive::Closed) {
+      if (warnings != nullptr) closingFindings(state, *warnings);
+      state.exclusiveScript = 0;
+    }
+    if (semicolon) state.semicolonSeen = -1;
+  }
+  void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show
@@ -66,7 +98,7 @@ class LineCache {
 };
 
 // A script line is a comment when it is empty or begins with "rem".
-inline bool isCommentLine(const std::string& line) {
+inline bool isCommentLine(std::string_view line) {
   return line.empty() || line.compare(0, 3, "rem") == 0;
 }
 

@@ -16,7 +16,6 @@ void Interpreter::RunPass() {
   // A script loaded during the pass under a higher number first runs in the next pass.
   const int16_t lastNumber = highestScript();
   linesThisPass_ = 0;
-  sleepsWaiting_ = 0;
   for (int16_t n = 1; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
     Script* s = scriptAt(n);
@@ -41,28 +40,24 @@ void Interpreter::runLine(Script& script) {
     return;
   }
   const CachedLine* cached = script.cache.find(position);
-  if (cached != nullptr) {
-    script.copy.setPosition(cached->next);
-  } else {
+  if (cached == nullptr) {
     if (endsAtItsEnd(script)) return;
-    std::string text(script.copy.readLine());
-    cached = &script.cache.store(position, CachedLine::fromText(std::move(text), script.copy.position(), warnings_.get()));
-    if (warnings_ && !cached->comment) statementFindings(*cached);
+    cached = &cachedLineAt(script, position);
   }
+  script.copy.setPosition(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
   cached->replay(tokens_, lineState_, script.number, warnings_.get());
-  runTokenizedLine(script, position, cached->keyword);
+  runTokenizedLine(script, position, cached->keyword, cached);
 }
 
-void Interpreter::runPlainLine(Script& script, uint32_t position) {
-  if (endsAtItsEnd(script)) return;
-  std::string text(script.copy.readLine());
-  if (isCommentLine(text)) return;
-  if (options_.trace) traceLine(script, position, text);
-  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
-  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
-  runTokenizedLine(script, position, keywordOf(token(1)));
+const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
+  if (const CachedLine* cached = script.cache.find(position)) return *cached;
+  uint32_t next = 0;
+  std::string text(script.copy.lineAt(position, next));
+  const CachedLine& line = script.cache.store(position, CachedLine::fromText(std::move(text), next, warnings_.get()));
+  if (warnings_ && !line.comment) statementFindings(line);
+  return line;
 }
 
 // What a line's statement finds in its fixed places does not change from run to run: the
@@ -73,9 +68,19 @@ void Interpreter::statementFindings(const CachedLine& line) {
   check::statementForm(check::BodyLine{tokens, line.keyword}, *warnings_);
 }
 
-void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword) {
+void Interpreter::runPlainLine(Script& script, uint32_t position) {
+  if (endsAtItsEnd(script)) return;
+  std::string text(script.copy.readLine());
+  if (isCommentLine(text)) return;
+  if (options_.trace) traceLine(script, position, text);
+  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
+  runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
+}
+
+void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached) {
   expr::Evaluator eval = evaluatorFor(script);
-  ExecuteStatement(keyword, Line{script, position, eval});
+  ExecuteStatement(keyword, Line{script, position, eval, cached});
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "core/ForwardJumps.h"
 #include "core/Script.h"
 
 namespace vx::core {
@@ -94,9 +95,14 @@ void Warnings::noLoopOpen(std::string_view statement, std::string_view second) {
   else if (statement == "exit") exitWithNoLoop(second);
 }
 
-void Warnings::selectNeverClosed() {
+void Warnings::selectScanned(const Script& script, uint32_t start, bool matched) {
   atRunningLine();
-  report({"no 'end select' closes this 'select': the search for the matching case reached the end of the script"});
+  if (matched) {
+    entered(script, Block::Select);
+    return;
+  }
+  if (script.copy.atEnd() && blockEnd(script.copy, start, core::Block::EndSelect) == start)
+    report({"no 'end select' closes this 'select': the search for the matching case reached the end of the script"});
 }
 
 void Warnings::scriptNotLoaded(std::string_view name) {

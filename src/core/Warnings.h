@@ -53,8 +53,9 @@ class Warnings final : public platform::Diagnostics {
   void endLine(const Script& script, std::string_view second);
   // A "loop", "next" or "exit" line (its tokens in `statement`, `second`) found no loop open.
   void noLoopOpen(std::string_view statement, std::string_view second);
-  // The search for the matching case ran off the end of the copy.
-  void selectNeverClosed();
+  // The search for the matching case that starts at `start` of the running script's copy is
+  // over: a case matched (its block is entered), or none did, maybe for want of an "end select".
+  void selectScanned(const Script& script, uint32_t start, bool matched);
   // "open" loaded nothing.
   void scriptNotLoaded(std::string_view name);
 

@@ -7,22 +7,42 @@ namespace vx::expr {
 
 namespace {
 
+// A table of names in the order of their first characters, with where the names of each first
+// character begin: a token is compared only with the names that begin as it does.
 template <typename Function, size_t N>
-using NameTable = std::array<std::pair<std::string_view, Function>, N>;
+class NameTable {
+ public:
+  using Entry = std::pair<std::string_view, Function>;
 
-// The function a table names `t`, or None. A first character is compared before the rest.
-template <typename Function, size_t N>
-Function named(const NameTable<Function, N>& table, std::string_view t) {
-  for (const auto& [name, function] : table)
-    if (name[0] == t[0] && name == t) return function;
-  return Function::None;
-}
+  consteval explicit NameTable(std::array<Entry, N> names) : names_(names) {
+    first_.fill(N);
+    for (size_t k = N; k-- > 0;) {
+      if (k + 1 < N && names_[k].first[0] > names_[k + 1].first[0]) throw "names out of order";
+      first_[letter(names_[k].first[0])] = k;
+    }
+  }
+
+  // The function named `t` (not empty), or None.
+  Function find(std::string_view t) const {
+    const size_t c = letter(t[0]);
+    if (c >= first_.size()) return Function::None;
+    for (size_t k = first_[c]; k < N && names_[k].first[0] == t[0]; ++k)
+      if (names_[k].first == t) return names_[k].second;
+    return Function::None;
+  }
+
+ private:
+  static constexpr size_t letter(char c) { return size_t(uint8_t(c) - uint8_t('a')); }
+
+  std::array<Entry, N> names_;
+  std::array<size_t, 26> first_{};
+};
 
 }  // namespace
 
 MathFunction mathFunctionNamed(std::string_view t) {
   if (t.size() != 3) return MathFunction::None;
-  static constexpr NameTable<MathFunction, 10> kNames{{
+  static constexpr NameTable<MathFunction, 10> kNames({{
       {"abs", MathFunction::Abs},
       {"atn", MathFunction::Atn},
       {"cos", MathFunction::Cos},
@@ -33,13 +53,13 @@ MathFunction mathFunctionNamed(std::string_view t) {
       {"sin", MathFunction::Sin},
       {"sqr", MathFunction::Sqr},
       {"tan", MathFunction::Tan},
-  }};
-  return named(kNames, t);
+  }});
+  return kNames.find(t);
 }
 
 IntegerFunction integerFunctionNamed(std::string_view t) {
   if (t.size() < 3 || t.size() > 10) return IntegerFunction::None;
-  static constexpr NameTable<IntegerFunction, 21> kNames{{
+  static constexpr NameTable<IntegerFunction, 21> kNames({{
       {"activewin", IntegerFunction::ActiveWin},
       {"asc", IntegerFunction::Asc},
       {"csrlin", IntegerFunction::CsrLin},
@@ -61,13 +81,13 @@ IntegerFunction integerFunctionNamed(std::string_view t) {
       {"val", IntegerFunction::Val},
       {"varptr", IntegerFunction::VarPtr},
       {"varseg", IntegerFunction::VarSeg},
-  }};
-  return named(kNames, t);
+  }});
+  return kNames.find(t);
 }
 
 StringFunction stringFunctionNamed(std::string_view t) {
   if (t.size() < 4 || t.size() > 8 || t.back() != '$') return StringFunction::None;
-  static constexpr NameTable<StringFunction, 17> kNames{{
+  static constexpr NameTable<StringFunction, 17> kNames({{
       {"chr$", StringFunction::Chr},
       {"date$", StringFunction::Date},
       {"hex$", StringFunction::Hex},
@@ -85,8 +105,8 @@ StringFunction stringFunctionNamed(std::string_view t) {
       {"time$", StringFunction::Time},
       {"ucase$", StringFunction::UCase},
       {"ver$", StringFunction::Ver},
-  }};
-  return named(kNames, t);
+  }});
+  return kNames.find(t);
 }
 
 }  // namespace vx::expr
