@@ -2,6 +2,7 @@
 
 #include "core/Interpreter.h"
 #include "core/ForwardJumps.h"
+#include "core/SourceChecks.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
@@ -44,10 +45,10 @@ bool compareStrings(Operator op, const std::string& a, const std::string& b) { r
 // operator that is none of the six matches nothing).
 template <typename HoldsFor>
 bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
-  if (tokens.read(2) == "else") return true;
+  if (tokens.get(2) == "else") return true;
   for (int i = 2; i <= tokens.count; ++i) {
     if (tokens.get(i) == "is") {
-      const Operator op = operatorOf(tokens.read(i + 1));
+      const Operator op = operatorOf(tokens.get(i + 1));
       if (op != Operator::None && holdsFor(op, i + 2)) return true;
       i += 2;
     } else if (holdsFor(Operator::Equal, i)) {
@@ -114,30 +115,29 @@ void Interpreter::selectStatement(const Line& line) {
   Script& script = line.script;
   ScriptCopy& copy = script.copy;
   const uint32_t start = copy.position();
-  if (line.cached == nullptr || line.cached->next != start) {
+  // With warnings, the case lines are read and tokenized each time, so that each is the place
+  // of its own findings.
+  if (line.cached == nullptr || line.cached->next != start || warnings_) {
     bool matched = false;
     copy.setPosition(scanCases(copy, start, [&](uint32_t position, std::string_view text) {
-      if (warnings_) warnings_->atCaseLine(position);
       tokens_.count = 1;
+      if (warnings_) warnings_->atCaseLine(position);
       TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
+      if (warnings_) check::statementForm(check::BodyLine{tokens_, Keyword::Case}, *warnings_);
       return matched = caseMatches(tokens_, holdsFor);
     }));
     if (warnings_) warnings_->selectScanned(script, start, matched);
     return;
   }
   const CaseScan& scan = caseScanAfter(script, *line.cached);
-  for (size_t k = 0; k < scan.caseLines.size(); ++k) {
-    const CachedLine* c = scan.caseLines[k];
-    if (warnings_) warnings_->atCaseLine(scan.casePositions[k]);
-    c->replay(tokens_, lineState_, script.number, warnings_.get());
+  for (const CachedLine* c : scan.caseLines) {
+    c->replay(tokens_, lineState_, script.number);
     if (caseMatches(tokens_, holdsFor)) {
       copy.setPosition(c->next);
-      if (warnings_) warnings_->selectScanned(script, start, true);
       return;
     }
   }
   copy.setPosition(scan.end);
-  if (warnings_) warnings_->selectScanned(script, start, false);
 }
 
 const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& select) {
@@ -148,12 +148,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     positions.push_back(position);
     return false;
   });
-  for (uint32_t p : positions) {
-    if (warnings_) warnings_->atCaseLine(p);  // what the case line's first reading finds is its own
-    scan->caseLines.push_back(&cachedLineAt(script, p));
-  }
-  scan->casePositions = std::move(positions);
-  if (warnings_) warnings_->atRunningLine();
+  for (uint32_t p : positions) scan->caseLines.push_back(&cachedLineAt(script, p));
   select.caseScan = std::move(scan);
   return *select.caseScan;
 }

@@ -20,7 +20,6 @@ struct CachedLine;
 // tokenizes, in order, until one matches, and where the script goes on when none does.
 struct CaseScan {
   std::vector<const CachedLine*> caseLines;
-  std::vector<uint32_t> casePositions;  // where each of them starts
   uint32_t end = 0;
 };
 

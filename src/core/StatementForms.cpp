@@ -171,9 +171,7 @@ bool Places::hold(std::string_view dosName) const {
 void statementForm(const BodyLine& line, platform::Diagnostics& out, const Places* places) {
   Form form(line, out, places);
   switch (line.keyword) {
-    case Keyword::Case:
-      if (form.checking()) caseStatement(line, form);  // a running "case" line reads nothing
-      return;
+    case Keyword::Case: caseStatement(line, form); return;  // as the search for the matching case reads it
     case Keyword::Color:
       // In text mode "color" reads tokens 2 and 3, on the desktop two colour operands.
       if (form.checking()) form.colour(form.colour(2));
