@@ -56,7 +56,7 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words, platf
       out.report({platform::quoted(first), " before the 'begin' line never runs"});
     return std::nullopt;
   }
-  const std::string_view name = words.get(2), type = words.get(4);
+  const std::string_view name = words.read(2), type = words.read(4);
   const char suffix = type == "integer" ? '%' : type == "double" ? '#' : type == "string" ? '$' : 0;
   if (suffix == 0) {
     if (words.count >= 4)

@@ -220,7 +220,8 @@ void statementForm(const BodyLine& line, platform::Diagnostics& out, const Place
       if (line.count() != 3 && line.count() != 4) out.waitWithoutMask();
       return;
     case Keyword::None:
-      if (line.token(2) == "=") assignment(line.token(1), out);
+      // A line of one token is no assignment to the eye, whatever an earlier line left as token 2.
+      if (line.count() >= 2 && line.token(2) == "=") assignment(line.token(1), out);
       else noStatement(line, out);
       return;
     default: return;

@@ -31,10 +31,16 @@ void numberRead(std::string_view t, platform::Diagnostics& warnings) {
   else if (!isDigit(t[0]) && t[0] != '&' && t.find('.') != std::string_view::npos) warnings.doubleLiteralRounded(t);
 }
 
-// A token that a string evaluation passes over although it is a number.
-void numberPassedOver(std::string_view t, platform::Diagnostics& warnings) {
-  if (t.back() == '%' || t.back() == '#' || (writtenAsNumber(t) && t[0] != '&') ||
-      integerFunctionNamed(t) != IntegerFunction::None || mathFunctionNamed(t) != MathFunction::None)
+bool isNumericFunction(std::string_view t) {
+  return integerFunctionNamed(t) != IntegerFunction::None || mathFunctionNamed(t) != MathFunction::None;
+}
+
+// A token that a string evaluation passes over although it is a number. One right after a
+// numeric function's name is that function's argument, read already when the function stood
+// as the argument of a string function (hex$(peek(73)) passes over the 73 again).
+void numberPassedOver(std::string_view t, std::string_view before, platform::Diagnostics& warnings) {
+  if (isNumericFunction(before)) return;
+  if (t.back() == '%' || t.back() == '#' || (writtenAsNumber(t) && t[0] != '&') || isNumericFunction(t))
     warnings.numberWhereString(t);
 }
 
@@ -163,9 +169,10 @@ std::string Evaluator::EvaluateString(int first, int last) {
         callStringFunction(f, i, result);
       else
         append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
+    } else if (platform::Diagnostics* warnings = platform_.warnings()) {
+      numberPassedOver(t, tokens_.get(i - 1), *warnings);
     }
     // numbers, operators, integer and double names contribute nothing
-    else if (platform::Diagnostics* warnings = platform_.warnings()) numberPassedOver(t, *warnings);
   }
   return result;
 }

@@ -24,7 +24,8 @@ void Diagnostics::report(std::initializer_list<std::string_view> pieces) {
 }
 
 void Diagnostics::readBeyondLine(std::string_view statement, int position, int count) {
-  report({"missing operand: ", quoted(statement), " reads token ", std::to_string(position), ", but the line has ",
+  const bool assignment = !statement.empty() && std::string_view("%#$").find(statement.back()) != std::string_view::npos;
+  report({"missing operand: ", assignment ? "the assignment to " : "", quoted(statement), " reads token ", std::to_string(position), ", but the line has ",
           std::to_string(count), count == 1 ? " token" : " tokens", " (what an earlier line left there is used)"});
 }
 
