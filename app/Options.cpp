@@ -104,11 +104,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  if (!rest.empty()) {
-    std::string text;
-    for (size_t i = 0; i < rest.size(); ++i) text += (i ? " " : "") + rest[i];
-    o.script = text;
+  if (rest.size() > 1) {
+    error = "one script at most (a name with blanks is given as one quoted argument)";
+    return std::nullopt;
   }
+  if (!rest.empty()) o.script = rest[0];
   return o;
 }
 

@@ -42,6 +42,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
   bool FileExists(std::string_view name);
+  // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
+  // the failure was reported already (a copy that could not be made).
+  const std::string& loadFailure() const { return loadFailure_; }
   void RunPass();
   void ExecuteStatement();
 
@@ -83,7 +86,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
  private:
   struct ScriptFiles {
     std::string name;      // the script file as loaded
-    std::string copyName;  // "temp\TempN.tmp"
     LineCache cache;
   };
 
@@ -126,12 +128,14 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void endStatement();
   void systemStatement();
   void endScript(int16_t number);
+  int16_t refuseLoad(std::string reason);
   uint16_t segmentInForce() const;
 
   InterpreterOptions options_;
   // By script number; each in a block of its own, so cached lines stay in place as scripts are added.
   std::vector<std::unique_ptr<ScriptFiles>> files_;
   int runningScripts_ = 0;
+  std::string loadFailure_;
   uint64_t linesThisPass_ = 0;
   uint64_t sleepsWaiting_ = 0;
 

@@ -26,7 +26,7 @@ int Program::run(const StartOptions& options) {
       name = startScriptName(*options.scriptArgument);
     else
       name = console.readLine("Please enter File name to load: ");
-    if (interpreter_.LoadScript(name) == 0) return failedFirstLoad();
+    if (interpreter_.LoadScript(name) == 0) return failedFirstLoad(name);
     mainLoop(options.maxPasses);
   } catch (const platform::ProgramEnd& end) {
     endLikeSystem();
@@ -40,7 +40,10 @@ int Program::run(const StartOptions& options) {
   return platform::exit_status::kSystem;
 }
 
-int Program::failedFirstLoad() {
+int Program::failedFirstLoad(const std::string& name) {
+  if (!interpreter_.loadFailure().empty())
+    std::cerr << "voranex: cannot load " << (name.empty() ? "the script" : name) << ": "
+              << interpreter_.loadFailure() << std::endl;
   auto& console = platform_.console();
   if (console.cursorColumn() != 1) console.writeText("", true);
   console.writeText("Error: File not found or is corrupted", true);

@@ -34,7 +34,7 @@ class Program {
   static std::string startScriptName(const std::string& argument);
 
  private:
-  int failedFirstLoad();
+  int failedFirstLoad(const std::string& name);
   void mainLoop(uint64_t maxPasses);
   void endLikeSystem();
   void reportFatal(const platform::RuntimeError& error);

@@ -6,10 +6,6 @@
 
 namespace vx::core {
 
-namespace {
-std::string deletedNameOf(int number) { return "Temp\\temp" + std::to_string(number) + ".tmp"; }
-}  // namespace
-
 void Interpreter::openStatement() {
   if (token(4) != "script") return;
   LoadScript(evalString(2, TokenBuffer.count));
@@ -23,8 +19,7 @@ void Interpreter::endStatement() {
 void Interpreter::endScript(int16_t number) {
   if (ScriptTable[size_t(number)].status == -1) --runningScripts_;
   ScriptTable[size_t(number)].status = 0;
-  platform_.files().close(number);
-  platform_.files().remove(deletedNameOf(number));
+  platform_.files().deleteCopy(number);
   TokenBuffer.materialize();  // the buffer may show a line of the cache about to go
   files_[size_t(number)]->cache.reset(0);
 }
@@ -33,8 +28,7 @@ void Interpreter::deleteRunningCopies() {
   auto& files = platform_.files();
   for (int16_t n = 1; n <= HighestScript; ++n) {
     if (ScriptTable[size_t(n)].status != -1) continue;
-    files.close(n);
-    files.remove(deletedNameOf(n));
+    files.deleteCopy(n);
   }
 }
 

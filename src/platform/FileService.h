@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/DosNames.h"
+#include "platform/ScriptCopies.h"
 
 namespace vx::platform {
 
@@ -34,6 +35,13 @@ class FileService {
   bool isOpen(int number) const;
 
   bool openInput(int number, std::string_view dosName);
+  // Why a file cannot be opened for reading ("no such file", "Permission denied").
+  std::string whyUnreadable(std::string_view dosName) const;
+  // Writes `text` as the copy of script `number` (see ScriptCopies) and opens it for reading
+  // under that number; false, with `error` set, when the copy cannot be made.
+  bool openCopy(int number, std::string text, std::string& error);
+  // Closes script `number`'s copy and deletes it.
+  void deleteCopy(int number);
   bool openOutput(int number, std::string_view dosName);
   void close(int number);
   void closeAll();
@@ -53,7 +61,6 @@ class FileService {
   bool exists(std::string_view dosPattern) const { return names_.anyMatch(dosPattern); }
   // Reads a whole file (key=value files, the palette file, pictures). Nothing when missing.
   std::optional<std::string> readWhole(std::string_view dosName) const;
-  bool makeDirectory(std::string_view dosName);
 
   const DosNames& names() const { return names_; }
 
@@ -67,6 +74,7 @@ class FileService {
   const OpenFile* file(int number) const;
 
   DosNames names_;
+  ScriptCopies copies_{names_};
   std::vector<std::unique_ptr<OpenFile>> open_;  // by file number; empty when free
 };
 
