@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "Options.h"
+#include "Signals.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "host/FrameRenderer.h"
@@ -24,11 +24,6 @@
 #include "platform/Platform.h"
 
 namespace {
-
-// Raised by Ctrl+C and SIGTERM; the front end ends the program cleanly when it sees it.
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) { stopRequested = 1; }
 
 int usageError(const std::string& message) {
   std::cerr << "voranex: " << message << "\n" << vx::app::kUsage;
@@ -83,16 +78,13 @@ int main(int argc, char** argv) {
 
   std::vector<host::ReplayEvent> replay;
   if (options->inputFile) {
-    std::ifstream in(*options->inputFile, std::ios::binary);
-    if (!in) return usageError("cannot read the input file " + *options->inputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    replay = host::parseReplay(text.str(), error);
+    auto text = app::readInputFile(*options->inputFile, error);
+    if (!text) return usageError(error);
+    replay = host::parseReplay(*text, error);
     if (!error.empty()) return usageError(*options->inputFile + ", " + error);
   }
 
-  std::signal(SIGINT, requestStop);
-  std::signal(SIGTERM, requestStop);
+  const volatile std::sig_atomic_t* stopRequested = app::installStopSignals();
 
   machine::MachineConfig config;
   config.videoMemoryMiB = options->videoMemoryMiB;
@@ -132,7 +124,7 @@ int main(int argc, char** argv) {
     host::WindowSettings settings;
     settings.title = windowTitle(*options);
     settings.scale = options->scale;
-    auto window = host::WindowHost::open(machine, settings, &stopRequested, error);
+    auto window = host::WindowHost::open(machine, settings, stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window) {
       // The passes do nothing while every line run was a "sleep" still waiting for its key,
@@ -146,7 +138,7 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!frontEnd) {
-    auto headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), &stopRequested, true);
+    auto headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), stopRequested, true);
     headless->onScreenshot = screenshot;
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
     frontEnd = std::move(headless);

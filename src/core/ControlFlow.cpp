@@ -61,6 +61,7 @@ void Interpreter::SkipBlock(std::string_view terminator) {
   const uint32_t start = position();
   int nesting = 0;
   while (!files.atEnd(CurrentScript)) {
+    platform_.console().pace();
     std::string l = normaliseLine(readCopyLine());
     if (startsWith(l, texts.closing)) {
       if (nesting == 0) return;
@@ -100,6 +101,7 @@ void Interpreter::selectStatement() {
   };
   auto& files = platform_.files();
   while (!files.atEnd(CurrentScript)) {
+    platform_.console().pace();
     CurrentLine = normaliseLine(readCopyLine());
     if (startsWith(CurrentLine, "select")) {
       SkipBlock("end select");

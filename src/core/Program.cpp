@@ -30,14 +30,20 @@ int Program::run(const StartOptions& options) {
     mainLoop(options.maxPasses);
   } catch (const platform::ProgramEnd& end) {
     endLikeSystem();
-    return end.status;
+    return stopWins(end.status);
   } catch (const platform::RuntimeError& error) {
-    reportFatal(error);
+    if (!hooks_.stopRequested()) reportFatal(error);
     endLikeSystem();
-    return platform::exit_status::kFatal;
+    return stopWins(platform::exit_status::kFatal);
   }
   endLikeSystem();
-  return platform::exit_status::kSystem;
+  return stopWins(platform::exit_status::kSystem);
+}
+
+// A stop that came while a line ran wins over what the rest of that line or a later one did
+// (a "system", a fatal error): the user asked to stop first.
+int Program::stopWins(int status) const {
+  return hooks_.stopRequested() ? platform::exit_status::kStopped : status;
 }
 
 int Program::failedFirstLoad(const std::string& name) {

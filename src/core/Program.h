@@ -37,6 +37,7 @@ class Program {
   int failedFirstLoad(const std::string& name);
   void mainLoop(uint64_t maxPasses);
   void endLikeSystem();
+  int stopWins(int status) const;
   void reportFatal(const platform::RuntimeError& error);
 
   platform::Platform& platform_;

@@ -3,7 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <iostream>
+#include <system_error>
 #include <fstream>
 
 #include "host/CodePage437.h"
@@ -33,11 +36,21 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::onChar(uint8_t code) {
-  if (echo_) std::fputs(cp437ToUtf8(code).c_str(), stdout);
+  if (echo_) noteOutput(std::fputs(cp437ToUtf8(code).c_str(), stdout) != EOF);
 }
 
 void HeadlessHost::onNewline() {
-  if (echo_) std::fputc('\n', stdout);
+  if (echo_) noteOutput(std::fputc('\n', stdout) != EOF);
+}
+
+// Output nobody can take any more (a closed pipe: EPIPE) ends the program as a stop; so does
+// any other failure to write it, which is reported.
+void HeadlessHost::noteOutput(bool written) {
+  if (written || outputError_ != 0) return;
+  outputError_ = errno != 0 ? errno : EIO;
+  if (outputError_ != EPIPE && !signalled())
+    std::cerr << "voranex: cannot write to standard output: " << std::system_category().message(outputError_)
+              << std::endl;
 }
 
 uint64_t HeadlessHost::beforePass(uint64_t pass) {
@@ -74,6 +87,7 @@ void HeadlessHost::pollStandardInput(bool block) {
   if (poll(&fd, 1, block ? -1 : 0) <= 0) return;
   char buffer[4096];
   ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return;  // a signal: looked at by the caller
   if (n <= 0) {
     stdinEnded_ = true;
     return;
@@ -90,7 +104,7 @@ void HeadlessHost::pollStandardInput(bool block) {
 
 bool HeadlessHost::service() {
   if (stopRequested()) return false;
-  std::fflush(stdout);
+  noteOutput(std::fflush(stdout) == 0);
   if (!machine_.keyboard().hasKey()) pollStandardInput(false);
   return true;
 }
@@ -111,7 +125,7 @@ bool HeadlessHost::awaitInput() {
     while (next_ <= i) apply(replay_[next_++]);
     return true;
   }
-  std::fflush(stdout);
+  noteOutput(std::fflush(stdout) == 0);
   pollStandardInput(true);
   return machine_.keyboard().hasKey() || !stdinEnded_;
 }

@@ -42,9 +42,11 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(int x, int y, int buttons)> onMouse;
   std::function<void(const std::string& file)> onScreenshot;
 
-  bool stopRequested() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
+  bool stopRequested() const override { return signalled() || outputError_ != 0; }
 
  private:
+  bool signalled() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
+  void noteOutput(bool written);
   void apply(const ReplayEvent& event);
   void pollStandardInput(bool block);
 
@@ -55,6 +57,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool echo_;
   bool stdinEnded_ = false;
   bool stdinIsTerminal_ = false;
+  int outputError_ = 0;  // errno of the first failed write to standard output
 };
 
 }  // namespace vx::host

@@ -50,6 +50,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // RunHooks
   uint64_t beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_; }
+  bool stopRequested() const override { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
 
   // Whether the last pass did nothing but wait (set by the caller, who knows the interpreter);
   // then the next pass waits for the host's events up to a frame.
@@ -59,7 +60,6 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   WindowHost(machine::Machine& machine, const WindowSettings& settings,
              const volatile std::sig_atomic_t* stopFlag);
   bool create(std::string& error);
-  bool stopRequested() const { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
 
   void frameIfDue();
   void presentFrame();

@@ -1,0 +1,35 @@
+#include "Signals.h"
+
+#include <signal.h>
+
+namespace vx::app {
+
+namespace {
+
+// The one piece of state a signal handler can reach.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void requestStop(int signal) { stopSignal = signal; }
+
+constexpr int kStopSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+void handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read or write returns
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+const volatile std::sig_atomic_t* installStopSignals() {
+  for (int signal : kStopSignals) handle(signal, requestStop);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, requestStop);
+  handle(SIGPIPE, SIG_IGN);
+  handle(SIGXFSZ, SIG_IGN);
+  return &stopSignal;
+}
+
+}  // namespace vx::app
