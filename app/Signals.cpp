@@ -22,11 +22,19 @@ void handle(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// A signal ignored when the program started stays ignored: nohup's SIGHUP, and SIGINT and
+// SIGQUIT of a job a shell started in the background.
+void stopOn(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  handle(signal, requestStop);
+}
+
 }  // namespace
 
 const volatile std::sig_atomic_t* installStopSignals() {
-  for (int signal : kStopSignals) handle(signal, requestStop);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, requestStop);
+  for (int signal : kStopSignals) stopOn(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) stopOn(signal);
   handle(SIGPIPE, SIG_IGN);
   handle(SIGXFSZ, SIG_IGN);
   return &stopSignal;

@@ -7,7 +7,8 @@ namespace vx::app {
 // Ctrl+C, SIGTERM, SIGHUP (the terminal closed), SIGQUIT and the other signals whose default
 // is to end the process, the real-time ones included. The program then ends as a stop does
 // (status 4), deleting its copies. SIGPIPE and SIGXFSZ are ignored: the write they stand for
-// fails instead, and a failed write on standard output is a stop as well.
+// fails instead, and a failed write on standard output is a stop as well. A signal that was
+// ignored when the program started (nohup, a job started in the background) stays ignored.
 //
 // The handlers interrupt a blocking call instead of resuming it, so a program blocked on a
 // pipe that nobody reads still ends. Returns the flag the handlers raise.

@@ -45,6 +45,10 @@ void Interpreter::runLine() {
   }
   LineCache& cache = files_[size_t(CurrentScript)]->cache;
   const CachedLine* cached = cache.find(LinePosition);
+  if (cached == nullptr && cache.full()) {
+    runPlainLine();
+    return;
+  }
   if (cached != nullptr) {
     setPosition(cached->next);
   } else {
