@@ -17,7 +17,7 @@
 #include "host/Replay.h"
 #include "host/TextDump.h"
 #if VORANEX_HAS_WINDOW
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 #endif
 #include "machine/Machine.h"
 #include "platform/Errors.h"
@@ -55,9 +55,7 @@ std::string windowTitle(const vx::app::Options& options) {
 }
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
   using namespace vx;
   std::string error;
   auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -155,4 +153,18 @@ int main(int argc, char** argv) {
   if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
     std::cerr << "voranex: cannot write " << *options->textDump << "\n";
   return status;
+}
+
+}  // namespace
+
+// The run itself leaves through the program's clean-up path whatever happens; what can still
+// fail around it (reading the input, the pictures written afterwards) fails only for want of
+// memory, and is the fatal error "Out of memory" too.
+int main(int argc, char** argv) {
+  try {
+    return runProgram(argc, argv);
+  } catch (...) {
+    std::fputs("voranex: Out of memory\n", stderr);
+    return vx::platform::exit_status::kFatal;
+  }
 }

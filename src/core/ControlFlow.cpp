@@ -55,64 +55,67 @@ bool compareStrings(Operator op, const std::string& a, const std::string& b) { r
 
 }  // namespace
 
-void Interpreter::SkipBlock(std::string_view terminator) {
+void Interpreter::SkipBlock(Script& script, std::string_view terminator) {
   const BlockTexts texts = textsOf(terminator);
-  auto& files = platform_.files();
-  const uint32_t start = position();
+  ScriptCopy& copy = script.copy;
+  const uint32_t start = copy.position();
   int nesting = 0;
-  while (!files.atEnd(CurrentScript)) {
+  while (!copy.atEnd()) {
     platform_.console().pace();
-    std::string l = normaliseLine(readCopyLine());
+    const std::string l = normaliseLine(copy.readLine());
     if (startsWith(l, texts.closing)) {
       if (nesting == 0) return;
       --nesting;
     }
     if (startsWith(l, texts.opening)) ++nesting;
   }
-  setPosition(start);  // no closing line: as if nothing had been skipped
+  copy.setPosition(start);  // no closing line: as if nothing had been skipped
 }
 
-void Interpreter::ifStatement() {
+void Interpreter::ifStatement(const Line& line) {
   std::string_view a = token(2);
   const Operator op = operatorOf(token(3));
   if (a.empty() || op == Operator::None) return;
+  expr::Evaluator& eval = line.eval;
   const char type = a.back();
   bool result;
   if (type == '"' || type == '$') {
-    result = compareStrings(op, evalString(2, 2), evalString(4, 4));
+    result = compareStrings(op, eval.EvaluateString(2, 2), eval.EvaluateString(4, 4));
   } else if ((type >= '0' && type <= '9') || type == '%') {
-    result = holds(op, evalInt(2, 2), evalInt(4, 4));
+    result = holds(op, eval.EvaluateInteger(2, 2), eval.EvaluateInteger(4, 4));
   } else if (type == '#') {
-    result = holds(op, evaluator.EvaluateDouble(2, 2), evaluator.EvaluateDouble(4, 4));
+    result = holds(op, eval.EvaluateDouble(2, 2), eval.EvaluateDouble(4, 4));
   } else {
     return;  // no comparison of this type: the block runs
   }
-  if (!result) SkipBlock("end if");
+  if (!result) SkipBlock(line.script, "end if");
 }
 
-void Interpreter::selectStatement() {
-  const int count = TokenBuffer.count;
+void Interpreter::selectStatement(const Line& line) {
+  const int count = tokens_.count;
+  expr::Evaluator& eval = line.eval;
   const bool strings = !token(3).empty() && (token(3).back() == '"' || token(3).back() == '$');
-  const std::string textSelector = strings ? evalString(3, count) : std::string();
-  const int16_t selector = strings ? 0 : evalInt(3, count);
+  const std::string textSelector = strings ? eval.EvaluateString(3, count) : std::string();
+  const int16_t selector = strings ? 0 : eval.EvaluateInteger(3, count);
 
   auto matches = [&](Operator op, int k) {
-    return strings ? compareStrings(op, textSelector, evalString(k, k)) : holds(op, selector, evalInt(k, k));
+    return strings ? compareStrings(op, textSelector, eval.EvaluateString(k, k))
+                   : holds(op, selector, eval.EvaluateInteger(k, k));
   };
-  auto& files = platform_.files();
-  while (!files.atEnd(CurrentScript)) {
+  ScriptCopy& copy = line.script.copy;
+  while (!copy.atEnd()) {
     platform_.console().pace();
-    CurrentLine = normaliseLine(readCopyLine());
-    if (startsWith(CurrentLine, "select")) {
-      SkipBlock("end select");
+    std::string text = normaliseLine(copy.readLine());
+    if (startsWith(text, "select")) {
+      SkipBlock(line.script, "end select");
       continue;
     }
-    if (startsWith(CurrentLine, "end select")) return;
-    if (!startsWith(CurrentLine, "case")) continue;
-    TokenBuffer.count = 1;
-    TokenizeLine(CurrentLine, TokenBuffer, line, CurrentScript);
+    if (startsWith(text, "end select")) return;
+    if (!startsWith(text, "case")) continue;
+    tokens_.count = 1;
+    TokenizeLine(text, tokens_, lineState_, line.script.number);
     if (token(2) == "else") return;
-    for (int i = 2; i <= TokenBuffer.count; ++i) {
+    for (int i = 2; i <= tokens_.count; ++i) {
       if (token(i) == "is") {
         const Operator op = operatorOf(token(i + 1));
         if (op != Operator::None && matches(op, i + 2)) return;
@@ -124,82 +127,82 @@ void Interpreter::selectStatement() {
   }
 }
 
-void Interpreter::doStatement() {
-  ScriptEntry& s = current();
-  if (s.loopStack[size_t(s.loopDepth)] == LinePosition) return;  // the loop came back here
-  if (s.loopDepth >= ScriptEntry::kLoopLevels) throw platform::RuntimeError{platform::kSubscriptOutOfRange};
-  s.loopStack[size_t(++s.loopDepth)] = LinePosition;
+// Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
+// level already (the loop came back to its line). True when a level was opened.
+bool Interpreter::pushLoop(ScriptEntry& entry, uint32_t linePosition) {
+  if (entry.loopStack[size_t(entry.loopDepth)] == linePosition) return false;
+  if (entry.loopDepth >= ScriptEntry::kLoopLevels) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  entry.loopStack[size_t(++entry.loopDepth)] = linePosition;
+  return true;
 }
 
-void Interpreter::jumpBack() {
-  ScriptEntry& s = current();
-  if (s.loopDepth < 1) throw platform::RuntimeError{platform::kSubscriptOutOfRange};
-  setPosition(s.loopStack[size_t(s.loopDepth)]);
+void Interpreter::jumpBack(Script& script) {
+  const ScriptEntry& entry = script.entry;
+  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
 }
 
-void Interpreter::popLevel() {
-  ScriptEntry& s = current();
-  if (s.loopDepth < 1) throw platform::RuntimeError{platform::kSubscriptOutOfRange};
-  --s.loopDepth;
+void Interpreter::popLevel(ScriptEntry& entry) {
+  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  --entry.loopDepth;
 }
 
-void Interpreter::loopStatement() {
-  const int count = TokenBuffer.count;
+void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.position); }
+
+void Interpreter::loopStatement(const Line& line) {
+  const int count = tokens_.count;
   if (count == 1) {
-    jumpBack();
+    jumpBack(line.script);
     return;
   }
-  const int ci = line.ComparisonIndex;
+  expr::Evaluator& eval = line.eval;
+  const int ci = lineState_.ComparisonIndex;
   const Operator op = operatorOf(token(ci));
   bool ended = false;
   if (op != Operator::None) {
     std::string_view left = token(3);
     if (!left.empty() && left.back() == '$')
-      ended = compareStrings(op, evalString(3, ci - 1), evalString(ci + 1, count));
+      ended = compareStrings(op, eval.EvaluateString(3, ci - 1), eval.EvaluateString(ci + 1, count));
     else
-      ended = holds(op, evalInt(3, ci - 1), evalInt(ci + 1, count));
+      ended = holds(op, eval.EvaluateInteger(3, ci - 1), eval.EvaluateInteger(ci + 1, count));
   }
-  if (ended) popLevel();
-  else jumpBack();
+  if (ended) popLevel(line.entry());
+  else jumpBack(line.script);
 }
 
-void Interpreter::forStatement() {
+void Interpreter::forStatement(const Line& line) {
+  expr::Evaluator& eval = line.eval;
   std::string_view counter = token(2);
-  int32_t* hint = TokenBuffer.hint(2);
-  int16_t cur = variables.GetIntegerVariable(counter, hint);
-  const int16_t start = evalInt(4, 4);
-  const int16_t end = evalInt(6, 6);
-  ScriptEntry& s = current();
-  if (s.loopStack[size_t(s.loopDepth)] != LinePosition) {
-    if (s.loopDepth >= ScriptEntry::kLoopLevels) throw platform::RuntimeError{platform::kSubscriptOutOfRange};
-    s.loopStack[size_t(++s.loopDepth)] = LinePosition;
-    cur = start;
-  }
+  expr::TokenHint* hint = tokens_.hint(2);
+  int16_t cur = eval.variables().GetIntegerVariable(counter, hint);
+  const int16_t start = eval.EvaluateInteger(4, 4);
+  const int16_t end = eval.EvaluateInteger(6, 6);
+  if (pushLoop(line.entry(), line.position)) cur = start;
   bool down = false;
-  if (TokenBuffer.count == 8) {
-    const int16_t step = evalInt(8, 8);
+  if (tokens_.count == 8) {
+    const int16_t step = eval.EvaluateInteger(8, 8);
     cur = int16_t(uint16_t(cur) + uint16_t(step));
     down = step < 0;
   } else {
     cur = int16_t(uint16_t(cur) + 1u);
   }
   if ((!down && end < cur) || (down && end > cur)) {
-    SkipBlock("next");
-    popLevel();
+    SkipBlock(line.script, "next");
+    popLevel(line.entry());
   }
-  variables.SetIntegerVariable(counter, cur, hint);
+  eval.variables().SetIntegerVariable(counter, cur, hint);
 }
 
-void Interpreter::exitStatement() {
+void Interpreter::exitStatement(const Line& line) {
   std::string_view what = token(2);
   if (what == "for") {
-    popLevel();
-    SkipBlock("next");
+    popLevel(line.entry());
+    SkipBlock(line.script, "next");
   } else if (what == "do") {
-    popLevel();
-    SkipBlock("loop");
+    popLevel(line.entry());
+    SkipBlock(line.script, "loop");
   } else if (what == "gui") {
-    desktop.ExitStatement(TokenBuffer, evaluator, variables);
+    desktop_.ExitStatement(tokens_, line.eval);
   }
 }
 

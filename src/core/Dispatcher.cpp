@@ -4,44 +4,46 @@
 
 namespace vx::core {
 
-void Interpreter::ExecuteStatement() { dispatch(keywordOf(token(1))); }
-
-void Interpreter::dispatch(Keyword keyword) {
+void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
+  expr::Evaluator& eval = line.eval;
   switch (keyword) {
     case Keyword::Beep: platform_.console().beep(); return;
-    case Keyword::Case: SkipBlock("end select"); return;
+    case Keyword::Case: SkipBlock(line.script, "end select"); return;
     case Keyword::Cls: clsStatement(); return;
-    case Keyword::Color: colorStatement(); return;
-    case Keyword::Def: defStatement(); return;
-    case Keyword::Do: doStatement(); return;
-    case Keyword::Draw: desktop.DrawStatement(TokenBuffer, evaluator, variables); return;
-    case Keyword::End: endStatement(); return;
-    case Keyword::Exit: exitStatement(); return;
-    case Keyword::For: forStatement(); return;
-    case Keyword::Get: desktop.GetStatement(TokenBuffer, evaluator, variables); return;
-    case Keyword::If: ifStatement(); return;
-    case Keyword::Init: desktop.InitStatement(TokenBuffer, evaluator, variables); return;
-    case Keyword::Let: assign(token(2), 4); return;
-    case Keyword::Locate: locateStatement(); return;
-    case Keyword::Loop: loopStatement(); return;
-    case Keyword::Next: jumpBack(); return;
-    case Keyword::Open: openStatement(); return;
+    case Keyword::Color:
+      desktop_.ColorStatement(tokens_, eval, line.entry().foreColour, line.entry().backColour);
+      return;
+    case Keyword::Def: defStatement(line); return;
+    case Keyword::Do: doStatement(line); return;
+    case Keyword::Draw: desktop_.DrawStatement(tokens_, eval); return;
+    case Keyword::End: endStatement(line); return;
+    case Keyword::Exit: exitStatement(line); return;
+    case Keyword::For: forStatement(line); return;
+    case Keyword::Get: desktop_.GetStatement(tokens_, eval); return;
+    case Keyword::If: ifStatement(line); return;
+    case Keyword::Init: desktop_.InitStatement(tokens_, eval); return;
+    case Keyword::Let: assign(line, token(2), 4); return;
+    case Keyword::Locate: locateStatement(line); return;
+    case Keyword::Loop: loopStatement(line); return;
+    case Keyword::Next: jumpBack(line.script); return;
+    case Keyword::Open: openStatement(line); return;
     case Keyword::Out:
-      platform_.access().out(uint16_t(evalInt(2, 2)), uint8_t(evalInt(3, 3)));
+      platform_.access().out(uint16_t(eval.EvaluateInteger(2, 2)), uint8_t(eval.EvaluateInteger(3, 3)));
       return;
     case Keyword::Poke:
-      platform_.access().poke(segmentInForce(), uint16_t(evalInt(2, 2)), uint8_t(evalInt(3, 3)));
+      platform_.access().poke(segmentInForce(), uint16_t(eval.EvaluateInteger(2, 2)),
+                              uint8_t(eval.EvaluateInteger(3, 3)));
       return;
-    case Keyword::Print: printStatement(); return;
-    case Keyword::Randomize: randomizeStatement(); return;
-    case Keyword::Reset: desktop.ResetStatement(TokenBuffer, evaluator, variables); return;
-    case Keyword::Select: selectStatement(); return;
-    case Keyword::Set: desktop.SetStatement(TokenBuffer, evaluator, variables); return;
-    case Keyword::Sleep: sleepStatement(); return;
+    case Keyword::Print: printStatement(line); return;
+    case Keyword::Randomize: randomizeStatement(line); return;
+    case Keyword::Reset: desktop_.ResetStatement(tokens_, eval); return;
+    case Keyword::Select: selectStatement(line); return;
+    case Keyword::Set: desktop_.SetStatement(tokens_, eval); return;
+    case Keyword::Sleep: sleepStatement(line); return;
     case Keyword::System: systemStatement(); return;
-    case Keyword::Wait: waitStatement(); return;
+    case Keyword::Wait: waitStatement(line); return;
     case Keyword::None:
-      if (token(2) == "=") assign(token(1), 3);
+      if (token(2) == "=") assign(line, token(1), 3);
       return;
   }
 }

@@ -1,19 +1,49 @@
 #include "core/Interpreter.h"
 
+#include "core/Normalise.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
 Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions options)
-    : platform_(platform), evaluator(TokenBuffer, variables, platform, *this, random), display(platform),
-      options_(options) {}
+    : platform_(platform), options_(options), display_(platform), desktop_(platform, display_) {}
 
 Interpreter::~Interpreter() = default;
 
+Script* Interpreter::scriptAt(int16_t number) {
+  return number >= 1 && number < int16_t(scripts_.size()) ? &scripts_[size_t(number)] : nullptr;
+}
+
+const Script* Interpreter::script(int16_t number) const {
+  return number >= 1 && number < int16_t(scripts_.size()) ? &scripts_[size_t(number)] : nullptr;
+}
+
+expr::Evaluator Interpreter::evaluatorFor(const Script& script) {
+  return expr::Evaluator(tokens_, expr::ScriptVariables(variables_, script.number), platform_, *this, random_);
+}
+
 int16_t Interpreter::procStatus(int n) {
-  if (n < 0 || n >= int(ScriptTable.size())) throw platform::RuntimeError{platform::kSubscriptOutOfRange};
-  return ScriptTable[size_t(n)].status;
+  if (n < 0 || n >= int(scripts_.size())) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  return scripts_[size_t(n)].entry.status;
+}
+
+void Interpreter::runStatement(int16_t number, std::string_view text) {
+  Script* s = scriptAt(number);
+  if (s == nullptr) return;
+  std::string line = normaliseLine(text);
+  runningScript_ = number;
+  runningPosition_ = s->copy.position();
+  tokens_.count = 1;
+  lineState_.SemicolonSeen = 0;
+  TokenizeLine(line, tokens_, lineState_, number);
+  runTokenizedLine(*s, runningPosition_, keywordOf(token(1)));
+}
+
+std::string Interpreter::whereText() const {
+  const Script* s = script(runningScript_);
+  if (s == nullptr) return {};
+  return s->name + " line " + std::to_string(s->copy.lineNumberAt(runningPosition_));
 }
 
 }  // namespace vx::core

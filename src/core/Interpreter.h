@@ -1,22 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/Keywords.h"
-#include "core/LineCache.h"
-#include "core/ScriptEntry.h"
+#include "core/Script.h"
 #include "core/Tokenizer.h"
 #include "desktop/Desktop.h"
-#include "gfx/Display.h"
 #include "expr/Evaluator.h"
 #include "expr/ExpressionEnvironment.h"
 #include "expr/Random.h"
 #include "expr/TokenBuffer.h"
 #include "expr/VariableTables.h"
+#include "gfx/Display.h"
 
 namespace vx::platform {
 class Platform;
@@ -29,15 +26,17 @@ struct InterpreterOptions {
   bool lineCache = true;      // replay tokenized lines kept by file position
 };
 
-// The interpreter: the script table, the per-line state, the variable tables, and every
-// statement. Scripts advance one line each per pass; a script's file position in its copy is
-// its program counter.
+// The interpreter: the scripts, the per-line state, the variable tables, and every statement.
+// Scripts advance one line each per pass; a script's position in its copy is its program
+// counter.
 class Interpreter final : public expr::ExpressionEnvironment {
  public:
   static constexpr int kScriptLimit = 25;
 
   Interpreter(platform::Platform& platform, InterpreterOptions options = {});
   ~Interpreter() override;
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
 
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
@@ -46,103 +45,109 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // the failure was reported already (a copy that could not be made).
   const std::string& loadFailure() const { return loadFailure_; }
   void RunPass();
-  void ExecuteStatement();
 
+  // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
-  // Deletes the copy of every script still running (every exit path does this).
+  // Lines run and "sleep" lines that found no key during the last pass.
+  uint64_t linesLastPass() const { return linesThisPass_; }
+  uint64_t sleepsLastPass() const { return sleepsWaiting_; }
+  desktop::Desktop& desktop() { return desktop_; }
+  // Deletes the copy of every script still running (the program's clean-up path does this).
   void deleteRunningCopies();
   // Where the running line is, for the fatal error report ("DEMO.SCR line 12").
   std::string whereText() const;
 
-  platform::Platform& platform_;  // first: the members below are built on it
-
-  // The interpreter's state, named as the scripts' model names it.
-  std::vector<ScriptEntry> ScriptTable{1};
-  int16_t HighestScript = 0;
-  int16_t CurrentScript = 0;
-  std::string CurrentLine;
-  expr::TokenBuffer TokenBuffer;
-  LineState line;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
-  uint32_t LinePosition = 0;
-  uint16_t MemorySegment = 0;
-
-  expr::VariableTables variables{CurrentScript};
-  expr::RandomGenerator random;
-  expr::Evaluator evaluator;
-  gfx::Display display;
-  desktop::Desktop desktop{platform_, display};
+  // What tests look at: a script by number (nothing for a number never given), the highest
+  // number given so far and the variable tables; and a line of text run as a line of a script.
+  const Script* script(int16_t number) const;
+  int16_t highestScript() const { return int16_t(scripts_.size() - 1); }
+  const expr::VariableTables& variables() const { return variables_; }
+  void runStatement(int16_t number, std::string_view text);
 
   // ExpressionEnvironment
   int16_t procStatus(int n) override;
-  int16_t eventCode() override { return desktop.eventCode(); }
-  int16_t eventId() override { return desktop.eventId(); }
-  int16_t activeWindow() override { return desktop.activeWindow(); }
-  int16_t desktopActive() override { return desktop.desktopActive(); }
-  uint16_t memorySegment() override { return MemorySegment; }
-
-  // Control flow (also used by the statements).
-  void SkipBlock(std::string_view terminator);
+  int16_t eventCode() override { return desktop_.eventCode(); }
+  int16_t eventId() override { return desktop_.eventId(); }
+  int16_t activeWindow() override { return desktop_.activeWindow(); }
+  int16_t desktopActive() override { return desktop_.desktopActive(); }
+  uint16_t memorySegment() override { return memorySegment_; }
 
  private:
-  struct ScriptFiles {
-    std::string name;      // the script file as loaded
-    LineCache cache;
+  // The line being run, as its statement sees it: the script it belongs to, where it starts
+  // in the script's copy (`LinePosition`), and the evaluator of its tokens, which works with
+  // the script's variables.
+  struct Line {
+    Script& script;
+    uint32_t position;
+    expr::Evaluator& eval;
+    ScriptEntry& entry() const { return script.entry; }
   };
 
-  int16_t evalInt(int first, int last) { return evaluator.EvaluateInteger(first, last); }
-  std::string evalString(int first, int last) { return evaluator.EvaluateString(first, last); }
-  std::string_view token(int k) const { return TokenBuffer.get(k); }
-  ScriptEntry& current() { return ScriptTable[size_t(CurrentScript)]; }
+  Script* scriptAt(int16_t number);
+  expr::Evaluator evaluatorFor(const Script& script);
+  std::string_view token(int k) const { return tokens_.get(k); }
 
-  // One line of the current script: read, tokenized (or replayed from the cache), run.
-  void runLine();
-  void runPlainLine();
-  bool endsAtItsEnd();
-  void readAndTokenize();
-  void traceLine();
-  int lineNumberAt(int16_t script, uint32_t position) const;
-  uint32_t position() const;
-  void setPosition(uint32_t position);
-  std::string readCopyLine();
+  // One line of a script: read, tokenized (or replayed from the cache), run.
+  void runLine(Script& script);
+  void runPlainLine(Script& script, uint32_t position);
+  void runTokenizedLine(Script& script, uint32_t position, Keyword keyword);
+  bool endsAtItsEnd(Script& script);
+  void traceLine(const Script& script, uint32_t position, std::string_view text) const;
 
-  // Statements.
-  void assign(std::string_view target, int first);
-  void dispatch(Keyword keyword);
-  void printStatement();
-  void locateStatement();
+  // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
+  void ExecuteStatement(Keyword keyword, const Line& line);
+  void assign(const Line& line, std::string_view target, int first);
+  void printStatement(const Line& line);
+  void locateStatement(const Line& line);
   void clsStatement();
-  void randomizeStatement();
-  void sleepStatement();
-  void waitStatement();
-  void defStatement();
-  void colorStatement();
-  void ifStatement();
-  void selectStatement();
-  void doStatement();
-  void loopStatement();
-  void forStatement();
-  void jumpBack();
-  void popLevel();
-  void exitStatement();
-  void openStatement();
-  void endStatement();
+  void randomizeStatement(const Line& line);
+  void sleepStatement(const Line& line);
+  void waitStatement(const Line& line);
+  void defStatement(const Line& line);
+  void ifStatement(const Line& line);
+  void selectStatement(const Line& line);
+  void doStatement(const Line& line);
+  void loopStatement(const Line& line);
+  void forStatement(const Line& line);
+  void exitStatement(const Line& line);
+  void openStatement(const Line& line);
+  void endStatement(const Line& line);
   void systemStatement();
-  void endScript(int16_t number);
-  int16_t refuseLoad(std::string reason);
   uint16_t segmentInForce() const;
 
+  // Control flow on a script's copy and its loop stack.
+  void SkipBlock(Script& script, std::string_view terminator);
+  bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
+  void jumpBack(Script& script);
+  void popLevel(ScriptEntry& entry);
+  void endScript(Script& script);
+  void declarationPass(Script& script);
+  int16_t refuseLoad(std::string reason);
+
+  platform::Platform& platform_;
   InterpreterOptions options_;
-  // By script number; each in a block of its own, so cached lines stay in place as scripts are added.
-  std::vector<std::unique_ptr<ScriptFiles>> files_;
+
+  // By script number; entry 0 is never used. A deque: a script's record stays in place as
+  // scripts are added, so the buffer can show the tokens its line cache keeps.
+  std::deque<Script> scripts_{1};
   int runningScripts_ = 0;
   std::string loadFailure_;
+
+  // The per-line state shared by every script.
+  expr::TokenBuffer tokens_;
+  LineState lineState_;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
+  // The line being run (its script number and position), for the trace and the fatal report.
+  int16_t runningScript_ = 0;
+  uint32_t runningPosition_ = 0;
+
+  uint16_t memorySegment_ = 0;  // `MemorySegment`
+  expr::VariableTables variables_;
+  expr::RandomGenerator random_;
+  gfx::Display display_;
+  desktop::Desktop desktop_;
+
   uint64_t linesThisPass_ = 0;
   uint64_t sleepsWaiting_ = 0;
-
- public:
-  // Lines run and "sleep" lines that found no key during the last pass.
-  uint64_t linesLastPass() const { return linesThisPass_; }
-  uint64_t sleepsLastPass() const { return sleepsWaiting_; }
 };
 
 }  // namespace vx::core

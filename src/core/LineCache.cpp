@@ -18,7 +18,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
-  c.hints.assign(c.tokens.size(), -1);
+  c.hints.assign(c.tokens.size(), expr::TokenHint());
   c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.ComparisonIndex != kUntouchedIndex;
   c.comparisonIndex = probe.ComparisonIndex;

@@ -22,7 +22,7 @@ struct CachedLine {
   bool comment = false;
   std::string text;
   std::vector<std::string> tokens;  // tokens 1 to count
-  mutable std::vector<int32_t> hints;  // the evaluators' notes on each token
+  mutable std::vector<expr::TokenHint> hints;  // the evaluators' notes on each token
   int count = 1;
   Keyword keyword = Keyword::None;
   bool setsComparison = false;

@@ -51,7 +51,7 @@ bool Interpreter::FileExists(std::string_view name) { return platform_.files().e
 int16_t Interpreter::LoadScript(std::string_view name) {
   auto& files = platform_.files();
   loadFailure_.clear();
-  if (HighestScript >= kScriptLimit) return refuseLoad("too many scripts are running");
+  if (highestScript() >= kScriptLimit) return refuseLoad("too many scripts are running");
   if (!FileExists(name)) return refuseLoad("no such file");
   if (name.empty()) return refuseLoad("no name was given");
 
@@ -60,44 +60,42 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   // A name that matches only through wildcards, or a file that cannot be read, loads nothing.
   if (!files.openInput(n, name)) return refuseLoad(files.whyUnreadable(name));
 
-  if (n > HighestScript) {
-    HighestScript = int16_t(n);
-    ScriptTable.resize(size_t(n) + 1);
-    while (files_.size() <= size_t(n)) files_.push_back(std::make_unique<ScriptFiles>());
-  }
-  ScriptTable[size_t(n)] = ScriptEntry{};
-  ScriptEntry& entry = ScriptTable[size_t(n)];
-  entry.status = -1;
+  while (int(scripts_.size()) <= n) scripts_.emplace_back(int16_t(scripts_.size()));
+  tokens_.materialize();  // the buffer may show a line of the cache of the number's last script
+  Script& script = scripts_[size_t(n)];
+  script = Script(int16_t(n));
+  script.entry.status = -1;
   ++runningScripts_;
-  entry.foreColour = 7;
-  entry.backColour = 0;
-
-  ScriptFiles& script = *files_[size_t(n)];
+  script.entry.foreColour = 7;
+  script.entry.backColour = 0;
   script.name = std::string(name);
 
   std::string copy = normalisedCopy(files, n);
   files.close(n);
   std::string error;
-  if (!files.openCopy(n, std::move(copy), error)) {
+  if (!files.createCopy(n, copy, error)) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
     std::cerr << "voranex: " << error << std::endl;
-    entry.status = 0;
+    script.entry.status = 0;
     --runningScripts_;
     return 0;
   }
-  TokenBuffer.materialize();
-  script.cache.reset(files.contents(n)->size());
+  script.copy = ScriptCopy(std::move(copy));
+  script.cache.reset(script.copy.size());
+  declarationPass(script);
+  return int16_t(n);
+}
 
-  // Declaration pass: "dim" lines up to the "begin" line.
-  while (!files.atEnd(n)) {
-    TokenBuffer.count = 1;
-    CurrentLine = normaliseLine(files.readLine(n));
-    if (isCommentLine(CurrentLine)) continue;
-    splitAtSpaces(CurrentLine, TokenBuffer);
-    if (token(1) == "dim") variables.DeclareVariable(token(2), token(4), int16_t(n));
+// The "dim" lines up to the "begin" line; the copy is left at the line after it.
+void Interpreter::declarationPass(Script& script) {
+  while (!script.copy.atEnd()) {
+    tokens_.count = 1;
+    const std::string line = normaliseLine(script.copy.readLine());
+    if (isCommentLine(line)) continue;
+    splitAtSpaces(line, tokens_);
+    if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
     if (token(1) == "begin") break;
   }
-  return int16_t(n);
 }
 
 }  // namespace vx::core

@@ -1,5 +1,6 @@
 #include "core/Program.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "core/Interpreter.h"
@@ -18,32 +19,45 @@ std::string Program::startScriptName(const std::string& argument) {
 }
 
 int Program::run(const StartOptions& options) {
-  auto& console = platform_.console();
+  const int status = runUntilItEnds(options);
+  cleanUp();
+  return status;
+}
+
+// Every way out of the run comes back here with its exit status: the last script ended,
+// "system", a stop, a fatal error, or any other exception, which only the exhaustion of
+// memory can raise and which is reported as the fatal error "Out of memory".
+int Program::runUntilItEnds(const StartOptions& options) {
+  std::string name;
   try {
-    console.clearScreen();
-    std::string name;
-    if (options.scriptArgument && !options.scriptArgument->empty())
-      name = startScriptName(*options.scriptArgument);
-    else
-      name = console.readLine("Please enter File name to load: ");
-    if (interpreter_.LoadScript(name) == 0) return failedFirstLoad(name);
+    if (!loadFirstScript(options, name)) return failedFirstLoad(name);
     mainLoop(options.maxPasses);
-  } catch (const platform::ProgramEnd& end) {
-    endLikeSystem();
-    return stopWins(end.status);
+    return stopWins(platform::exit_status::kSystem);
   } catch (const platform::RuntimeError& error) {
     if (!hooks_.stopRequested()) reportFatal(error);
-    endLikeSystem();
+    return stopWins(error.status);
+  } catch (const platform::ProgramExit& exit) {
+    return stopWins(exit.status);
+  } catch (...) {
+    if (!hooks_.stopRequested()) reportFatal(platform::RuntimeError(platform::kOutOfMemory));
     return stopWins(platform::exit_status::kFatal);
   }
-  endLikeSystem();
-  return stopWins(platform::exit_status::kSystem);
 }
 
 // A stop that came while a line ran wins over what the rest of that line or a later one did
 // (a "system", a fatal error): the user asked to stop first.
 int Program::stopWins(int status) const {
   return hooks_.stopRequested() ? platform::exit_status::kStopped : status;
+}
+
+bool Program::loadFirstScript(const StartOptions& options, std::string& name) {
+  auto& console = platform_.console();
+  console.clearScreen();
+  if (options.scriptArgument && !options.scriptArgument->empty())
+    name = startScriptName(*options.scriptArgument);
+  else
+    name = console.readLine("Please enter File name to load: ");
+  return interpreter_.LoadScript(name) != 0;
 }
 
 int Program::failedFirstLoad(const std::string& name) {
@@ -54,20 +68,29 @@ int Program::failedFirstLoad(const std::string& name) {
   if (console.cursorColumn() != 1) console.writeText("", true);
   console.writeText("Error: File not found or is corrupted", true);
   console.writeText("Press any key to exit", true);
-  try {
-    console.waitKey();
-  } catch (const platform::ProgramEnd&) {
-    // No key can come (or the user stopped the program): the failed load is the outcome.
-  }
+  waitForAKey();
   return platform::exit_status::kLoadFailed;
+}
+
+// No key can come, or the user stopped the program: the wait ends, and what came before it
+// is the outcome.
+void Program::waitForAKey() {
+  try {
+    platform_.console().waitKey();
+  } catch (const platform::ProgramEnd&) {
+  }
 }
 
 void Program::mainLoop(uint64_t maxPasses) {
   uint64_t pass = 0;
   uint64_t nextHookPass = 1;
   auto runPass = [&] {
-    if (++pass > maxPasses && maxPasses != 0) throw platform::ProgramEnd{platform::exit_status::kStopped};
-    if (pass >= nextHookPass) nextHookPass = hooks_.beforePass(pass);
+    if (++pass > maxPasses && maxPasses != 0) platform::stopProgram();
+    if (pass >= nextHookPass) {
+      const PassPlan plan = hooks_.beforePass(pass);
+      if (plan.stop) platform::stopProgram();
+      nextHookPass = plan.nextCall;
+    }
     interpreter_.RunPass();
   };
   for (;;) {
@@ -78,7 +101,7 @@ void Program::mainLoop(uint64_t maxPasses) {
       do {
         runPass();
         if (interpreter_.desktopActive() != -1) break;
-        interpreter_.desktop.DesktopStep();
+        interpreter_.desktop().DesktopStep();
         // With no script left, the user can still drag windows while he can act at all.
         if (!interpreter_.anyScriptRunning() && !hooks_.userCanAct()) return;
       } while (true);
@@ -90,26 +113,47 @@ void Program::mainLoop(uint64_t maxPasses) {
     // satisfied.
     if (interpreter_.sleepsLastPass() == interpreter_.linesLastPass() && interpreter_.linesLastPass() > 0 &&
         !platform_.console().keysPossible())
-      throw platform::ProgramEnd{platform::exit_status::kStopped};
+      platform::stopProgram();
   }
 }
 
-void Program::endLikeSystem() {
-  interpreter_.desktop.Shutdown();  // back to text mode, the mouse routine and the store let go
-  auto& files = platform_.files();
-  files.flush();
-  files.closeAll();
-  interpreter_.deleteRunningCopies();
+// The one clean-up path: back to text mode, files flushed and closed, the copies of the
+// scripts still running deleted. Each step is tried even when one before it failed.
+void Program::cleanUp() noexcept {
+  try {
+    interpreter_.desktop().Shutdown();  // back to text mode, the mouse routine and the store let go
+  } catch (...) {
+  }
+  try {
+    auto& files = platform_.files();
+    files.flush();
+    files.closeAll();
+  } catch (...) {
+  }
+  try {
+    interpreter_.deleteRunningCopies();
+  } catch (...) {
+  }
 }
 
-void Program::reportFatal(const platform::RuntimeError& error) {
-  interpreter_.desktop.Shutdown();  // the report appears on the text screen
-  std::string where = interpreter_.whereText();
-  std::string report = error.message + (where.empty() ? std::string() : " in " + where);
-  auto& console = platform_.console();
-  if (console.cursorColumn() != 1) console.writeText("", true);
-  console.writeText(report, true);
-  std::cerr << "voranex: " << report << std::endl;
+// The text screen shows the message with the script and line (the display's own messages
+// stand alone, as they are written); standard error always has both.
+void Program::reportFatal(const platform::RuntimeError& error) noexcept {
+  try {
+    interpreter_.desktop().Shutdown();  // the report appears on the text screen
+    const std::string where = interpreter_.whereText();
+    const std::string located = error.message + (where.empty() ? std::string() : " in " + where);
+    auto& console = platform_.console();
+    if (console.cursorColumn() != 1) console.writeText("", true);
+    console.writeText(error.messageAlone ? error.message : located, true);
+    std::cerr << "voranex: " << located << std::endl;
+    if (error.waitForKey) waitForAKey();
+  } catch (...) {
+    // Not even the report could be made (memory is exhausted): the message alone, unformatted.
+    std::fputs("voranex: ", stderr);
+    std::fputs(error.message.c_str(), stderr);
+    std::fputs("\n", stderr);
+  }
 }
 
 }  // namespace vx::core

@@ -20,8 +20,8 @@ struct StartOptions {
 };
 
 // Start-up and the main loop: obtains the first script's name, loads it, then runs scheduler
-// passes until the program ends. Returns the exit status; every way out deletes the copies
-// of the scripts still running.
+// passes until the program ends. Returns the exit status. Every way out, whatever ends the
+// run, takes the one clean-up path, which deletes the copies of the scripts still running.
 class Program {
  public:
   Program(platform::Platform& platform, Interpreter& interpreter, RunHooks& hooks)
@@ -34,11 +34,14 @@ class Program {
   static std::string startScriptName(const std::string& argument);
 
  private:
+  int runUntilItEnds(const StartOptions& options);
+  bool loadFirstScript(const StartOptions& options, std::string& name);
   int failedFirstLoad(const std::string& name);
-  void mainLoop(uint64_t maxPasses);
-  void endLikeSystem();
   int stopWins(int status) const;
-  void reportFatal(const platform::RuntimeError& error);
+  void waitForAKey();
+  void mainLoop(uint64_t maxPasses);
+  void cleanUp() noexcept;
+  void reportFatal(const platform::RuntimeError& error) noexcept;
 
   platform::Platform& platform_;
   Interpreter& interpreter_;

@@ -3,14 +3,21 @@
 
 namespace vx::core {
 
-// What the main loop tells the front end, and asks it. The front end implements it.
+// The front end's answer before a pass.
+struct PassPlan {
+  bool stop = false;      // the user asked the program to stop (Ctrl+C, SIGTERM, a closed window)
+  uint64_t nextCall = 0;  // the pass before which the front end wants to be called again
+};
+
+// What the main loop tells the front end, and asks it. The front end implements it. Like the
+// machine's host link, it reports a stop by its answer and never throws: the main loop ends
+// the program.
 class RunHooks {
  public:
   virtual ~RunHooks() = default;
   // Just before scheduler pass `pass` (counted from 1) runs: replayed input is applied here.
-  // Returns the next pass before which the front end wants to be called again (at most a
-  // few hundred passes on, so that it still sees Ctrl+C).
-  virtual uint64_t beforePass(uint64_t pass) { return pass + 1; }
+  // The next call is at most a few hundred passes on, so that the front end still sees Ctrl+C.
+  virtual PassPlan beforePass(uint64_t pass) { return {false, pass + 1}; }
   // Whether the user can still do something (a window is open, replay events are left).
   // Asked when no script runs any more while the desktop is active.
   virtual bool userCanAct() { return false; }

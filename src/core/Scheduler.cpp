@@ -1,7 +1,6 @@
 #include <iostream>
 
 #include "core/Interpreter.h"
-#include "platform/FileService.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -12,96 +11,74 @@ namespace {
 constexpr uint64_t kLinesBetweenHostService = 4096;
 }  // namespace
 
-uint32_t Interpreter::position() const { return platform_.files().position(CurrentScript); }
-
-void Interpreter::setPosition(uint32_t p) { platform_.files().setPosition(CurrentScript, p); }
-
-std::string Interpreter::readCopyLine() { return platform_.files().readLine(CurrentScript); }
-
 void Interpreter::RunPass() {
-  const int16_t N = HighestScript;
+  const int16_t N = highestScript();
   linesThisPass_ = 0;
   sleepsWaiting_ = 0;
-  CurrentScript = 1;
-  while (CurrentScript <= N) {
-    if (line.ExclusiveScript > 0) CurrentScript = line.ExclusiveScript;
-    if (CurrentScript >= int16_t(ScriptTable.size()) || ScriptTable[size_t(CurrentScript)].status != -1) {
-      line.ExclusiveScript = 0;
-    } else {
-      runLine();
-      if (++linesThisPass_ % kLinesBetweenHostService == 0) platform_.console().serviceHost();
+  for (int16_t n = 1; n <= N; ++n) {
+    if (lineState_.ExclusiveScript > 0) n = lineState_.ExclusiveScript;
+    Script* s = scriptAt(n);
+    if (s == nullptr || !s->running()) {
+      lineState_.ExclusiveScript = 0;
+      continue;
     }
-    ++CurrentScript;
+    runLine(*s);
+    runningScript_ = 0;  // between lines, nothing is running
+    if (++linesThisPass_ % kLinesBetweenHostService == 0) platform_.console().serviceHost();
   }
 }
 
-void Interpreter::runLine() {
-  TokenBuffer.count = 1;
-  line.SemicolonSeen = 0;
-  LinePosition = position();
+void Interpreter::runLine(Script& script) {
+  const uint32_t position = script.copy.position();
+  runningScript_ = script.number;
+  runningPosition_ = position;
+  tokens_.count = 1;
+  lineState_.SemicolonSeen = 0;
   if (!options_.lineCache) {
-    runPlainLine();
+    runPlainLine(script, position);
     return;
   }
-  LineCache& cache = files_[size_t(CurrentScript)]->cache;
-  const CachedLine* cached = cache.find(LinePosition);
-  if (cached == nullptr && cache.full()) {
-    runPlainLine();
+  const CachedLine* cached = script.cache.find(position);
+  if (cached == nullptr && script.cache.full()) {
+    runPlainLine(script, position);
     return;
   }
   if (cached != nullptr) {
-    setPosition(cached->next);
+    script.copy.setPosition(cached->next);
   } else {
-    if (endsAtItsEnd()) return;
-    std::string text = readCopyLine();
-    cached = &cache.store(LinePosition, CachedLine::fromText(std::move(text), position()));
+    if (endsAtItsEnd(script)) return;
+    std::string text(script.copy.readLine());
+    cached = &script.cache.store(position, CachedLine::fromText(std::move(text), script.copy.position()));
   }
   if (cached->comment) return;
-  if (options_.trace) {
-    CurrentLine = cached->text;
-    traceLine();
-  }
-  cached->replay(TokenBuffer, line, CurrentScript);
-  dispatch(cached->keyword);
+  if (options_.trace) traceLine(script, position, cached->text);
+  cached->replay(tokens_, lineState_, script.number);
+  runTokenizedLine(script, position, cached->keyword);
 }
 
-void Interpreter::runPlainLine() {
-  if (endsAtItsEnd()) return;
-  CurrentLine = readCopyLine();
-  if (isCommentLine(CurrentLine)) return;
-  if (options_.trace) traceLine();
-  TokenizeLine(CurrentLine, TokenBuffer, line, CurrentScript);
-  ExecuteStatement();
+void Interpreter::runPlainLine(Script& script, uint32_t position) {
+  if (endsAtItsEnd(script)) return;
+  std::string text(script.copy.readLine());
+  if (isCommentLine(text)) return;
+  if (options_.trace) traceLine(script, position, text);
+  TokenizeLine(text, tokens_, lineState_, script.number);
+  runTokenizedLine(script, position, keywordOf(token(1)));
+}
+
+void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword) {
+  expr::Evaluator eval = evaluatorFor(script);
+  ExecuteStatement(keyword, Line{script, position, eval});
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.
-bool Interpreter::endsAtItsEnd() {
-  if (!platform_.files().atEnd(CurrentScript)) return false;
-  endScript(CurrentScript);
+bool Interpreter::endsAtItsEnd(Script& script) {
+  if (!script.copy.atEnd()) return false;
+  endScript(script);
   return true;
 }
 
-void Interpreter::traceLine() {
-  std::cerr << "script " << CurrentScript << " line " << lineNumberAt(CurrentScript, LinePosition)
-            << ": " << CurrentLine << "\n";
-}
-
-int Interpreter::lineNumberAt(int16_t script, uint32_t position) const {
-  const std::string* text = platform_.files().contents(script);
-  if (text == nullptr) return 0;
-  size_t offset = 0;
-  int number = 1;
-  while (offset < text->size() && offset + 1 < position) {
-    platform::nextLine(*text, offset);
-    if (offset + 1 <= position) ++number;
-  }
-  return number;
-}
-
-std::string Interpreter::whereText() const {
-  if (CurrentScript < 1 || CurrentScript >= int16_t(files_.size())) return {};
-  return files_[size_t(CurrentScript)]->name + " line " +
-         std::to_string(lineNumberAt(CurrentScript, LinePosition));
+void Interpreter::traceLine(const Script& script, uint32_t position, std::string_view text) const {
+  std::cerr << "script " << script.number << " line " << script.copy.lineNumberAt(position) << ": " << text << "\n";
 }
 
 }  // namespace vx::core

@@ -6,38 +6,35 @@
 
 namespace vx::core {
 
-void Interpreter::openStatement() {
+void Interpreter::openStatement(const Line& line) {
   if (token(4) != "script") return;
-  LoadScript(evalString(2, TokenBuffer.count));
+  LoadScript(line.eval.EvaluateString(2, tokens_.count));
 }
 
-void Interpreter::endStatement() {
-  if (TokenBuffer.count != 1) return;  // "end if", "end select", "end" with a comment
-  endScript(CurrentScript);
+void Interpreter::endStatement(const Line& line) {
+  if (tokens_.count != 1) return;  // "end if", "end select", "end" with a comment
+  endScript(line.script);
 }
 
-void Interpreter::endScript(int16_t number) {
-  if (ScriptTable[size_t(number)].status == -1) --runningScripts_;
-  ScriptTable[size_t(number)].status = 0;
-  platform_.files().deleteCopy(number);
-  TokenBuffer.materialize();  // the buffer may show a line of the cache about to go
-  files_[size_t(number)]->cache.reset(0);
+void Interpreter::endScript(Script& script) {
+  if (script.running()) --runningScripts_;
+  script.entry.status = 0;
+  platform_.files().deleteCopy(script.number);
+  tokens_.materialize();  // the buffer may show a line of the cache about to go
+  script.cache.reset(0);
+  script.copy = ScriptCopy();
 }
 
 void Interpreter::deleteRunningCopies() {
   auto& files = platform_.files();
-  for (int16_t n = 1; n <= HighestScript; ++n) {
-    if (ScriptTable[size_t(n)].status != -1) continue;
-    files.deleteCopy(n);
+  for (Script& script : scripts_) {
+    if (!script.running()) continue;
+    files.deleteCopy(script.number);
   }
 }
 
-void Interpreter::systemStatement() {
-  auto& files = platform_.files();
-  files.flush();
-  files.closeAll();
-  deleteRunningCopies();
-  throw platform::ProgramEnd{platform::exit_status::kSystem};
-}
+// The program's clean-up path, which every way out takes, closes every file, writes the
+// buffers out and deletes the copies of the running scripts.
+void Interpreter::systemStatement() { throw platform::ProgramEnd(platform::exit_status::kSystem); }
 
 }  // namespace vx::core

@@ -11,7 +11,6 @@
 namespace vx::expr {
 class Evaluator;
 class TokenBuffer;
-class VariableTables;
 }  // namespace vx::expr
 namespace vx::platform {
 class Platform;
@@ -52,22 +51,17 @@ class Desktop {
   // routine and frees every block of the store.
   void Shutdown();
 
-  // Statements. Each reads its operands from the tokens of the line by position.
-  void InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                     expr::VariableTables& vars);  // "init"
-  void ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                     expr::VariableTables& vars);  // "exit"
-  void SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                    expr::VariableTables& vars);  // "set"
-  void GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                    expr::VariableTables& vars);  // "get"
-  void ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                      expr::VariableTables& vars);  // "reset"
-  void DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                     expr::VariableTables& vars);  // "draw"
+  // Statements. Each reads its operands from the tokens of the line by position; the line's
+  // evaluator gives their values and stores results in the running script's variables.
+  void InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "init"
+  void ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "exit"
+  void SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "set"
+  void GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "get"
+  void ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "reset"
+  void DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "draw"
   // "color": the running script's text colours.
-  void ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                      expr::VariableTables& vars, int32_t& foreColour, int32_t& backColour);
+  void ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
+                      int32_t& backColour);
   // "cls" while the desktop runs: the active window's client area back to its fill colour.
   void ClearActiveWindow();
   // "print" while the desktop runs: text relative to the active window's top-left corner.
@@ -109,6 +103,7 @@ class Desktop {
   void saveClientArea(const WindowRecord& w);
   void restoreClientArea(const WindowRecord& w);
   void drawFrameOf(const WindowRecord& w, int16_t scheme);
+  void fillClientArea(const WindowRecord& w);  // with the client areas' grey
 
   platform::Platform& platform_;
   gfx::Display& display_;

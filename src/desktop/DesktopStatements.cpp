@@ -1,13 +1,11 @@
 #include "desktop/Desktop.h"
 #include "expr/Evaluator.h"
 #include "expr/TokenBuffer.h"
-#include "expr/VariableTables.h"
 
 namespace vx::desktop {
 
 // "init" "gui" w h bits: the desktop starts on a background of colour value 0.
-void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                            expr::VariableTables&) {
+void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   if (tokens.get(2) != "gui") return;
   int16_t w = eval.EvaluateInteger(3, 3);
   int16_t h = eval.EvaluateInteger(4, 4);
@@ -16,15 +14,13 @@ void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
   store_.SaveRect(0, 0, int16_t(w - 1), int16_t(h - 1), status_.backgroundHandle);
 }
 
-void Desktop::ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&,
-                            expr::VariableTables&) {
+void Desktop::ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
   if (tokens.get(2) == "gui") LeaveDesktop();
 }
 
 // "set" "window" | "button" | "active" "window" | "background". Windows, buttons and the
 // background need a running desktop; before "init" "gui" the lines store 0 or do nothing.
-void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                           expr::VariableTables& vars) {
+void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   std::string_view what = tokens.get(2);
   const bool running = status_.desktopActive == -1;
   if (what == "window") {
@@ -35,7 +31,7 @@ void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
       std::string title = eval.EvaluateString(9, 9);
       n = CreateWindow(x, y, width, height, title);
     }
-    vars.SetIntegerVariable(tokens.get(3), n);
+    eval.variables().SetIntegerVariable(tokens.get(3), n);
   } else if (what == "button") {
     int16_t b = 0;
     if (running) {
@@ -43,9 +39,9 @@ void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
       int16_t width = eval.EvaluateInteger(7, 7);
       int16_t scheme = eval.EvaluateInteger(9, 9), window = eval.EvaluateInteger(10, 10);
       std::string label = eval.EvaluateString(11, 11);
-      b = CreateButton(x, y, width, 20, label, scheme, window);
+      b = CreateButton(x, y, width, kButtonHeight, label, scheme, window);
     }
-    vars.SetIntegerVariable(tokens.get(3), b);
+    eval.variables().SetIntegerVariable(tokens.get(3), b);
   } else if (what == "active") {
     if (running && tokens.get(3) == "window") ActivateWindow(eval.EvaluateInteger(4, 4));
   } else if (what == "background") {
@@ -76,17 +72,15 @@ void Desktop::SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& ev
 
 // "get" name any "active" "window" value: stores the value of token 6 (a line too short to
 // have one stores 0).
-void Desktop::GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                           expr::VariableTables& vars) {
+void Desktop::GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   if (tokens.get(4) != "active" || tokens.get(5) != "window") return;
   int16_t value = tokens.count >= 6 ? eval.EvaluateInteger(6, 6) : 0;
-  vars.SetIntegerVariable(tokens.get(2), value);
+  eval.variables().SetIntegerVariable(tokens.get(2), value);
 }
 
-void Desktop::ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&,
-                             expr::VariableTables&) {
+void Desktop::ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
   if (tokens.get(2) != "event") return;
-  status_.eventCode = 0;
+  status_.eventCode = event_code::kNone;
   status_.eventId = 0;
 }
 

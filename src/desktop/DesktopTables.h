@@ -10,10 +10,32 @@ inline constexpr int kMaxWindows = 25;
 inline constexpr int kMaxRegions = 500;
 inline constexpr int kTitleLength = 20;
 
+// A window's title bar takes the rows from its top edge down to the frame line below the
+// title; the client area begins on the row after it and keeps this distance from the left,
+// right and bottom edges. A press on the title bar drags the window.
+inline constexpr int16_t kTitleBarHeight = 19;
+inline constexpr int16_t kClientInset = 2;
+inline constexpr int16_t kButtonHeight = 20;
+// The colour schemes of a window's frame.
+inline constexpr int16_t kInactiveFrameScheme = 2, kActiveFrameScheme = 3;
+
+// `WindowRecord::state`.
+namespace window_state {
+inline constexpr int16_t kFree = 0, kInactive = 1, kActive = 2;
+}
+// `ButtonRecord::state`.
+namespace button_state {
+inline constexpr int16_t kFree = 0, kUp = 1, kPressed = 2, kReleased = 3;
+}
+// `EventCode`: the last event, which the scripts read with "event".
+namespace event_code {
+inline constexpr int16_t kNone = 0, kButtonDown = 3, kButtonUp = 4;
+}
+
 struct WindowRecord {
   int16_t left = 0, top = 0, right = 0, bottom = 0;
   int16_t width = 0, height = 0;
-  int16_t state = 0;  // 0 free, 1 open and inactive, 2 open and active
+  int16_t state = window_state::kFree;
   std::string title;  // always 20 characters, filled with spaces
   uint16_t imageHandle = 0;
 };
@@ -28,7 +50,7 @@ struct ButtonRegion {
 
 struct ButtonRecord {
   int16_t width = 0, height = 0;
-  int16_t state = 0;  // 0 free, 1 up, 2 pressed, 3 released
+  int16_t state = button_state::kFree;
   int16_t region = 0;
   int16_t scheme = 0;
 };
@@ -47,6 +69,9 @@ struct WindowTables {
   int16_t clickOffsetX = 0, clickOffsetY = 0;
 };
 
+// Whether a window is large enough to have a client area at all.
+bool hasClientArea(const WindowRecord& w);
+
 struct Rect {
   int16_t left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -63,7 +88,7 @@ struct DesktopStatus {
   int16_t hitWindow = 0;
   int16_t desktopState = 0;  // 0 idle, 1 flip pending, 2 dragging, 3 button held, 4 released
   int16_t dragTarget = 0;
-  int16_t eventCode = 0, eventId = 0;
+  int16_t eventCode = event_code::kNone, eventId = 0;
   Rect dragRect;
   std::array<uint16_t, 4> dragEdgeHandles{};  // top, right, bottom, left
 };

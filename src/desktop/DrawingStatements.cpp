@@ -20,8 +20,8 @@ gfx::ColourValue Desktop::ColourOperand(const expr::TokenBuffer& tokens, expr::E
 }
 
 // "color" fore back: text-colour numbers in text mode, colour values on the desktop.
-void Desktop::ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                             expr::VariableTables&, int32_t& foreColour, int32_t& backColour) {
+void Desktop::ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
+                             int32_t& backColour) {
   if (status_.desktopActive != -1) {
     foreColour = eval.EvaluateInteger(2, 2);
     backColour = eval.EvaluateInteger(3, 3);
@@ -33,8 +33,7 @@ void Desktop::ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& e
 }
 
 // "draw" "box" | "fillbox" x1 y1 x2 y2 colour, relative to the active window's corner.
-void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
-                            expr::VariableTables&) {
+void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   HideCursor();
   std::string_view shape = tokens.get(2);
   if (shape == "box" || shape == "fillbox") {
@@ -55,10 +54,9 @@ void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
 void Desktop::ClearActiveWindow() {
   if (tables_.activeWindow == 0) return;
   const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
-  if (w.width < 4 || w.height < 21) return;
+  if (!hasClientArea(w)) return;
   HideCursor();
-  display_.FillBox(int16_t(w.left + 2), int16_t(w.top + 19), int16_t(w.right - 2),
-                   int16_t(w.bottom - 2), display_.RgbToColour(132, 132, 132));
+  fillClientArea(w);
   ShowCursor();
 }
 

@@ -74,7 +74,7 @@ void Desktop::DesktopStep() {
   if (s.mouseButtons > 0 && s.desktopState == desktop_state::kIdle) {
     s.hitWindow = HitTestWindows();
     if (s.hitWindow != tables_.activeWindow) ActivateWindow(s.hitWindow);
-    if (s.hitWindow > 0 && tables_.clickOffsetY < 19) {
+    if (s.hitWindow > 0 && tables_.clickOffsetY < kTitleBarHeight) {
       const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
       s.desktopState = desktop_state::kDragging;
       s.dragTarget = tables_.activeWindow;
@@ -94,9 +94,9 @@ void Desktop::DesktopStep() {
       int16_t r = HitTestButtons();
       if (r > 0 && tables_.buttonRegionTable[size_t(r)].inUse == 1) {
         s.desktopState = desktop_state::kButtonHeld;
-        s.eventCode = 3;
+        s.eventCode = event_code::kButtonDown;
         s.dragTarget = s.eventId = tables_.buttonRegionTable[size_t(r)].buttonId;
-        tables_.buttonTable[size_t(s.dragTarget)].state = 2;
+        tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kPressed;
         DrawButton(s.dragTarget, tables_.activeWindow);
       }
     }
@@ -115,15 +115,15 @@ void Desktop::DesktopStep() {
     case desktop_state::kButtonHeld:
       if (s.mouseButtons == 0) {
         s.desktopState = desktop_state::kButtonReleased;
-        tables_.buttonTable[size_t(s.dragTarget)].state = 1;
+        tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
         DrawButton(s.dragTarget, tables_.activeWindow);
-        tables_.buttonTable[size_t(s.dragTarget)].state = 3;
+        tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kReleased;
       }
       break;
     case desktop_state::kButtonReleased:
-      tables_.buttonTable[size_t(s.dragTarget)].state = 1;
+      tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
       s.eventId = s.dragTarget;
-      s.eventCode = 4;
+      s.eventCode = event_code::kButtonUp;
       s.desktopState = desktop_state::kIdle;
       s.dragTarget = 0;
       break;
@@ -196,7 +196,7 @@ void Desktop::redrawDesktop() {
   store_.RestoreRect(0, 0, status_.backgroundHandle);
   for (int p = 1; p <= tables_.windowCount; ++p) {
     const WindowRecord& w = tables_.windowTable[size_t(tables_.zOrderList[size_t(p)])];
-    drawFrameOf(w, p == tables_.windowCount ? 3 : 2);
+    drawFrameOf(w, p == tables_.windowCount ? kActiveFrameScheme : kInactiveFrameScheme);
     restoreClientArea(w);
   }
 }
@@ -207,14 +207,14 @@ void Desktop::LeaveDesktop() {
   if ((s.desktopState == desktop_state::kButtonHeld ||
        s.desktopState == desktop_state::kButtonReleased) &&
       s.dragTarget > 0)
-    tables_.buttonTable[size_t(s.dragTarget)].state = 1;
+    tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
   s.desktopState = desktop_state::kIdle;
   s.dragTarget = 0;
   store_.XmsFree(s.backgroundHandle);
   s.backgroundHandle = 0;
   for (int i = 1; i <= tables_.windowCount; ++i) {
     WindowRecord& w = tables_.windowTable[size_t(i)];
-    if (w.state == 0) continue;
+    if (w.state == window_state::kFree) continue;
     store_.XmsFree(w.imageHandle);
     w.imageHandle = 0;
   }

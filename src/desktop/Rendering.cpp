@@ -64,7 +64,7 @@ void Desktop::DrawButton(int16_t id, int16_t window) {
   HideCursor();
   display_.FillBox(int16_t(x1 + 1), int16_t(y1 + 1), int16_t(x2 - 1), int16_t(y2 - 1),
                    SchemeColour(s, 1));
-  const bool up = button.state == 1;
+  const bool up = button.state == button_state::kUp;
   const gfx::ColourValue outline = SchemeColour(s, up ? 2 : 3), edge = SchemeColour(s, up ? 3 : 2);
   display_.DrawBox(x1, y1, x2, y2, outline);
   display_.DrawLine(x2, y1, x2, y2, edge, kSolid);

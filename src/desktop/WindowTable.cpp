@@ -17,21 +17,31 @@ std::string_view trimmedTitle(const std::string& title) {
   return end == std::string::npos ? std::string_view() : std::string_view(title).substr(0, end + 1);
 }
 
-// A window narrower than 4 or lower than 21 pixels has no client area.
-bool hasClientArea(const WindowRecord& w) {
-  return w.width >= 4 && w.height >= 21;
-}
-
 }  // namespace
+
+// A window narrower than its two side insets or lower than its title bar and bottom inset
+// has no client area.
+bool hasClientArea(const WindowRecord& w) {
+  return w.width >= 2 * kClientInset && w.height >= kTitleBarHeight + kClientInset;
+}
 
 void Desktop::saveClientArea(const WindowRecord& w) {
   if (hasClientArea(w))
-    store_.SaveRect(int16_t(w.left + 2), int16_t(w.top + 19), int16_t(w.right - 2),
-                    int16_t(w.bottom - 2), w.imageHandle);
+    store_.SaveRect(int16_t(w.left + kClientInset), int16_t(w.top + kTitleBarHeight),
+                    int16_t(w.right - kClientInset), int16_t(w.bottom - kClientInset),
+                    w.imageHandle);
 }
 
 void Desktop::restoreClientArea(const WindowRecord& w) {
-  if (hasClientArea(w)) store_.RestoreRect(int16_t(w.left + 2), int16_t(w.top + 19), w.imageHandle);
+  if (hasClientArea(w))
+    store_.RestoreRect(int16_t(w.left + kClientInset), int16_t(w.top + kTitleBarHeight),
+                       w.imageHandle);
+}
+
+void Desktop::fillClientArea(const WindowRecord& w) {
+  display_.FillBox(int16_t(w.left + kClientInset), int16_t(w.top + kTitleBarHeight),
+                   int16_t(w.right - kClientInset), int16_t(w.bottom - kClientInset),
+                   display_.RgbToColour(132, 132, 132));
 }
 
 void Desktop::drawFrameOf(const WindowRecord& w, int16_t scheme) {
@@ -42,22 +52,21 @@ int16_t Desktop::CreateWindow(int16_t x, int16_t y, int16_t width, int16_t heigh
                               std::string_view title) {
   if (tables_.windowCount >= kMaxWindows) return 0;
   int16_t n = 1;
-  while (tables_.windowTable[size_t(n)].state != 0) ++n;
+  while (tables_.windowTable[size_t(n)].state != window_state::kFree) ++n;
   ++tables_.windowCount;
   WindowRecord& w = tables_.windowTable[size_t(n)];
   w.left = x, w.top = y;
   w.right = int16_t(x + width), w.bottom = int16_t(y + height);
   w.width = width, w.height = height;
   w.title = fixedTitle(title);
-  w.state = 2;
+  w.state = window_state::kActive;
   w.imageHandle = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(width), uint16_t(height)));
   tables_.zOrderList[size_t(tables_.windowCount)] = n;
   if (tables_.activeWindow > 0) ActivateWindow(0);
   // The cursor is hidden here so that the saved client area does not hold its arrow.
   HideCursor();
   if (hasClientArea(w)) {
-    display_.FillBox(int16_t(x + 2), int16_t(y + 19), int16_t(x + width - 2),
-                     int16_t(y + height - 2), display_.RgbToColour(132, 132, 132));
+    fillClientArea(w);
     saveClientArea(w);
   }
   ActivateWindow(n);
@@ -66,14 +75,16 @@ int16_t Desktop::CreateWindow(int16_t x, int16_t y, int16_t width, int16_t heigh
 }
 
 void Desktop::ActivateWindow(int16_t n) {
-  if (n < 0 || n > kMaxWindows || (n > 0 && tables_.windowTable[size_t(n)].state == 0)) return;
+  if (n < 0 || n > kMaxWindows ||
+      (n > 0 && tables_.windowTable[size_t(n)].state == window_state::kFree))
+    return;
   HideCursor();
   if (tables_.activeWindow > 0) {
     WindowRecord& old = tables_.windowTable[size_t(tables_.activeWindow)];
     tables_.activeWindow = 0;
-    old.state = 1;
+    old.state = window_state::kInactive;
     saveClientArea(old);
-    drawFrameOf(old, 2);
+    drawFrameOf(old, kInactiveFrameScheme);
   }
   if (n == 0) {
     tables_.activeWindow = 0;
@@ -82,9 +93,9 @@ void Desktop::ActivateWindow(int16_t n) {
   }
   WindowRecord& w = tables_.windowTable[size_t(n)];
   tables_.activeWindow = n;
-  drawFrameOf(w, 3);
+  drawFrameOf(w, kActiveFrameScheme);
   restoreClientArea(w);
-  w.state = 2;
+  w.state = window_state::kActive;
   ShowCursor();
   if (tables_.windowCount == 1) return;
   int p = 1;
@@ -109,13 +120,15 @@ int16_t Desktop::HitTestWindows() {
 
 int16_t Desktop::CreateButton(int16_t x, int16_t y, int16_t width, int16_t height,
                               std::string_view label, int16_t scheme, int16_t window) {
-  if (window < 0 || window > kMaxWindows || tables_.windowTable[size_t(window)].state != 2)
+  if (window < 0 || window > kMaxWindows ||
+      tables_.windowTable[size_t(window)].state != window_state::kActive)
     return 0;
   int16_t r = 1;
   while (r <= kMaxRegions && tables_.buttonRegionTable[size_t(r)].inUse != 0) ++r;
   if (r > kMaxRegions) return 0;
   int16_t b = 1;
-  while (b <= tables_.buttonCount && tables_.buttonTable[size_t(b)].state != 0) ++b;
+  while (b <= tables_.buttonCount && tables_.buttonTable[size_t(b)].state != button_state::kFree)
+    ++b;
   if (b > tables_.buttonCount) {
     b = ++tables_.buttonCount;
     tables_.buttonTable.resize(size_t(b) + 1);
@@ -123,7 +136,7 @@ int16_t Desktop::CreateButton(int16_t x, int16_t y, int16_t width, int16_t heigh
   }
   tables_.buttonRegionTable[size_t(r)] = {x, y,     int16_t(x + width), int16_t(y + height), 1,
                                           b, window};
-  tables_.buttonTable[size_t(b)] = {width, height, 1, r, scheme};
+  tables_.buttonTable[size_t(b)] = {width, height, button_state::kUp, r, scheme};
   tables_.buttonLabels[size_t(b)] = std::string(label);
   DrawButton(b, window);
   return b;

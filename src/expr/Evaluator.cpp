@@ -11,9 +11,6 @@
 namespace vx::expr {
 namespace {
 
-// A token's hint at or above this holds the 16-bit value its literal reads as.
-constexpr int32_t kLiteralHint = VariableTables::kFirstForeignHint;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The exact quotient a / b (b not 0), rounded with halves to the even neighbour.
@@ -72,23 +69,22 @@ double Evaluator::Combine(double total, Operator op, double value) {
 }
 
 int16_t Evaluator::IntegerTerm(int& i) {
-  int32_t* hint = tokens_.hint(i);
-  if (hint != nullptr && *hint >= kLiteralHint) return int16_t(uint16_t(*hint - kLiteralHint));
+  TokenHint* hint = tokens_.hint(i);
+  if (hint != nullptr && hint->isLiteral()) return hint->literal();
   std::string_view t = tokens_.get(i);
   if (t.empty()) return 0;
   if (t.back() == '%') return variables_.GetIntegerVariable(t, hint);
   if (IntegerFunction f = IntegerFunctionNamed(t); f != IntegerFunction::None) return CallIntegerFunction(f, i);
   if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return IntegerMath(f, i);
   int16_t value = RoundToInteger(ReadNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
-  if (hint != nullptr) *hint = kLiteralHint + int32_t(uint16_t(value));  // a cached line's token reads the same again
+  if (hint != nullptr) hint->setLiteral(value);  // a cached line's token reads the same again
   return value;
 }
 
 int16_t Evaluator::EvaluateInteger(int first, int last) {
   // A single literal of a cached line reads as it did before.
   if (first == last)
-    if (const int32_t* hint = tokens_.hint(first); hint != nullptr && *hint >= kLiteralHint)
-      return int16_t(uint16_t(*hint - kLiteralHint));
+    if (const TokenHint* hint = tokens_.hint(first); hint != nullptr && hint->isLiteral()) return hint->literal();
   Nesting nesting(*this);
   if (!nesting.allowed()) return 0;
   int16_t total = 0;

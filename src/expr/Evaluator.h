@@ -23,6 +23,9 @@ enum class StringFunction : uint8_t;
 //
 // A function takes its arguments from the tokens after its name, one token each, also beyond
 // the end of the range; the scan goes on after its last argument.
+//
+// An evaluator works for one script: its variable look-ups go to that script's variables. It
+// is made for each line that runs.
 class Evaluator {
  public:
   // Bounds for hostile lines: functions nested in argument positions deeper than this, or
@@ -34,12 +37,14 @@ class Evaluator {
   // The longest string an evaluation builds; a longer one is a fatal "Out of string space".
   static constexpr size_t kLongestString = 32767;
 
-  Evaluator(const TokenBuffer& tokens, VariableTables& variables, platform::Platform& platform,
+  Evaluator(const TokenBuffer& tokens, ScriptVariables variables, platform::Platform& platform,
             ExpressionEnvironment& environment, RandomGenerator& random)
       : tokens_(tokens), variables_(variables), platform_(platform), environment_(environment),
         random_(random) {}
 
   int16_t EvaluateInteger(int first, int last);
+  // The variables of the script the evaluator works for (statements assign through it).
+  const ScriptVariables& variables() const { return variables_; }
   double EvaluateDouble(int first, int last);
   std::string EvaluateString(int first, int last);
 
@@ -97,7 +102,7 @@ class Evaluator {
   int lastStored(int last) const { return last < tokens_.size() ? last : tokens_.size() - 1; }
 
   const TokenBuffer& tokens_;
-  VariableTables& variables_;
+  ScriptVariables variables_;
   platform::Platform& platform_;
   ExpressionEnvironment& environment_;
   RandomGenerator& random_;

@@ -107,7 +107,7 @@ int16_t Evaluator::MemoryFunction(IntegerFunction function, int& i) {
       return int16_t(access.storeTemporaryString(StringArgument(++i)));
     case IntegerFunction::Fre: {
       StringArgument(++i);  // its value does not matter
-      size_t used = variables_.stringBytes();
+      size_t used = variables_.tables().stringBytes();
       size_t free = used < kStringSpace ? kStringSpace - used : 0;
       return int16_t(uint16_t(free));
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "expr/TokenHint.h"
+
 namespace vx::expr {
 
 // The tokens of the line being run, in elements 1 to `count` (`TokenCount`). Elements above
@@ -36,12 +38,12 @@ class TokenBuffer {
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
   // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  int32_t* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
+  TokenHint* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
   int size() const { return int(source_.size()); }
 
   // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
   // in place until the buffer is materialized. `count` becomes n.
-  void show(const std::string* tokens, int32_t* hints, int n) {
+  void show(const std::string* tokens, TokenHint* hints, int n) {
     grow(n);
     for (int k = 1; k <= n; ++k) {
       source_[size_t(k)] = tokens + (k - 1);
@@ -72,7 +74,7 @@ class TokenBuffer {
 
   std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
   std::vector<const std::string*> source_;
-  std::vector<int32_t*> hints_;
+  std::vector<TokenHint*> hints_;
 };
 
 }  // namespace vx::expr

@@ -13,39 +13,47 @@ void VariableTables::remember(Index& index, int16_t owner, std::string_view name
   index.emplace(Key{owner, std::string(name)}, record);  // keeps the first record of a pair
 }
 
-template <int Table, typename Record>
-size_t VariableTables::locate(std::vector<Record>& table, Index& index, std::string_view name, int32_t* hint) {
-  constexpr int32_t tag = int32_t(Table) << kHintTableShift;
-  constexpr int32_t recordMask = (int32_t(1) << kHintTableShift) - 1;
-  if (const Record* r = hinted(table, Table, hint)) return size_t(r - table.data());
-  long k = find(index, currentScript_, name);
+namespace {
+template <typename Record>
+constexpr TokenHint::Table tableOf() {
+  if constexpr (std::is_same_v<Record, IntegerVariable>) return TokenHint::Table::Integer;
+  else if constexpr (std::is_same_v<Record, DoubleVariable>) return TokenHint::Table::Double;
+  else return TokenHint::Table::String;
+}
+}  // namespace
+
+template <typename Record>
+size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name,
+                              TokenHint* hint) {
+  if (const Record* r = hinted(table, tableOf<Record>(), owner, hint)) return size_t(r - table.data());
+  long k = find(index, owner, name);
   if (k < 0) {
     Record record{};
     record.name = std::string(name);
-    record.owner = currentScript_;
+    record.owner = owner;
     table.push_back(std::move(record));
     k = long(table.size()) - 1;
-    remember(index, currentScript_, name, size_t(k));
+    remember(index, owner, name, size_t(k));
     if constexpr (std::is_same_v<Record, StringVariable>) stringValues_.emplace_back();
   }
-  if (hint != nullptr && k <= recordMask) *hint = tag | int32_t(k);
+  if (hint != nullptr) hint->setRecord(tableOf<Record>(), size_t(k));
   return size_t(k);
 }
 
-double VariableTables::GetDoubleVariable(std::string_view name, int32_t* hint) {
-  return doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value;
+double VariableTables::GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint) {
+  return doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
 }
 
-const std::string& VariableTables::GetStringVariable(std::string_view name, int32_t* hint) {
-  return stringValues_[locate<2>(strings_, stringIndex_, name, hint)];
+const std::string& VariableTables::GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint) {
+  return stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
 }
 
-void VariableTables::SetDoubleVariable(std::string_view name, double value, int32_t* hint) {
-  doubles_[locate<1>(doubles_, doubleIndex_, name, hint)].value = value;
+void VariableTables::SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint) {
+  doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value = value;
 }
 
-void VariableTables::SetStringVariable(std::string_view name, std::string value, int32_t* hint) {
-  std::string& stored = stringValues_[locate<2>(strings_, stringIndex_, name, hint)];
+void VariableTables::SetStringVariable(int16_t owner, std::string_view name, std::string value, TokenHint* hint) {
+  std::string& stored = stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
   stringBytes_ = stringBytes_ - stored.size() + value.size();
   stored = std::move(value);
 }
@@ -75,7 +83,7 @@ void VariableTables::DeclareVariable(std::string_view name, std::string_view typ
 }
 
 
+template size_t VariableTables::locate<IntegerVariable>(std::vector<IntegerVariable>&, Index&, int16_t,
+                                                         std::string_view, TokenHint*);
 
-template size_t VariableTables::locate<0, IntegerVariable>(std::vector<IntegerVariable>&, Index&, std::string_view,
-                                                            int32_t*);
 }  // namespace vx::expr

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "expr/TokenHint.h"
+
 namespace vx::expr {
 
 struct IntegerVariable {
@@ -29,34 +31,26 @@ struct StringVariable {
 // only appended and never removed; look-up takes the first record of an (owner, name) pair,
 // so a script that later gets the same number finds the earlier script's variables.
 // Names are kept whole.
+//
+// `hint` (optional) is a token's note of the record it found last time; it is checked before
+// it is used and brought up to date, so look-ups of a cached line skip the search.
 class VariableTables {
  public:
-  // Look-ups and assignments use the script whose line runs as the owner.
-  explicit VariableTables(const int16_t& currentScript) : currentScript_(currentScript) {}
-
-  // `hint` (optional) is a token's note of the record it found last time; it is checked
-  // before it is used and brought up to date, so look-ups of a cached line skip the search.
-  int16_t GetIntegerVariable(std::string_view name, int32_t* hint = nullptr) {
-    if (const IntegerVariable* r = hinted(integers_, 0, hint)) return r->value;
-    return integers_[locate<0>(integers_, integerIndex_, name, hint)].value;
+  int16_t GetIntegerVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
+    if (const IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) return r->value;
+    return integers_[locate(integers_, integerIndex_, owner, name, hint)].value;
   }
-  double GetDoubleVariable(std::string_view name, int32_t* hint = nullptr);
-  const std::string& GetStringVariable(std::string_view name, int32_t* hint = nullptr);
-  void SetIntegerVariable(std::string_view name, int16_t value, int32_t* hint = nullptr) {
-    if (IntegerVariable* r = hinted(integers_, 0, hint)) {
+  double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
+  const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
+  void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, TokenHint* hint = nullptr) {
+    if (IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) {
       r->value = value;
       return;
     }
-    integers_[locate<0>(integers_, integerIndex_, name, hint)].value = value;
+    integers_[locate(integers_, integerIndex_, owner, name, hint)].value = value;
   }
-  void SetDoubleVariable(std::string_view name, double value, int32_t* hint = nullptr);
-  void SetStringVariable(std::string_view name, std::string value, int32_t* hint = nullptr);
-
-  // A hint names its table in its top bits (so a token used as two kinds of name never finds
-  // a record of the other kind) and the record below them. Hints at or above
-  // kFirstForeignHint belong to other notes (the integer value of a literal).
-  static constexpr int32_t kFirstForeignHint = 0x40000000;
-  static constexpr int32_t kHintTableShift = 28;
+  void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr);
+  void SetStringVariable(int16_t owner, std::string_view name, std::string value, TokenHint* hint = nullptr);
 
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
   // declares nothing); the suffix is appended unless the name ends with it; a new record is
@@ -99,32 +93,63 @@ class VariableTables {
   };
   using Index = std::unordered_map<Key, size_t, KeyHash, KeyEqual>;
 
-  // The record a token's hint names, when it is one of the current script's records in the
-  // table. The hint was written by a look-up of this very token in this table, so the record's
-  // name is the token's: only the owner needs checking (a token of a cached line can be read
-  // by another script as a leftover of the buffer).
+  // The record a token's hint names, when it is one of the owner's records in the table. The
+  // hint was written by a look-up of this very token in this table, so the record's name is
+  // the token's: only the owner needs checking (a token of a cached line can be read by
+  // another script as a leftover of the buffer).
   template <typename Record>
-  Record* hinted(std::vector<Record>& table, int32_t tableNumber, const int32_t* hint) const {
-    if (hint == nullptr || *hint < 0 || (*hint >> kHintTableShift) != tableNumber) return nullptr;
-    size_t k = size_t(*hint & ((int32_t(1) << kHintTableShift) - 1));
-    return k < table.size() && table[k].owner == currentScript_ ? &table[k] : nullptr;
+  static Record* hinted(std::vector<Record>& table, TokenHint::Table which, int16_t owner, const TokenHint* hint) {
+    size_t k = 0;
+    if (hint == nullptr || !hint->record(which, k)) return nullptr;
+    return k < table.size() && table[k].owner == owner ? &table[k] : nullptr;
   }
 
-  // The record of (current script, name) in `table`, created with the zero value when missing.
-  template <int Table, typename Record>
-  size_t locate(std::vector<Record>& table, Index& index, std::string_view name, int32_t* hint);
+  // The record of (owner, name) in `table`, created with the zero value when missing.
+  template <typename Record>
+  size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name, TokenHint* hint);
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);
   static void remember(Index& index, int16_t owner, std::string_view name, size_t record);
 
-  const int16_t& currentScript_;
   std::vector<IntegerVariable> integers_;
   std::vector<DoubleVariable> doubles_;
   std::vector<StringVariable> strings_;
   std::vector<std::string> stringValues_;
   Index integerIndex_, doubleIndex_, stringIndex_;
   size_t stringBytes_ = 0;
+};
+
+// The variables of one script, as its lines read and assign them.
+class ScriptVariables {
+ public:
+  ScriptVariables(VariableTables& tables, int16_t owner) : tables_(&tables), owner_(owner) {}
+
+  int16_t owner() const { return owner_; }
+  VariableTables& tables() const { return *tables_; }
+
+  int16_t GetIntegerVariable(std::string_view name, TokenHint* hint = nullptr) const {
+    return tables_->GetIntegerVariable(owner_, name, hint);
+  }
+  double GetDoubleVariable(std::string_view name, TokenHint* hint = nullptr) const {
+    return tables_->GetDoubleVariable(owner_, name, hint);
+  }
+  const std::string& GetStringVariable(std::string_view name, TokenHint* hint = nullptr) const {
+    return tables_->GetStringVariable(owner_, name, hint);
+  }
+  void SetIntegerVariable(std::string_view name, int16_t value, TokenHint* hint = nullptr) const {
+    tables_->SetIntegerVariable(owner_, name, value, hint);
+  }
+  void SetDoubleVariable(std::string_view name, double value, TokenHint* hint = nullptr) const {
+    tables_->SetDoubleVariable(owner_, name, value, hint);
+  }
+  void SetStringVariable(std::string_view name, std::string value, TokenHint* hint = nullptr) const {
+    tables_->SetStringVariable(owner_, name, std::move(value), hint);
+  }
+
+ private:
+  VariableTables* tables_;
+  int16_t owner_;
 };
 
 }  // namespace vx::expr

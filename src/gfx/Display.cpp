@@ -96,9 +96,13 @@ uint32_t Display::linearOffset(int16_t x, int16_t y) const { return linearAt(x, 
 
 void Display::SetWideStores(int on) { wideStores_ = on != 0 ? 1 : 0; }
 
-uint16_t Display::GetBitsPerPixel() const { return modeInfo_[25]; }
+uint16_t Display::GetBitsPerPixel() const {
+  return modeInfo_[platform::vesa::mode_info::kBitsPerPixel];
+}
 
-uint16_t Display::GetBytesPerLine() const { return field16(16); }
+uint16_t Display::GetBytesPerLine() const {
+  return platform::vesa::read16(modeInfo_, platform::vesa::mode_info::kBytesPerScanLine);
+}
 
 // ---- pages --------------------------------------------------------------------------------
 

@@ -39,7 +39,7 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   // Mode selection. SelectVesaMode returns only on success; on failure it returns to text
-  // mode, prints its message and ends the program (throws platform::ProgramEnd).
+  // mode and ends the program with its fatal message (throws platform::RuntimeError).
   bool DetectVesa();
   void SelectVesaMode(int16_t width, int16_t height, int16_t depth);
   void SetDisplayMode(uint16_t mode);
@@ -148,8 +148,12 @@ class Display {
     return x >= clipLeft_ && x < clipRight_ && y >= clipTop_ && y < clipBottom_;
   }
   uint32_t linearAt(int32_t x, int32_t y) const;
-  uint16_t field16(size_t offset) const { return uint16_t(modeInfo_[offset] | modeInfo_[offset + 1] << 8); }
   void waitForRetraceStart();
+  void forgetAdapterState();
+  void enterVgaMode13();
+  void enterVesaMode(uint16_t mode);
+  static uint16_t windowShiftFor(uint16_t granularityKiB);
+  void takeScreenFromModeInformation();
   [[noreturn]] void fatal(const char* message, bool waitForKey);
   void drawGlyphRow(int32_t x, int32_t y, uint8_t bits, uint32_t foreground, uint32_t background);
 

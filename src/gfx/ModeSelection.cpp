@@ -10,6 +10,8 @@ namespace {
 
 constexpr uint16_t kFirstVesaMode = 0x100, kLastVesaMode = 0x400;
 constexpr uint16_t kVgaMode13 = 0x13;
+constexpr uint8_t kVgaMode12 = 0x12;
+constexpr uint16_t kAllMouseEvents = 0x7F, kNoMouseEvents = 0;
 constexpr uint32_t kUnanswered = 0x56455341;  // "ASEV", as the block holds it before the call
 
 struct DepthLayout {
@@ -19,13 +21,21 @@ struct DepthLayout {
 };
 constexpr DepthLayout kLayouts[] = {{8, 0, 0, 0, 0}, {15, 5, 5, 5, 1}, {16, 5, 6, 5, 2}, {24, 8, 8, 8, 4}, {32, 8, 8, 8, 3}};
 
-uint16_t at16(const std::array<uint8_t, 256>& b, size_t offset) { return uint16_t(b[offset] | b[offset + 1] << 8); }
+using platform::vesa::read16;
+namespace info = platform::vesa::mode_info;
 
-bool matches(const std::array<uint8_t, 256>& info, int16_t width, int16_t height, const DepthLayout& layout) {
-  if (at16(info, 18) != uint16_t(width) || at16(info, 20) != uint16_t(height)) return false;
-  if (info[25] != layout.depth) return false;
-  if (layout.depth == 8) return info[27] >= 4;
-  return info[31] == layout.red && info[33] == layout.green && info[35] == layout.blue;
+// A packed-pixel or direct-colour memory model; below it the planar and text models.
+constexpr uint8_t kFirstPackedModel = 4;
+
+bool matches(const platform::VesaBlock& block, int16_t width, int16_t height,
+             const DepthLayout& layout) {
+  if (read16(block, info::kXResolution) != uint16_t(width) ||
+      read16(block, info::kYResolution) != uint16_t(height))
+    return false;
+  if (block[info::kBitsPerPixel] != layout.depth) return false;
+  if (layout.depth == 8) return block[info::kMemoryModel] >= kFirstPackedModel;
+  return block[info::kRedMaskSize] == layout.red && block[info::kGreenMaskSize] == layout.green &&
+         block[info::kBlueMaskSize] == layout.blue;
 }
 
 }  // namespace
@@ -37,11 +47,11 @@ bool Display::DetectVesa() {
   return signature < kUnanswered;
 }
 
+// Back to text mode, then the program's fatal-error path shows the message (and waits for a
+// key when asked) and ends the program.
 void Display::fatal(const char* message, bool waitForKey) {
   ReturnToTextMode();
-  platform_.console().writeText(message, true);
-  if (waitForKey) platform_.console().waitKey();
-  throw platform::ProgramEnd{platform::exit_status::kFatal};
+  throw platform::RuntimeError::displayFailure(message, waitForKey);
 }
 
 void Display::SelectVesaMode(int16_t width, int16_t height, int16_t depth) {
@@ -54,7 +64,7 @@ void Display::SelectVesaMode(int16_t width, int16_t height, int16_t depth) {
   scratch_.fill(0);
   for (uint32_t mode = kFirstVesaMode; layout != nullptr && mode <= kLastVesaMode; ++mode) {
     platform_.video().vesaModeInfo(uint16_t(mode), scratch_);
-    if (at16(scratch_, 18) != 0 && matches(scratch_, width, height, *layout)) {
+    if (read16(scratch_, info::kXResolution) != 0 && matches(scratch_, width, height, *layout)) {
       chosen = uint16_t(mode);
       break;
     }
@@ -69,52 +79,92 @@ void Display::SelectVesaMode(int16_t width, int16_t height, int16_t depth) {
 }
 
 void Display::SetDisplayMode(uint16_t mode) {
+  forgetAdapterState();
+  if (mode == kVgaMode13)
+    enterVgaMode13();
+  else
+    enterVesaMode(mode);
+  takeScreenFromModeInformation();
+  // The mouse reports every event to the desktop's routine, within the new screen; the upper
+  // limits are one past the last pixel.
+  platform_.mouse().setEventRoutine(kAllMouseEvents, mouseRoutineSegment_, mouseRoutineOffset_);
+  platform_.mouse().setHorizontalRange(0, width_);
+  platform_.mouse().setVerticalRange(0, height_);
+  window_ = platform_.video().window();
+}
+
+// A new mode: the cursor image is built anew for its depth, drawing and the display start
+// at the top-left of page 0, and the next pixel access and the next page shown program the
+// adapter whatever it did before.
+void Display::forgetAdapterState() {
   ++modeSetCount_;
   originX_ = originY_ = 0;
   displayStartX_ = displayStartY_ = 0;
   drawingPage_ = 0;
   windowPosition_ = -1;
   shownPage_ = -1;
+}
+
+// The standard 256-colour mode has no mode information: the context is filled by hand, with
+// a single page. Its 64,000 bytes never need a second window position.
+void Display::enterVgaMode13() {
   platform::VideoBios& bios = platform_.video();
-  if (mode == kVgaMode13) {
-    if (bios.vesaCurrentMode() != kVgaMode13) bios.setMode(uint8_t(kVgaMode13));
-    modeInfo_.fill(0);
-    modeInfo_[16] = uint8_t(320 & 0xFF), modeInfo_[17] = uint8_t(320 >> 8);
-    modeInfo_[18] = uint8_t(320 & 0xFF), modeInfo_[19] = uint8_t(320 >> 8);
-    modeInfo_[20] = 200;
-    modeInfo_[25] = 8;
-    modeInfo_[29] = 0;
-  } else {
-    bios.vesaModeInfo(mode, modeInfo_);
-    if (bios.vesaCurrentMode() != mode) {
-      bios.vesaSetMode(0x12);
-      if (bios.vesaCurrentMode() != 0x0C) bios.setMode(0x12);
-      bios.vesaSetMode(mode & 0x7FFF);
-    }
-    // 64 KB halved down to the granularity; a granularity that no halving reaches stops at
-    // the first value at or below it.
-    uint16_t granularity = field16(4), size = 64;
-    windowShift_ = 0;
-    while (size > granularity && windowShift_ < 6) {
-      size /= 2;
-      ++windowShift_;
-    }
+  if (bios.vesaCurrentMode() != kVgaMode13) bios.setMode(uint8_t(kVgaMode13));
+  modeInfo_.fill(0);
+  platform::vesa::write16(modeInfo_, info::kBytesPerScanLine, 320);
+  platform::vesa::write16(modeInfo_, info::kXResolution, 320);
+  platform::vesa::write16(modeInfo_, info::kYResolution, 200);
+  modeInfo_[info::kBitsPerPixel] = 8;
+  modeInfo_[info::kNumberOfImagePages] = 0;
+}
+
+void Display::enterVesaMode(uint16_t mode) {
+  platform::VideoBios& bios = platform_.video();
+  bios.vesaModeInfo(mode, modeInfo_);
+  // The mode already set is kept as it is, with what its memory shows.
+  if (bios.vesaCurrentMode() != mode) {
+    // Through the standard 640x480 16-colour mode first: its set programs every register of
+    // the VGA core, so the VESA BIOS starts from a known state whatever mode came before.
+    // The check reads 0Ch, not 12h, so mode 12h is in practice set a second time through the
+    // standard BIOS function, which also covers a BIOS whose 4F02h ignores standard modes.
+    bios.vesaSetMode(kVgaMode12);
+    if (bios.vesaCurrentMode() != 0x0C) bios.setMode(kVgaMode12);
+    // Bit 15 clear: the adapter clears video memory.
+    bios.vesaSetMode(mode & 0x7FFF);
   }
-  pitch_ = screenPitch_ = field16(16);
-  width_ = screenWidth_ = field16(18);
-  height_ = screenHeight_ = field16(20);
-  pages_ = modeInfo_[29];
+  windowShift_ = windowShiftFor(read16(modeInfo_, info::kWinGranularity));
+}
+
+// Window positions are given in granularity units: a 64 KB window index is shifted left by
+// the number of halvings from 64 KB down to the granularity. A granularity that no halving
+// reaches stops at the first value at or below it.
+uint16_t Display::windowShiftFor(uint16_t granularityKiB) {
+  uint16_t size = 64, shift = 0;
+  while (size > granularityKiB && shift < 6) {
+    size /= 2;
+    ++shift;
+  }
+  return shift;
+}
+
+// The screen's size and pages as the mode information gives them; the clip rectangle is the
+// whole screen (right and bottom exclusive).
+void Display::takeScreenFromModeInformation() {
+  pitch_ = screenPitch_ = read16(modeInfo_, info::kBytesPerScanLine);
+  width_ = screenWidth_ = read16(modeInfo_, info::kXResolution);
+  height_ = screenHeight_ = read16(modeInfo_, info::kYResolution);
+  pages_ = modeInfo_[info::kNumberOfImagePages];
   clipLeft_ = clipTop_ = 0;
   clipRight_ = int16_t(width_);
   clipBottom_ = int16_t(height_);
-  platform_.mouse().setEventRoutine(0x7F, mouseRoutineSegment_, mouseRoutineOffset_);
-  platform_.mouse().setHorizontalRange(0, width_);
-  platform_.mouse().setVerticalRange(0, height_);
-  window_ = bios.window();
 }
 
 void Display::ReturnToTextMode() {
-  platform_.mouse().setEventRoutine(0, mouseRoutineSegment_, mouseRoutineOffset_);
+  platform_.mouse().setEventRoutine(kNoMouseEvents, mouseRoutineSegment_, mouseRoutineOffset_);
+  // A complete video reset: a graphics mode (320x200, 4 colours) first, so that the text
+  // modes after it are set from scratch even when the adapter thinks it is in text mode
+  // already; then 80x25, 40x25 and 80x25 again, which leaves the BIOS's columns, cursor and
+  // font in step with the 80x25 colour text screen that the scripts' text output writes to.
   platform::VideoBios& bios = platform_.video();
   for (uint8_t mode : {0x04, 0x03, 0x01, 0x03}) bios.setMode(mode);
   platform_.console().clearScreen();

@@ -12,7 +12,6 @@
 #include "host/CodePage437.h"
 #include "host/TextDump.h"
 #include "machine/Machine.h"
-#include "platform/Errors.h"
 
 namespace vx::host {
 
@@ -53,13 +52,13 @@ void HeadlessHost::noteOutput(bool written) {
               << std::endl;
 }
 
-uint64_t HeadlessHost::beforePass(uint64_t pass) {
+core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
   constexpr uint64_t kPassesBetweenStopChecks = 256;
-  if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+  if (stopRequested()) return {true, pass};
   while (next_ < replay_.size() && replay_[next_].pass <= pass) apply(replay_[next_++]);
   uint64_t next = pass + kPassesBetweenStopChecks;
   if (next_ < replay_.size() && replay_[next_].pass < next) next = replay_[next_].pass;
-  return next;
+  return {false, next};
 }
 
 void HeadlessHost::apply(const ReplayEvent& event) {

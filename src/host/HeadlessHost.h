@@ -32,7 +32,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool awaitInput() override;
   bool keysPossible() override;
   // RunHooks
-  uint64_t beforePass(uint64_t pass) override;
+  core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return next_ < replay_.size(); }
   // TextListener
   void onChar(uint8_t code) override;

@@ -3,21 +3,86 @@
 #include <cctype>
 #include <cstring>
 
+#include "machine/BiosDataArea.h"
 #include "machine/RealMemory.h"
 
 namespace vx::machine {
 
+Keyboard::Ring Keyboard::readRing() {
+  using namespace bios_data;
+  Ring r{memory_.read16(kKeyboardStart), memory_.read16(kKeyboardEnd), 0, 0};
+  if (r.start >= r.end || (r.end - r.start) % 2 != 0 || r.end - r.start < 4) {
+    r.start = kDefaultRingStart, r.end = kDefaultRingEnd;
+    memory_.write16(kKeyboardStart, r.start);
+    memory_.write16(kKeyboardEnd, r.end);
+  }
+  r.head = memory_.read16(kKeyboardHead);
+  r.tail = memory_.read16(kKeyboardTail);
+  auto inside = [&r](uint16_t at) { return at >= r.start && at < r.end && (at - r.start) % 2 == 0; };
+  if (!inside(r.head) || !inside(r.tail)) r.head = r.tail = r.start;  // pointers no BIOS would leave
+  return r;
+}
+
+void Keyboard::writePointers(const Ring& r) {
+  memory_.write16(bios_data::kKeyboardHead, r.head);
+  memory_.write16(bios_data::kKeyboardTail, r.tail);
+  lastHead_ = r.head;
+  lastTail_ = r.tail;
+}
+
+void Keyboard::refill(Ring& r) {
+  while (!queue_.empty() && !r.full()) {
+    Keystroke k = queue_.front();
+    queue_.pop_front();
+    memory_.write16(bios_data::kSegmentBase + r.tail, uint16_t(k.scan << 8 | k.ascii));
+    r.tail = r.next(r.tail);
+  }
+}
+
+Keyboard::Ring Keyboard::settled() {
+  Ring r = readRing();
+  bool movedByProgram = r.head != lastHead_ || r.tail != lastTail_;
+  if (movedByProgram && r.head == r.tail) queue_.clear();
+  refill(r);
+  writePointers(r);
+  return r;
+}
+
+void Keyboard::synchronise() { settled(); }
+
 bool Keyboard::push(Keystroke key) {
-  if (buffer_.size() >= kCapacity) return false;
-  buffer_.push_back(key);
+  Ring r = settled();
+  if (r.count() + queue_.size() >= kCapacity) return false;
+  if (!queue_.empty() || r.full()) {
+    queue_.push_back(key);
+    return true;
+  }
+  memory_.write16(bios_data::kSegmentBase + r.tail, uint16_t(key.scan << 8 | key.ascii));
+  r.tail = r.next(r.tail);
+  writePointers(r);
   return true;
 }
 
+size_t Keyboard::pending() {
+  Ring r = settled();
+  return r.count() + queue_.size();
+}
+
 std::optional<Keystroke> Keyboard::take() {
-  if (buffer_.empty()) return std::nullopt;
-  Keystroke k = buffer_.front();
-  buffer_.pop_front();
-  return k;
+  Ring r = settled();
+  if (r.head == r.tail) return std::nullopt;
+  uint16_t word = memory_.read16(bios_data::kSegmentBase + r.head);
+  r.head = r.next(r.head);
+  refill(r);
+  writePointers(r);
+  return Keystroke{uint8_t(word), uint8_t(word >> 8)};
+}
+
+void Keyboard::clear() {
+  queue_.clear();
+  Ring r = readRing();
+  r.head = r.tail = r.start;
+  writePointers(r);
 }
 
 void Keyboard::setShiftFlags(uint8_t flags) { memory_.write8(kShiftFlagsAddress, flags); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/BiosDataArea.h"
+
 namespace vx::machine {
 
 namespace {
@@ -31,6 +33,8 @@ Machine::Machine(MachineConfig config)
   setInterruptService(0x33, &mouse_);
   setInterruptService(0x2F, &xms_.multiplexService());
   setFarCallService(XmsDriver::kEntry, &xms_.entryService());
+  bios_data::initialise(memory_);
+  bios_data::writeVideoMode(memory_, video_.screen());
   textScreen_.clear();
   refreshBiosData();
 }
@@ -44,9 +48,8 @@ void Machine::farCall(uint32_t entry, Registers& registers) {
 }
 
 void Machine::refreshBiosData() {
-  memory_.write32(0x46C, clock_.biosTicks());
-  memory_.write16(0x44A, TextScreen::kColumns);  // columns of the text screen
-  memory_.write8(0x449, uint8_t(video_.currentMode()));
+  memory_.write32(bios_data::kTicks, clock_.biosTicks());
+  keyboard_.synchronise();
 }
 
 }  // namespace vx::machine

@@ -62,7 +62,9 @@ class Machine {
   void farCall(uint32_t entry, Registers& registers);
   void setFarCallService(uint32_t entry, InterruptService* service) { farCalls_[entry] = service; }
 
-  // Brings the facts in the BIOS data area (the tick count at 0040:006C) up to date.
+  // Brings the facts in the BIOS data area that change on their own up to date: the tick count
+  // at 0040:006C, and the keyboard ring after a program moved its pointers. The devices keep
+  // their other fields up to date as they change (BiosDataArea.h).
   void refreshBiosData();
 
   void setHostLink(HostLink* link) { host_ = link ? link : &noHost_; }

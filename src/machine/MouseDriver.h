@@ -20,6 +20,8 @@ class MouseDriver : public InterruptService {
   static constexpr uint16_t kLeftDown = 0x02, kLeftUp = 0x04;
   static constexpr uint16_t kRightDown = 0x08, kRightUp = 0x10;
   static constexpr uint16_t kMiddleDown = 0x20, kMiddleUp = 0x40;
+  // The button bits of BX.
+  static constexpr uint16_t kLeftButton = 0x01, kRightButton = 0x02, kMiddleButton = 0x04;
 
   explicit MouseDriver(Machine& machine) : machine_(machine) {}
 

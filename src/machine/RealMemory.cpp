@@ -1,10 +1,18 @@
 #include "machine/RealMemory.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace vx::machine {
 
-RealMemory::RealMemory() : ram_(new uint8_t[kSize]()) {}
+// calloc takes zeroed pages straight from the system: the pages no one touches cost nothing,
+// where clearing the whole megabyte cost a quarter of a millisecond at every start.
+RealMemory::RealMemory() : ram_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+  if (!ram_) throw std::bad_alloc();
+}
+
+void RealMemory::FreeDeleter::operator()(uint8_t* p) const { std::free(p); }
 
 uint8_t* RealMemory::windowByte(uint32_t linear) const {
   if (window_ == nullptr || linear < kWindowBase || linear >= kWindowEnd) return nullptr;

@@ -57,7 +57,11 @@ class RealMemory {
  private:
   uint8_t* windowByte(uint32_t linear) const;
 
-  std::unique_ptr<uint8_t[]> ram_;
+  struct FreeDeleter {
+    void operator()(uint8_t* p) const;
+  };
+
+  std::unique_ptr<uint8_t[], FreeDeleter> ram_;
   MappedWindow* window_ = nullptr;
 };
 

@@ -2,9 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace vx::machine {
@@ -17,8 +18,26 @@ struct PsfFont {
   uint32_t width = 8;
   uint32_t bytesPerGlyph = 0;
   std::vector<uint8_t> glyphs;
-  std::map<char32_t, uint32_t> glyphOf;  // from the Unicode table, when the font has one
+  // The Unicode table, when the font has one: (character, glyph) in the table's order.
+  std::vector<std::pair<char32_t, uint32_t>> unicode;
+
+  // The first glyph the table gives the character, or nullptr.
+  const uint8_t* glyphOf(char32_t c) const;
 };
+
+// Sorts the table by character, keeping the table's order among the glyphs of one character,
+// so that a look-up finds the first as the table lists them.
+void sortUnicode(PsfFont& font) {
+  std::stable_sort(font.unicode.begin(), font.unicode.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const uint8_t* PsfFont::glyphOf(char32_t c) const {
+  auto it = std::lower_bound(unicode.begin(), unicode.end(), c,
+                             [](const auto& entry, char32_t wanted) { return entry.first < wanted; });
+  if (it == unicode.end() || it->first != c) return nullptr;
+  return glyphs.data() + size_t(it->second) * bytesPerGlyph;
+}
 
 // Reads a file whole, unpacking it when it is gzip-compressed (zlib reads plain files as is).
 bool readMaybeCompressed(const std::string& path, std::vector<uint8_t>& out) {
@@ -70,7 +89,7 @@ bool parsePsf1(const std::vector<uint8_t>& d, PsfFont& font) {
           break;
         }
         if (v == 0xFFFE) sequence = true;  // combining sequences follow; not single characters
-        if (!sequence) font.glyphOf.emplace(v, glyph);
+        if (!sequence) font.unicode.emplace_back(v, glyph);
       }
     }
   }
@@ -104,7 +123,7 @@ bool parsePsf2(const std::vector<uint8_t>& d, PsfFont& font) {
           continue;
         }
         char32_t c = decodeUtf8(d, at);
-        if (!sequence && c != 0xFFFFFFFF) font.glyphOf.emplace(c, glyph);
+        if (!sequence && c != 0xFFFFFFFF) font.unicode.emplace_back(c, glyph);
       }
     }
   }
@@ -125,6 +144,7 @@ PsfFont readPsf(const std::string& path, const char* package) {
   else if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A && data[3] == 0x86)
     ok = parsePsf2(data, font);
   if (!ok) throw std::runtime_error("The console font " + path + " is not a usable 8-pixel-wide PSF font");
+  sortUnicode(font);
   return font;
 }
 
@@ -139,14 +159,13 @@ template <size_t N>
 void placeByUnicode(const PsfFont& font, uint32_t height, std::array<uint8_t, N>& out, const std::string& path) {
   if (font.height != height) throw std::runtime_error("The console font " + path + " is not 8x" + std::to_string(height));
   // The pointers of 10h and 11h under the names these fonts give them.
-  const std::map<char32_t, char32_t> kAlternates = {{0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
+  constexpr std::pair<char32_t, char32_t> kAlternates[] = {{0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
   const auto& cp437 = codePage437();
   for (int code = 1; code < 256; ++code) {
-    auto it = font.glyphOf.find(cp437[code]);
-    if (auto alt = kAlternates.find(cp437[code]); it == font.glyphOf.end() && alt != kAlternates.end())
-      it = font.glyphOf.find(alt->second);
-    if (it == font.glyphOf.end()) continue;
-    std::memcpy(out.data() + size_t(code) * height, font.glyphs.data() + size_t(it->second) * font.bytesPerGlyph, height);
+    const uint8_t* glyph = font.glyphOf(cp437[code]);
+    for (const auto& [name, alternate] : kAlternates)
+      if (glyph == nullptr && cp437[code] == name) glyph = font.glyphOf(alternate);
+    if (glyph != nullptr) std::memcpy(out.data() + size_t(code) * height, glyph, height);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine/BiosDataArea.h"
 #include "machine/RealMemory.h"
 #include "machine/Speaker.h"
 
@@ -13,13 +14,25 @@ void TextScreen::clear() {
       memory_.write8(cell(r, c), ' ');
       memory_.write8(cell(r, c) + 1, attribute_);
     }
-  row_ = 0;
-  column_ = 0;
+  storeCursor(0, 0);
+}
+
+// A position poked off the screen is taken as the nearest one on it.
+int TextScreen::cursorRow() const {
+  return std::min<int>(memory_.read8(bios_data::kCursorPositions + 1), kRows - 1);
+}
+
+int TextScreen::cursorColumn() const {
+  return std::min<int>(memory_.read8(bios_data::kCursorPositions), kColumns - 1);
+}
+
+void TextScreen::storeCursor(int row, int column) {
+  memory_.write8(bios_data::kCursorPositions, uint8_t(column));
+  memory_.write8(bios_data::kCursorPositions + 1, uint8_t(row));
 }
 
 void TextScreen::setCursor(int row, int column) {
-  row_ = std::clamp(row, 0, kRows - 1);
-  column_ = std::clamp(column, 0, kColumns - 1);
+  storeCursor(std::clamp(row, 0, kRows - 1), std::clamp(column, 0, kColumns - 1));
 }
 
 void TextScreen::write(std::string_view text) {
@@ -30,17 +43,17 @@ void TextScreen::write(std::string_view text) {
         speaker_.beep();
         break;
       case 8:
-        if (column_ > 0) --column_;
+        if (int column = cursorColumn(); column > 0) storeCursor(cursorRow(), column - 1);
         break;
       case 9:
         do put(' ');
-        while (column_ % 8 != 0);
+        while (cursorColumn() % 8 != 0);
         break;
       case 10:
         newline();
         break;
       case 13:
-        column_ = 0;
+        storeCursor(cursorRow(), 0);
         break;
       default:
         put(code);
@@ -49,27 +62,32 @@ void TextScreen::write(std::string_view text) {
 }
 
 void TextScreen::put(uint8_t code) {
-  memory_.write8(cell(row_, column_), code);
-  memory_.write8(cell(row_, column_) + 1, attribute_);
+  int row = cursorRow(), column = cursorColumn();
+  memory_.write8(cell(row, column), code);
+  memory_.write8(cell(row, column) + 1, attribute_);
   if (listener_ != nullptr) listener_->onChar(code);
-  if (++column_ >= kColumns) {
-    column_ = 0;
-    lineFeed();
-    if (listener_ != nullptr) listener_->onNewline();
+  if (column + 1 < kColumns) {
+    storeCursor(row, column + 1);
+    return;
   }
+  storeCursor(row, 0);
+  lineFeed();
+  if (listener_ != nullptr) listener_->onNewline();
 }
 
 void TextScreen::newline() {
-  column_ = 0;
+  storeCursor(cursorRow(), 0);
   lineFeed();
   if (listener_ != nullptr) listener_->onNewline();
 }
 
 void TextScreen::lineFeed() {
-  if (++row_ >= kRows) {
-    row_ = kRows - 1;
+  int row = cursorRow() + 1;
+  if (row >= kRows) {
+    row = kRows - 1;
     scrollUp();
   }
+  storeCursor(row, cursorColumn());
 }
 
 void TextScreen::scrollUp() {

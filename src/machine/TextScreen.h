@@ -17,7 +17,9 @@ class TextListener {
 };
 
 // The 80 x 25 colour text screen. Its characters and attributes live in real memory at
-// B800:0000, two bytes a cell, so a poke there shows on the screen.
+// B800:0000, two bytes a cell, so a poke there shows on the screen. The cursor lives where the
+// BIOS keeps it, page 0's position in the BIOS data area (0040:0050 column, 0040:0051 row): a
+// program reads it there, and the next text goes where a poke there put it.
 class TextScreen {
  public:
   static constexpr int kColumns = 80;
@@ -29,8 +31,8 @@ class TextScreen {
   void clear();
   // 0-based row and column, kept on the screen.
   void setCursor(int row, int column);
-  int cursorRow() const { return row_; }
-  int cursorColumn() const { return column_; }
+  int cursorRow() const;
+  int cursorColumn() const;
   void setAttribute(uint8_t attribute) { attribute_ = attribute; }
   uint8_t attribute() const { return attribute_; }
 
@@ -55,12 +57,11 @@ class TextScreen {
   void lineFeed();
   void scrollUp();
   uint32_t cell(int row, int column) const { return kBase + uint32_t(row * kColumns + column) * 2; }
+  void storeCursor(int row, int column);
 
   RealMemory& memory_;
   Speaker& speaker_;
   TextListener* listener_ = nullptr;
-  int row_ = 0;
-  int column_ = 0;
   uint8_t attribute_ = 0x07;
   bool cursorVisible_ = true;
 };

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "machine/BiosDataArea.h"
 #include "machine/TextScreen.h"
+#include "machine/VesaInfoBlocks.h"
 
 namespace vx::machine {
 
@@ -16,16 +18,6 @@ constexpr uint16_t kFailed = 0x014F;
 constexpr uint16_t kWindowSegment = 0xA000;
 constexpr uint32_t kWindowBytes = 0x10000;
 constexpr char kOemString[] = "VORANEX emulated VGA";
-
-void put16(uint8_t* block, size_t at, uint16_t v) {
-  block[at] = uint8_t(v);
-  block[at + 1] = uint8_t(v >> 8);
-}
-
-void put32(uint8_t* block, size_t at, uint32_t v) {
-  put16(block, at, uint16_t(v));
-  put16(block, at + 2, uint16_t(v >> 16));
-}
 
 ScreenGeometry textGeometry(uint16_t mode) { return {mode, ScreenKind::Text, 640, 400, 0, 0, 0, 0, 0, 0, 0, 0}; }
 
@@ -98,17 +90,17 @@ void VideoAdapter::beginMode(const ScreenGeometry& geometry, bool clearMemory) {
   startX_ = startY_ = 0;
   if (clearMemory) std::memset(vram_.get(), 0, config_.videoMemoryBytes);
   dac_.loadDefault();
-  memory_.write8(0x449, uint8_t(geometry.mode));
+  bios_data::writeVideoMode(memory_, geometry);
   ++modeSets_;
 }
 
 void VideoAdapter::call(Registers& r) {
   if (r.ah() == 0x4F) return vesa(r);
   if (r.ah() == 0x00) return standardSetMode(r.al());
-  if (r.ah() == 0x0F) {  // current mode, columns, page
-    r.setAl(uint8_t(screen_.mode));
-    r.setAh(screen_.mode == 0x01 ? 40 : 80);
-    r.setBh(0);
+  if (r.ah() == 0x0F) {  // current mode, columns, page: as the BIOS data area holds them
+    r.setAl(memory_.read8(bios_data::kVideoMode));
+    r.setAh(memory_.read8(bios_data::kColumns));
+    r.setBh(memory_.read8(bios_data::kActivePage));
     return;
   }
   if (r.ax == 0x1130) return fontInfo(r);
@@ -159,63 +151,66 @@ void VideoAdapter::vesa(Registers& r) {
 }
 
 void VideoAdapter::controllerInfo(Registers& r) {
-  uint8_t block[256] = {};
-  std::memcpy(block, "VESA", 4);
-  put16(block, 4, 0x0200);
-  put16(block, 6, kOemStringOffset);
-  put16(block, 8, kRomSegment);
-  put32(block, 10, 0);  // capabilities: a fixed 6-bit DAC, VGA compatible
-  put16(block, 14, kModeListOffset);
-  put16(block, 16, kRomSegment);
-  put16(block, 18, uint16_t(std::min<uint32_t>(config_.videoMemoryBytes >> 16, 0xFFFF)));
-  put16(block, 20, 0x0100);  // OEM software revision
-  for (size_t at : {22u, 26u, 30u}) {
-    put16(block, at, kOemStringOffset);
-    put16(block, at + 2, kRomSegment);
-  }
-  memory_.copyIn(RealMemory::linear(r.es, r.di), block, sizeof block);
+  using namespace vesa::controller;
+  vesa::InfoBlock block{};
+  std::memcpy(block.data() + kVbeSignature, "VESA", 4);
+  vesa::write16(block, kVbeVersion, 0x0200);
+  vesa::writeFarPointer(block, kOemStringPtr, kRomSegment, kOemStringOffset);
+  vesa::write32(block, kCapabilities, 0);  // a fixed 6-bit DAC, VGA compatible
+  vesa::writeFarPointer(block, kVideoModePtr, kRomSegment, kModeListOffset);
+  vesa::write16(block, kTotalMemory,
+                uint16_t(std::min<uint32_t>(config_.videoMemoryBytes >> 16, 0xFFFF)));
+  vesa::write16(block, kOemSoftwareRev, 0x0100);
+  for (size_t at : {kOemVendorNamePtr, kOemProductNamePtr, kOemProductRevPtr})
+    vesa::writeFarPointer(block, at, kRomSegment, kOemStringOffset);
+  memory_.copyIn(RealMemory::linear(r.es, r.di), block.data(), block.size());
   r.ax = kSuccess;
 }
 
 void VideoAdapter::modeInfo(Registers& r) {
+  using namespace vesa::mode_info;
   const VesaModeSpec* m = findMode(r.cx & 0x3FFF);
   if (m == nullptr) {
     r.ax = kFailed;
     return;
   }
-  uint8_t block[256] = {};
-  bool supported = fits(*m);
-  put16(block, 0, supported ? 0x001B : 0x001A);  // supported, extra information, colour, graphics
-  block[2] = block[3] = 0x07;                   // windows A and B: present, readable, writable
-  put16(block, 4, config_.windowGranularityKiB);
-  put16(block, 6, 64);
-  put16(block, 8, kWindowSegment);
-  put16(block, 10, kWindowSegment);
-  put16(block, 16, uint16_t(m->pitch()));
-  put16(block, 18, m->width);
-  put16(block, 20, m->height);
-  block[22] = 8;
-  block[23] = 16;
-  block[24] = m->memoryModel == 3 ? 4 : 1;
-  block[25] = m->bitsPerPixel;
-  block[26] = 1;
-  block[27] = m->memoryModel;
-  block[29] = imagePages(*m);
-  block[30] = 1;
+  // Mode attributes: supported (bit 0, only when the mode fits in video memory), extra
+  // information (1), colour (3), graphics (4). Windows A and B: present, readable, writable.
+  constexpr uint16_t kFitsAttributes = 0x001B, kTooLargeAttributes = 0x001A;
+  constexpr uint8_t kWindowReadWrite = 0x07;
+  constexpr uint8_t kPlanarModel = 3;
+  vesa::InfoBlock block{};
+  vesa::write16(block, kModeAttributes, fits(*m) ? kFitsAttributes : kTooLargeAttributes);
+  block[kWinAAttributes] = block[kWinBAttributes] = kWindowReadWrite;
+  vesa::write16(block, kWinGranularity, config_.windowGranularityKiB);
+  vesa::write16(block, kWinSize, 64);
+  vesa::write16(block, kWinASegment, kWindowSegment);
+  vesa::write16(block, kWinBSegment, kWindowSegment);
+  vesa::write16(block, kBytesPerScanLine, uint16_t(m->pitch()));
+  vesa::write16(block, kXResolution, m->width);
+  vesa::write16(block, kYResolution, m->height);
+  block[kXCharSize] = 8;
+  block[kYCharSize] = 16;
+  block[kNumberOfPlanes] = m->memoryModel == kPlanarModel ? 4 : 1;
+  block[kBitsPerPixel] = m->bitsPerPixel;
+  block[kNumberOfBanks] = 1;
+  block[kMemoryModel] = m->memoryModel;
+  block[kNumberOfImagePages] = imagePages(*m);
+  block[kReserved] = 1;
   ScreenGeometry g = geometryOf(*m);
-  block[31] = g.redSize;
-  block[32] = g.redPosition;
-  block[33] = g.greenSize;
-  block[34] = g.greenPosition;
-  block[35] = g.blueSize;
-  block[36] = g.bluePosition;
+  block[kRedMaskSize] = g.redSize;
+  block[kRedFieldPosition] = g.redPosition;
+  block[kGreenMaskSize] = g.greenSize;
+  block[kGreenFieldPosition] = g.greenPosition;
+  block[kBlueMaskSize] = g.blueSize;
+  block[kBlueFieldPosition] = g.bluePosition;
   if (m->bitsPerPixel > 8) {
     uint8_t used = uint8_t(g.redSize + g.greenSize + g.blueSize);
     uint8_t bits = uint8_t(m->bytesPerPixel() * 8);
-    block[37] = used < bits ? uint8_t(bits - used) : 0;
-    block[38] = used;
+    block[kRsvdMaskSize] = used < bits ? uint8_t(bits - used) : 0;
+    block[kRsvdFieldPosition] = used;
   }
-  memory_.copyIn(RealMemory::linear(r.es, r.di), block, sizeof block);
+  memory_.copyIn(RealMemory::linear(r.es, r.di), block.data(), block.size());
   r.ax = kSuccess;
 }
 

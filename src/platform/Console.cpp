@@ -33,7 +33,7 @@ std::string Console::readLine(std::string_view prompt) {
   for (;;) {
     std::optional<machine::Keystroke> key = takeKey();
     if (!key) {
-      if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
+      if (!machine_.host().service()) stopProgram();
       if (!machine_.host().awaitInput()) break;
       continue;
     }
@@ -66,16 +66,16 @@ std::string Console::keyText(machine::Keystroke key) {
 machine::Keystroke Console::waitKey() {
   for (;;) {
     if (auto key = machine_.keyboard().take()) return *key;
-    if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
+    if (!machine_.host().service()) stopProgram();
     if (machine_.keyboard().hasKey()) continue;
-    if (!machine_.host().awaitInput()) throw ProgramEnd{exit_status::kStopped};
+    if (!machine_.host().awaitInput()) stopProgram();
   }
 }
 
 bool Console::keysPossible() { return machine_.host().keysPossible(); }
 
 void Console::serviceHost() {
-  if (!machine_.host().service()) throw ProgramEnd{exit_status::kStopped};
+  if (!machine_.host().service()) stopProgram();
 }
 
 double Console::secondsSinceMidnight() { return machine_.clock().secondsSinceMidnight(); }

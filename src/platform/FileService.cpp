@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace vx::platform {
 namespace fs = std::filesystem;
@@ -147,14 +148,13 @@ std::string FileService::whyUnreadable(std::string_view dosName) const {
   return "cannot be read";
 }
 
-bool FileService::openCopy(int number, std::string text, std::string& error) {
+bool FileService::createCopy(int number, std::string_view text, std::string& error) {
   if (number < 1 || number > kHighestNumber || isOpen(number)) {
     error = "no file number for the copy";
     return false;
   }
   if (!copies_.create(number, text, error)) return false;
   open_[size_t(number)] = std::make_unique<OpenFile>();
-  open_[size_t(number)]->data = std::move(text);
   return true;
 }
 

@@ -37,9 +37,10 @@ class FileService {
   bool openInput(int number, std::string_view dosName);
   // Why a file cannot be opened for reading ("no such file", "Permission denied").
   std::string whyUnreadable(std::string_view dosName) const;
-  // Writes `text` as the copy of script `number` (see ScriptCopies) and opens it for reading
-  // under that number; false, with `error` set, when the copy cannot be made.
-  bool openCopy(int number, std::string text, std::string& error);
+  // Writes `text` as the copy of script `number` (see ScriptCopies), which its script reads
+  // on its own: the number stays taken until the copy is closed. False, with `error` set,
+  // when the copy cannot be made or the number is taken.
+  bool createCopy(int number, std::string_view text, std::string& error);
   // Closes script `number`'s copy and deletes it.
   void deleteCopy(int number);
   bool openOutput(int number, std::string_view dosName);

@@ -4,14 +4,20 @@
 
 namespace vx::platform {
 
+namespace {
+constexpr uint32_t kBiosDataStart = 0x400, kBiosDataEnd = 0x500;
+}  // namespace
+
 uint8_t MachineAccess::peek(uint16_t segment, uint16_t offset) {
   uint32_t at = machine::RealMemory::linear(segment, offset);
-  if (at >= 0x400 && at < 0x500) machine_.refreshBiosData();
+  if (at >= kBiosDataStart && at < kBiosDataEnd) machine_.refreshBiosData();
   return machine_.memory().read8(at);
 }
 
 void MachineAccess::poke(uint16_t segment, uint16_t offset, uint8_t value) {
-  machine_.memory().write8(segment, offset, value);
+  uint32_t at = machine::RealMemory::linear(segment, offset);
+  machine_.memory().write8(at, value);
+  if (at >= kBiosDataStart && at < kBiosDataEnd) machine_.keyboard().synchronise();  // the ring's pointers
 }
 
 uint8_t MachineAccess::in(uint16_t port) { return machine_.ports().read(port); }

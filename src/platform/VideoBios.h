@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "machine/Registers.h"
+#include "machine/VesaInfoBlocks.h"
 #include "platform/ConventionalMemory.h"
 
 namespace vx::machine {
@@ -11,8 +12,10 @@ class Machine;
 
 namespace vx::platform {
 
+// The VESA information blocks, their fields by name (machine/VesaInfoBlocks.h).
+namespace vesa = machine::vesa;
 // A 256-byte block that a VESA function fills (controller or mode information).
-using VesaBlock = std::array<uint8_t, 256>;
+using VesaBlock = vesa::InfoBlock;
 
 // Where a ROM font table lies (ES:BP of function 1130h) and how tall its glyphs are.
 struct RomFontTable {

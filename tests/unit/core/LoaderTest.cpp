@@ -15,12 +15,12 @@ TEST(LoadScript, WritesTheNormalisedCopyAndStopsAfterTheBeginLine) {
   EXPECT_EQ(f.dir.read("temp/Temp1.tmp"),
             "dim total as integer\r\nrem a comment\r\n\tprint 1\r\nbegin here\r\nprint \"hello\"\r\nlast\r\n");
   const std::string copy = f.dir.read("temp/Temp1.tmp");
-  EXPECT_EQ(f.platform.files().position(1), copy.find("print \"hello\"") + 1);
-  ASSERT_EQ(f.in().variables.integerTable().size(), 1u);
-  EXPECT_EQ(f.in().variables.integerTable()[0].name, "total%");
-  EXPECT_EQ(f.in().variables.integerTable()[0].owner, 1);
-  EXPECT_EQ(f.in().ScriptTable[1].status, -1);
-  EXPECT_EQ(f.in().ScriptTable[1].foreColour, 7);
+  EXPECT_EQ(f.in().script(1)->copy.position(), copy.find("print \"hello\"") + 1);
+  ASSERT_EQ(f.in().variables().integerTable().size(), 1u);
+  EXPECT_EQ(f.in().variables().integerTable()[0].name, "total%");
+  EXPECT_EQ(f.in().variables().integerTable()[0].owner, 1);
+  EXPECT_EQ(f.in().script(1)->entry.status, -1);
+  EXPECT_EQ(f.in().script(1)->entry.foreColour, 7);
 }
 
 TEST(LoadScript, DeclarationPassTakesOnlyDimLinesOfTheKnownTypes) {
@@ -30,7 +30,7 @@ TEST(LoadScript, DeclarationPassTakesOnlyDimLinesOfTheKnownTypes) {
            "dim v# as string\r\ndim x as long\r\ndim y\r\ndim  z as integer\r\ndim c of integer\r\n"
            "begin\r\ndim late as integer\r\n");
   ASSERT_EQ(f.in().LoadScript("d.scr"), 1);
-  const auto& v = f.in().variables;
+  const auto& v = f.in().variables();
   std::vector<std::string> integers, strings, doubles;
   for (auto& r : v.integerTable()) integers.push_back(r.name);
   for (auto& r : v.stringTable()) strings.push_back(r.name);
@@ -45,28 +45,26 @@ TEST(LoadScript, RefusesWithoutTakingANumber) {
   f.script("a.scr", "begin\r\n");
   EXPECT_EQ(f.in().LoadScript("missing.scr"), 0);
   EXPECT_EQ(f.in().LoadScript(""), 0);  // the directory is not empty, yet an empty name loads nothing
-  EXPECT_EQ(f.in().HighestScript, 0);
-  EXPECT_EQ(f.in().ScriptTable.size(), 1u);
+  EXPECT_EQ(f.in().highestScript(), 0);
+  EXPECT_EQ(f.in().script(1), nullptr);  // no entry was made
 }
 
 TEST(LoadScript, StopsAtTwentyFiveNumbersAndReusesFreedOnes) {
   ScriptFixture f;
-  f.script("a.scr", "begin\r\nx% = 1\r\n");
+  f.script("a.scr", "begin\r\ndo\r\ndo\r\ndo\r\nx% = 1\r\n");
   for (int n = 1; n <= 3; ++n) ASSERT_EQ(f.in().LoadScript("a.scr"), n);
+  for (int pass = 1; pass <= 3; ++pass) f.in().RunPass();  // three loop levels open in each
+  ASSERT_EQ(f.in().script(2)->entry.loopDepth, 3);
   // Script 2 ends: its number is given to the next script, with a fresh entry.
-  f.in().ScriptTable[2].loopDepth = 3;
-  f.in().CurrentScript = 2;
-  f.in().TokenBuffer.count = 1;
-  f.in().TokenBuffer.at(1) = "end";
-  f.in().ExecuteStatement();
+  f.in().runStatement(2, "end");
   EXPECT_FALSE(f.dir.exists("temp/Temp2.tmp"));
-  EXPECT_EQ(f.in().ScriptTable[2].status, 0);
+  EXPECT_EQ(f.in().script(2)->entry.status, 0);
   ASSERT_EQ(f.in().LoadScript("a.scr"), 2);
-  EXPECT_EQ(f.in().ScriptTable[2].loopDepth, 0);
-  EXPECT_EQ(f.in().ScriptTable[1].status, -1);
-  EXPECT_EQ(f.in().ScriptTable[3].status, -1);
+  EXPECT_EQ(f.in().script(2)->entry.loopDepth, 0);
+  EXPECT_EQ(f.in().script(1)->entry.status, -1);
+  EXPECT_EQ(f.in().script(3)->entry.status, -1);
   for (int n = 4; n <= 25; ++n) ASSERT_EQ(f.in().LoadScript("a.scr"), n);
-  EXPECT_EQ(f.in().HighestScript, 25);
+  EXPECT_EQ(f.in().highestScript(), 25);
   EXPECT_EQ(f.in().LoadScript("a.scr"), 0);
 }
 
@@ -76,7 +74,7 @@ TEST(LoadScript, EmptyFileAndMissingBeginEndTheScriptAtItsFirstTurn) {
     f.script("e.scr", text);
     ASSERT_EQ(f.in().LoadScript("e.scr"), 1);
     f.in().RunPass();
-    EXPECT_EQ(f.in().ScriptTable[1].status, 0) << text;
+    EXPECT_EQ(f.in().script(1)->entry.status, 0) << text;
     EXPECT_FALSE(f.dir.exists("temp/Temp1.tmp"));
   }
 }

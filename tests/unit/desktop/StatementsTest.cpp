@@ -29,7 +29,8 @@ struct Statements : ::testing::Test {
   Desktop& desk = rig.desk;
   int16_t script = 1;
   expr::TokenBuffer tokens;
-  expr::VariableTables vars{script};
+  expr::VariableTables tables;
+  expr::ScriptVariables vars{tables, script};
   DesktopEnvironment environment{desk};
   expr::RandomGenerator random;
   expr::Evaluator eval{tokens, vars, rig.platform, environment, random};
@@ -40,13 +41,13 @@ struct Statements : ::testing::Test {
     for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
     tokens.count = int(line.size());
     const std::string& first = line.front();
-    if (first == "init") desk.InitStatement(tokens, eval, vars);
-    if (first == "exit") desk.ExitStatement(tokens, eval, vars);
-    if (first == "set") desk.SetStatement(tokens, eval, vars);
-    if (first == "get") desk.GetStatement(tokens, eval, vars);
-    if (first == "reset") desk.ResetStatement(tokens, eval, vars);
-    if (first == "draw") desk.DrawStatement(tokens, eval, vars);
-    if (first == "color") desk.ColorStatement(tokens, eval, vars, fore, back);
+    if (first == "init") desk.InitStatement(tokens, eval);
+    if (first == "exit") desk.ExitStatement(tokens, eval);
+    if (first == "set") desk.SetStatement(tokens, eval);
+    if (first == "get") desk.GetStatement(tokens, eval);
+    if (first == "reset") desk.ResetStatement(tokens, eval);
+    if (first == "draw") desk.DrawStatement(tokens, eval);
+    if (first == "color") desk.ColorStatement(tokens, eval, fore, back);
   }
   // "init" "gui" and the first desktop step, which shows page 0.
   void initGui(const char* bits = "32") {

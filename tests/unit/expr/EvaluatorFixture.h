@@ -44,7 +44,7 @@ inline std::filesystem::path freshDirectory() {
 class EvaluatorTest : public ::testing::Test {
  protected:
   EvaluatorTest()
-      : root(freshDirectory()), platform(machine, root), variables(currentScript),
+      : root(freshDirectory()), platform(machine, root), variables(tables, 1),
         evaluator(tokens, variables, platform, environment, random) {}
   ~EvaluatorTest() override { std::filesystem::remove_all(root); }
 
@@ -72,9 +72,9 @@ class EvaluatorTest : public ::testing::Test {
   std::filesystem::path root;
   machine::Machine machine;
   platform::Platform platform;
-  int16_t currentScript = 1;
   TokenBuffer tokens;
-  VariableTables variables;
+  VariableTables tables;
+  ScriptVariables variables;  // script 1's
   FakeEnvironment environment;
   RandomGenerator random;
   Evaluator evaluator;

@@ -61,10 +61,11 @@ TEST(SelectVesaMode, SearchOrderAndMatching) {
       try {
         rig.display.SelectVesaMode(c.width, c.height, c.depth);
         ADD_FAILURE() << c.what << ": no end";
-      } catch (const platform::ProgramEnd& end) {
-        EXPECT_EQ(end.status, platform::exit_status::kFatal) << c.what;
+      } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.status, platform::exit_status::kFatal) << c.what;
+        EXPECT_EQ(error.message, "VESA: Mode not found") << c.what;
+        EXPECT_FALSE(error.waitForKey) << c.what;
       }
-      EXPECT_EQ(rig.machine.textScreen().rowText(0).substr(0, 20), "VESA: Mode not found") << c.what;
       EXPECT_TRUE(rig.machine.video().showsText()) << c.what;
       continue;
     }
@@ -75,14 +76,21 @@ TEST(SelectVesaMode, SearchOrderAndMatching) {
   }
 }
 
-TEST(SelectVesaMode, NoVesaBiosWaitsForAKeyThenEnds) {
+// The screen shows the message and the key is waited for in the program's fatal-error path
+// (ProgramTest).
+TEST(SelectVesaMode, NoVesaBiosEndsWithAMessageThatWaitsForAKey) {
   DisplayRig rig;
   machine::InterruptService* none = nullptr;
   rig.machine.setInterruptService(0x10, none);
-  rig.machine.keyboard().push({' ', 0x39});
-  EXPECT_THROW(rig.display.SelectVesaMode(640, 480, 8), platform::ProgramEnd);
-  EXPECT_EQ(rig.machine.textScreen().rowText(0).substr(0, 18), "VESA not supported");
-  EXPECT_FALSE(rig.machine.keyboard().hasKey());
+  try {
+    rig.display.SelectVesaMode(640, 480, 8);
+    ADD_FAILURE() << "no end";
+  } catch (const platform::RuntimeError& error) {
+    EXPECT_EQ(error.message, "VESA not supported");
+    EXPECT_TRUE(error.messageAlone);
+    EXPECT_TRUE(error.waitForKey);
+  }
+  EXPECT_TRUE(rig.machine.video().showsText());
 }
 
 TEST(SelectVesaMode, FillsTheContext) {

@@ -23,7 +23,8 @@ struct BackgroundImageStatement : ::testing::Test {
   testing::DesktopRig rig;
   int16_t script = 1;
   expr::TokenBuffer tokens;
-  expr::VariableTables vars{script};
+  expr::VariableTables tables;
+  expr::ScriptVariables vars{tables, script};
   NoEnvironment environment;
   expr::RandomGenerator random;
   expr::Evaluator eval{tokens, vars, rig.platform, environment, random};
@@ -31,7 +32,7 @@ struct BackgroundImageStatement : ::testing::Test {
   void set(const std::vector<std::string>& line) {
     for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
     tokens.count = int(line.size());
-    rig.desk.SetStatement(tokens, eval, vars);
+    rig.desk.SetStatement(tokens, eval);
   }
   // The page shown, with the cursor out of the way.
   uint32_t look(int x, int y) {

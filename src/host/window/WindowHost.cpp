@@ -1,4 +1,4 @@
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 
 #include <SDL.h>
 
@@ -8,10 +8,9 @@
 
 #include "host/CodePage437.h"
 #include "host/TextBlink.h"
-#include "host/WindowBeeper.h"
-#include "host/WindowKeys.h"
+#include "host/window/WindowBeeper.h"
+#include "host/window/WindowKeys.h"
 #include "machine/Machine.h"
-#include "platform/Errors.h"
 
 namespace vx::host {
 
@@ -21,23 +20,25 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // Room left on the display for the window's frame and title bar when the scale is chosen.
 constexpr int kDecorationWidth = 16, kDecorationHeight = 64;
 
+using machine::MouseDriver;
+
 uint16_t buttonBit(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return 1;
+      return MouseDriver::kLeftButton;
     case SDL_BUTTON_RIGHT:
-      return 2;
+      return MouseDriver::kRightButton;
     case SDL_BUTTON_MIDDLE:
-      return 4;
+      return MouseDriver::kMiddleButton;
     default:
       return 0;
   }
 }
 
 uint16_t buttonsFrom(Uint32 sdlState) {
-  return uint16_t(((sdlState & SDL_BUTTON_LMASK) ? 1 : 0) |
-                  ((sdlState & SDL_BUTTON_RMASK) ? 2 : 0) |
-                  ((sdlState & SDL_BUTTON_MMASK) ? 4 : 0));
+  return uint16_t(((sdlState & SDL_BUTTON_LMASK) ? MouseDriver::kLeftButton : 0) |
+                  ((sdlState & SDL_BUTTON_RMASK) ? MouseDriver::kRightButton : 0) |
+                  ((sdlState & SDL_BUTTON_MMASK) ? MouseDriver::kMiddleButton : 0));
 }
 
 }  // namespace
@@ -129,15 +130,15 @@ double WindowHost::now() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-uint64_t WindowHost::beforePass(uint64_t pass) {
+core::PassPlan WindowHost::beforePass(uint64_t pass) {
   constexpr uint64_t kMostPassesBetweenLooks = 256;
   constexpr double kSecondsBetweenLooks = 0.0005;
   double t = now();
   frameIfDue();
-  if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+  if (stopRequested()) return {true, pass};
   if (!machine_.keyboard().hasKey() && passesIdle && passesIdle()) {
     waitForEvents(nextFrameSeconds_);
-    if (stopRequested()) throw platform::ProgramEnd{platform::exit_status::kStopped};
+    if (stopRequested()) return {true, pass};
     passesBetweenLooks_ = 1;
   } else if (t - lastLookSeconds_ < kSecondsBetweenLooks) {
     // Quick passes: the clock is looked at every so many of them, about twice a millisecond.
@@ -146,7 +147,7 @@ uint64_t WindowHost::beforePass(uint64_t pass) {
     passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
   }
   lastLookSeconds_ = t;
-  return pass + passesBetweenLooks_;
+  return {false, pass + passesBetweenLooks_};
 }
 
 bool WindowHost::service() {

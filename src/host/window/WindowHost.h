@@ -48,7 +48,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool service() override;
   bool awaitInput() override;
   // RunHooks
-  uint64_t beforePass(uint64_t pass) override;
+  core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_; }
   bool stopRequested() const override { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
 

@@ -1,4 +1,4 @@
-#include "host/WindowBeeper.h"
+#include "host/window/WindowBeeper.h"
 
 #include <vector>
 

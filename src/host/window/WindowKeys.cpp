@@ -1,4 +1,4 @@
-#include "host/WindowKeys.h"
+#include "host/window/WindowKeys.h"
 
 namespace vx::host {
 

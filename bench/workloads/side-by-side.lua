@@ -1,0 +1,15 @@
+for s = 1, 4 do
+  local c, t = 0, 0
+  for r = 1, @N@ do
+    for j = 1, 1000 do
+      local a = j * 3 - 7
+      if a > 1500 then
+        c = c + r
+      end
+      if a < 100 then
+        t = t + a
+      end
+    end
+  end
+  print((c + t + 32768) % 65536 - 32768)
+end
