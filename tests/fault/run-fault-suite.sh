@@ -275,6 +275,32 @@ case_long-line-stopped() {
   finish 30
 }
 
+# A window open under an X server of its own, which is then lost: killed, or the window's
+# connection closed by the server (as xkill does). The program ends as a closed window does.
+window_lost() {  # window_lost server|client
+  "$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
+  for tool in Xvfb xdotool; do command -v "$tool" > /dev/null || skip "$tool is not installed"; done
+  # The display libraries keep memory to the end of a program that lost its display.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5> display 2> /dev/null &
+  local server=$!
+  for _ in $(seq 400); do [ -s display ] && break; sleep 0.025; done
+  [ -s display ] || skip "Xvfb did not start"
+  DISPLAY=:$(cat display) "$voranex" --window loop.scr > out 2> err < /dev/null &
+  pid=$!
+  wait_for_copy
+  if [ "$1" = server ]; then
+    kill -9 "$server"
+  else
+    DISPLAY=:$(cat display) xdotool search --sync --name voranex windowkill
+  fi
+  finish 20
+  kill -9 "$server" 2> /dev/null
+  wait "$server" 2> /dev/null
+}
+case_x-server-killed() { window_lost server; }
+case_window-killed() { window_lost client; }
+
 # A script of 40 MB in 160 MB of address space: the copy and its cache cost about twice its size.
 case_large-script-in-little-memory() {
   [ -n "$sanitized" ] && skip "the sanitizers reserve more address space than any limit allows"
@@ -286,6 +312,19 @@ case_large-script-in-little-memory() {
   (
     ulimit -v 160000
     exec "$voranex" --headless large.scr > out 2> err < /dev/null
+  )
+  status=$?
+}
+
+# A running script starts one that memory cannot hold: the fatal error "Out of memory", and
+# the first script's copy deleted.
+case_out-of-memory() {
+  [ -n "$sanitized" ] && skip "the sanitizers reserve more address space than any limit allows"
+  awk 'BEGIN { for (i = 0; i < 6000000; i++) printf "x%% = x%% + 1\r\n" }' > large.scr
+  script opener.scr begin 'open "large.scr" as script' 'print "not reached"' system
+  (
+    ulimit -v 120000
+    exec "$voranex" --headless opener.scr > out 2> err < /dev/null
   )
   status=$?
 }

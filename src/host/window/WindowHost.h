@@ -49,8 +49,10 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool awaitInput() override;
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
-  bool userCanAct() override { return !closed_; }
-  bool stopRequested() const override { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
+  bool userCanAct() override { return !closed_ && !xConnectionLost_; }
+  bool stopRequested() const override {
+    return closed_ || xConnectionLost_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
+  }
 
   // Whether the last pass did nothing but wait (set by the caller, who knows the interpreter);
   // then the next pass waits for the host's events up to a frame.
@@ -96,6 +98,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   double lastLookSeconds_ = 0;
   uint64_t passesBetweenLooks_ = 1;
   bool closed_ = false;
+  bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   bool videoStarted_ = false;
 };
