@@ -148,7 +148,8 @@ int runProgram(int argc, char** argv) {
   start.maxPasses = options->maxPasses;
   int status = program.run(start);
 
-  std::fflush(stdout);
+  // Standard output is flushed by the front end as it ends (a headless one gives up on a
+  // reader who stopped reading once the user asked to stop): text dumped to "-" follows it.
   if (options->screenshot) screenshot(*options->screenshot);
   if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
     std::cerr << "voranex: cannot write " << *options->textDump << "\n";

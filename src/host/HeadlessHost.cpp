@@ -4,9 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <iostream>
-#include <system_error>
 #include <fstream>
 
 #include "host/CodePage437.h"
@@ -17,39 +14,29 @@ namespace vx::host {
 
 HeadlessHost::HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay,
                            const volatile std::sig_atomic_t* stopFlag, bool echo)
-    : machine_(machine), replay_(std::move(replay)), stopFlag_(stopFlag), echo_(echo) {
+    : machine_(machine), replay_(std::move(replay)), stopFlag_(stopFlag), echo_(echo), output_(stopFlag) {
   stdinIsTerminal_ = isatty(STDIN_FILENO) != 0;
   machine_.setHostLink(this);
   machine_.textScreen().setListener(this);
   bool bell = isatty(STDOUT_FILENO) != 0;
-  machine_.speaker().setListener([bell] {
-    if (bell) std::fputc('\a', stdout);
+  machine_.speaker().setListener([this, bell] {
+    if (bell) output_.write("\a");
   });
 }
 
 HeadlessHost::~HeadlessHost() {
-  std::fflush(stdout);
+  output_.flush();
   machine_.textScreen().setListener(nullptr);
   machine_.setHostLink(nullptr);
   machine_.speaker().setListener(nullptr);
 }
 
 void HeadlessHost::onChar(uint8_t code) {
-  if (echo_) noteOutput(std::fputs(cp437ToUtf8(code).c_str(), stdout) != EOF);
+  if (echo_) output_.write(cp437ToUtf8(code));
 }
 
 void HeadlessHost::onNewline() {
-  if (echo_) noteOutput(std::fputc('\n', stdout) != EOF);
-}
-
-// Output nobody can take any more (a closed pipe: EPIPE) ends the program as a stop; so does
-// any other failure to write it, which is reported.
-void HeadlessHost::noteOutput(bool written) {
-  if (written || outputError_ != 0) return;
-  outputError_ = errno != 0 ? errno : EIO;
-  if (outputError_ != EPIPE && !signalled())
-    std::cerr << "voranex: cannot write to standard output: " << std::system_category().message(outputError_)
-              << std::endl;
+  if (echo_) output_.write("\n");
 }
 
 core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
@@ -82,8 +69,12 @@ void HeadlessHost::apply(const ReplayEvent& event) {
 
 void HeadlessHost::pollStandardInput(bool block) {
   if (stdinEnded_ || (stdinIsTerminal_ && !block)) return;
+  // A blocking wait looks for a stop every few milliseconds: a signal that came just before it
+  // would not interrupt it.
+  constexpr int kMillisecondsBetweenLooks = 20;
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  if (poll(&fd, 1, block ? -1 : 0) <= 0) return;
+  while (poll(&fd, 1, block ? kMillisecondsBetweenLooks : 0) <= 0)
+    if (!block || signalled()) return;
   char buffer[4096];
   ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
   if (n < 0 && errno == EINTR) return;  // a signal: looked at by the caller
@@ -103,7 +94,7 @@ void HeadlessHost::pollStandardInput(bool block) {
 
 bool HeadlessHost::service() {
   if (stopRequested()) return false;
-  noteOutput(std::fflush(stdout) == 0);
+  output_.flush();
   if (!machine_.keyboard().hasKey()) pollStandardInput(false);
   return true;
 }
@@ -124,7 +115,7 @@ bool HeadlessHost::awaitInput() {
     while (next_ <= i) apply(replay_[next_++]);
     return true;
   }
-  noteOutput(std::fflush(stdout) == 0);
+  output_.flush();
   pollStandardInput(true);
   return machine_.keyboard().hasKey() || !stdinEnded_;
 }

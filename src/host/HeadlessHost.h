@@ -7,6 +7,7 @@
 
 #include "core/RunHooks.h"
 #include "host/Replay.h"
+#include "host/StandardOutput.h"
 #include "machine/HostLink.h"
 #include "machine/TextScreen.h"
 
@@ -42,11 +43,10 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(int x, int y, int buttons)> onMouse;
   std::function<void(const std::string& file)> onScreenshot;
 
-  bool stopRequested() const override { return signalled() || outputError_ != 0; }
+  bool stopRequested() const override { return signalled() || output_.failed(); }
 
  private:
   bool signalled() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
-  void noteOutput(bool written);
   void apply(const ReplayEvent& event);
   void pollStandardInput(bool block);
 
@@ -57,7 +57,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool echo_;
   bool stdinEnded_ = false;
   bool stdinIsTerminal_ = false;
-  int outputError_ = 0;  // errno of the first failed write to standard output
+  StandardOutput output_;
 };
 
 }  // namespace vx::host
