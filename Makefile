@@ -40,7 +40,8 @@ bench: deps
 	@bench/run-all build
 
 # The BMP reader and then the interpreter under libFuzzer, a minute each: the reader seeded with
-# the conformance suite and our pictures, the interpreter with the example and test scripts.
+# the conformance suite (tests/data/bmpsuite) and our pictures, the interpreter with the example
+# and test scripts.
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVORANEX_FUZZ=ON -DVORANEX_TESTS=OFF -DVORANEX_WINDOW=OFF $(CMAKE_FLAGS)
@@ -48,7 +49,7 @@ fuzz: deps
 	mkdir -p build-fuzz/corpus build-fuzz/script-corpus build-fuzz/artifacts
 	build-fuzz/tests/fuzz/bmp_fuzz -max_total_time=60 -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
 	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus \
-	  $(wildcard ../shared/bmpsuite/g ../shared/bmpsuite/b) examples/pictures
+	  tests/data/bmpsuite/g tests/data/bmpsuite/b examples/pictures
 	build-fuzz/tests/fuzz/script_fuzz -max_total_time=60 -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
 	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/script-corpus examples tests/scripts/*/ > /dev/null 2>&1 \
 	  || { echo "script_fuzz found a fault: see build-fuzz/artifacts/"; exit 1; }

@@ -53,6 +53,24 @@ bool holds(Operator op, const T& a, const T& b) {
 // std::string compares its characters as unsigned codes 0 to 255 (char_traits<char>).
 bool compareStrings(Operator op, const std::string& a, const std::string& b) { return holds(op, a, b); }
 
+// Whether the "case" line in the buffer matches: "case else" always; otherwise one of its
+// items, each a value equal to the selector or "is" followed by an operator and a value (an
+// operator that is none of the six matches nothing).
+template <typename HoldsFor>
+bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
+  if (tokens.get(2) == "else") return true;
+  for (int i = 2; i <= tokens.count; ++i) {
+    if (tokens.get(i) == "is") {
+      const Operator op = operatorOf(tokens.get(i + 1));
+      if (op != Operator::None && holdsFor(op, i + 2)) return true;
+      i += 2;
+    } else if (holdsFor(Operator::Equal, i)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void Interpreter::SkipBlock(Script& script, std::string_view terminator) {
@@ -91,40 +109,41 @@ void Interpreter::ifStatement(const Line& line) {
   if (!result) SkipBlock(line.script, "end if");
 }
 
+// The script goes on after the first "case" line of the block that matches the selector,
+// or after the block's "end select" when none does.
 void Interpreter::selectStatement(const Line& line) {
   const int count = tokens_.count;
   expr::Evaluator& eval = line.eval;
   const bool strings = !token(3).empty() && (token(3).back() == '"' || token(3).back() == '$');
   const std::string textSelector = strings ? eval.EvaluateString(3, count) : std::string();
   const int16_t selector = strings ? 0 : eval.EvaluateInteger(3, count);
-
-  auto matches = [&](Operator op, int k) {
+  // The case value in token k compared with the selector (tokens of the "case" line).
+  auto holdsFor = [&](Operator op, int k) {
     return strings ? compareStrings(op, textSelector, eval.EvaluateString(k, k))
                    : holds(op, selector, eval.EvaluateInteger(k, k));
   };
-  ScriptCopy& copy = line.script.copy;
+  while (nextCaseLine(line.script))
+    if (caseMatches(tokens_, holdsFor)) return;
+}
+
+// Reads on to the next "case" line of the block and tokenizes it; false after the block's
+// "end select" (or at the end of the copy). A nested "select" block is passed over whole.
+bool Interpreter::nextCaseLine(Script& script) {
+  ScriptCopy& copy = script.copy;
   while (!copy.atEnd()) {
     platform_.console().pace();
-    std::string text = normaliseLine(copy.readLine());
+    const std::string text = normaliseLine(copy.readLine());
     if (startsWith(text, "select")) {
-      SkipBlock(line.script, "end select");
+      SkipBlock(script, "end select");
       continue;
     }
-    if (startsWith(text, "end select")) return;
+    if (startsWith(text, "end select")) return false;
     if (!startsWith(text, "case")) continue;
     tokens_.count = 1;
-    TokenizeLine(text, tokens_, lineState_, line.script.number);
-    if (token(2) == "else") return;
-    for (int i = 2; i <= tokens_.count; ++i) {
-      if (token(i) == "is") {
-        const Operator op = operatorOf(token(i + 1));
-        if (op != Operator::None && matches(op, i + 2)) return;
-        i += 2;
-      } else if (matches(Operator::Equal, i)) {
-        return;
-      }
-    }
+    TokenizeLine(text, tokens_, lineState_, script.number);
+    return true;
   }
+  return false;
 }
 
 // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
@@ -156,7 +175,7 @@ void Interpreter::loopStatement(const Line& line) {
     return;
   }
   expr::Evaluator& eval = line.eval;
-  const int ci = lineState_.ComparisonIndex;
+  const int ci = lineState_.comparisonIndex;
   const Operator op = operatorOf(token(ci));
   bool ended = false;
   if (op != Operator::None) {
@@ -202,7 +221,7 @@ void Interpreter::exitStatement(const Line& line) {
     popLevel(line.entry());
     SkipBlock(line.script, "loop");
   } else if (what == "gui") {
-    desktop_.ExitStatement(tokens_, line.eval);
+    desktop_.exitStatement(tokens_, line.eval);
   }
 }
 

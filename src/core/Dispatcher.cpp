@@ -11,17 +11,17 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::Case: SkipBlock(line.script, "end select"); return;
     case Keyword::Cls: clsStatement(); return;
     case Keyword::Color:
-      desktop_.ColorStatement(tokens_, eval, line.entry().foreColour, line.entry().backColour);
+      desktop_.colorStatement(tokens_, eval, line.entry().foreColour, line.entry().backColour);
       return;
     case Keyword::Def: defStatement(line); return;
     case Keyword::Do: doStatement(line); return;
-    case Keyword::Draw: desktop_.DrawStatement(tokens_, eval); return;
+    case Keyword::Draw: desktop_.drawStatement(tokens_, eval); return;
     case Keyword::End: endStatement(line); return;
     case Keyword::Exit: exitStatement(line); return;
     case Keyword::For: forStatement(line); return;
-    case Keyword::Get: desktop_.GetStatement(tokens_, eval); return;
+    case Keyword::Get: desktop_.getStatement(tokens_, eval); return;
     case Keyword::If: ifStatement(line); return;
-    case Keyword::Init: desktop_.InitStatement(tokens_, eval); return;
+    case Keyword::Init: desktop_.initStatement(tokens_, eval); return;
     case Keyword::Let: assign(line, token(2), 4); return;
     case Keyword::Locate: locateStatement(line); return;
     case Keyword::Loop: loopStatement(line); return;
@@ -36,9 +36,9 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
       return;
     case Keyword::Print: printStatement(line); return;
     case Keyword::Randomize: randomizeStatement(line); return;
-    case Keyword::Reset: desktop_.ResetStatement(tokens_, eval); return;
+    case Keyword::Reset: desktop_.resetStatement(tokens_, eval); return;
     case Keyword::Select: selectStatement(line); return;
-    case Keyword::Set: desktop_.SetStatement(tokens_, eval); return;
+    case Keyword::Set: desktop_.setStatement(tokens_, eval); return;
     case Keyword::Sleep: sleepStatement(line); return;
     case Keyword::System: systemStatement(); return;
     case Keyword::Wait: waitStatement(line); return;

@@ -7,16 +7,20 @@
 namespace vx::core {
 
 Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions options)
-    : platform_(platform), options_(options), display_(platform), desktop_(platform, display_) {}
+    : platform_(platform), options_(options), display_(platform), desktop_(platform, display_) {
+  scripts_.push_back(std::make_unique<Script>(0));
+}
 
 Interpreter::~Interpreter() = default;
 
 Script* Interpreter::scriptAt(int16_t number) {
-  return number >= 1 && number < int16_t(scripts_.size()) ? &scripts_[size_t(number)] : nullptr;
+  return number >= 1 && number < int16_t(scripts_.size()) ? scripts_[size_t(number)].get()
+                                                          : nullptr;
 }
 
 const Script* Interpreter::script(int16_t number) const {
-  return number >= 1 && number < int16_t(scripts_.size()) ? &scripts_[size_t(number)] : nullptr;
+  return number >= 1 && number < int16_t(scripts_.size()) ? scripts_[size_t(number)].get()
+                                                          : nullptr;
 }
 
 expr::Evaluator Interpreter::evaluatorFor(const Script& script) {
@@ -25,7 +29,7 @@ expr::Evaluator Interpreter::evaluatorFor(const Script& script) {
 
 int16_t Interpreter::procStatus(int n) {
   if (n < 0 || n >= int(scripts_.size())) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
-  return scripts_[size_t(n)].entry.status;
+  return scripts_[size_t(n)]->entry.status;
 }
 
 void Interpreter::runStatement(int16_t number, std::string_view text) {
@@ -35,7 +39,7 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   runningScript_ = number;
   runningPosition_ = s->copy.position();
   tokens_.count = 1;
-  lineState_.SemicolonSeen = 0;
+  lineState_.semicolonSeen = 0;
   TokenizeLine(line, tokens_, lineState_, number);
   runTokenizedLine(*s, runningPosition_, keywordOf(token(1)));
 }

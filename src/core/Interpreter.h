@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Keywords.h"
 #include "core/Script.h"
@@ -106,6 +107,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void defStatement(const Line& line);
   void ifStatement(const Line& line);
   void selectStatement(const Line& line);
+  bool nextCaseLine(Script& script);
   void doStatement(const Line& line);
   void loopStatement(const Line& line);
   void forStatement(const Line& line);
@@ -127,9 +129,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   platform::Platform& platform_;
   InterpreterOptions options_;
 
-  // By script number; entry 0 is never used. A deque: a script's record stays in place as
-  // scripts are added, so the buffer can show the tokens its line cache keeps.
-  std::deque<Script> scripts_{1};
+  // By script number; entry 0 is never used. Each record in a block of its own: it stays in
+  // place as scripts are added, so the buffer can show the tokens its line cache keeps.
+  std::vector<std::unique_ptr<Script>> scripts_;
   int runningScripts_ = 0;
   std::string loadFailure_;
 

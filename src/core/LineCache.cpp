@@ -20,20 +20,22 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
   c.hints.assign(c.tokens.size(), expr::TokenHint());
   c.keyword = keywordOf(c.tokens[0]);
-  c.setsComparison = probe.ComparisonIndex != kUntouchedIndex;
-  c.comparisonIndex = probe.ComparisonIndex;
-  if (probe.ExclusiveScript == kUntouchedSection) c.exclusive = Exclusive::Untouched;
-  else c.exclusive = probe.ExclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
-  c.semicolon = probe.SemicolonSeen == -1;
+  c.setsComparison = probe.comparisonIndex != kUntouchedIndex;
+  c.comparisonIndex = probe.comparisonIndex;
+  if (probe.exclusiveScript == kUntouchedSection)
+    c.exclusive = Exclusive::Untouched;
+  else
+    c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
+  c.semicolon = probe.semicolonSeen == -1;
   return c;
 }
 
 void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
   buffer.show(tokens.data(), hints.data(), count);
-  if (setsComparison) state.ComparisonIndex = comparisonIndex;
-  if (exclusive == Exclusive::Opened) state.ExclusiveScript = currentScript;
-  if (exclusive == Exclusive::Closed) state.ExclusiveScript = 0;
-  if (semicolon) state.SemicolonSeen = -1;
+  if (setsComparison) state.comparisonIndex = comparisonIndex;
+  if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
+  if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
+  if (semicolon) state.semicolonSeen = -1;
 }
 
 namespace {

@@ -60,9 +60,10 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   // A name that matches only through wildcards, or a file that cannot be read, loads nothing.
   if (!files.openInput(n, name)) return refuseLoad(files.whyUnreadable(name));
 
-  while (int(scripts_.size()) <= n) scripts_.emplace_back(int16_t(scripts_.size()));
+  while (int(scripts_.size()) <= n)
+    scripts_.push_back(std::make_unique<Script>(int16_t(scripts_.size())));
   tokens_.materialize();  // the buffer may show a line of the cache of the number's last script
-  Script& script = scripts_[size_t(n)];
+  Script& script = *scripts_[size_t(n)];
   script = Script(int16_t(n));
   script.entry.status = -1;
   ++runningScripts_;

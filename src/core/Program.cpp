@@ -121,7 +121,7 @@ void Program::mainLoop(uint64_t maxPasses) {
 // scripts still running deleted. Each step is tried even when one before it failed.
 void Program::cleanUp() noexcept {
   try {
-    interpreter_.desktop().Shutdown();  // back to text mode, the mouse routine and the store let go
+    interpreter_.desktop().shutdown();  // back to text mode, the mouse routine and the store let go
   } catch (...) {
   }
   try {
@@ -140,7 +140,7 @@ void Program::cleanUp() noexcept {
 // stand alone, as they are written); standard error always has both.
 void Program::reportFatal(const platform::RuntimeError& error) noexcept {
   try {
-    interpreter_.desktop().Shutdown();  // the report appears on the text screen
+    interpreter_.desktop().shutdown();  // the report appears on the text screen
     const std::string where = interpreter_.whereText();
     const std::string located = error.message + (where.empty() ? std::string() : " in " + where);
     auto& console = platform_.console();

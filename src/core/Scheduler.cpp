@@ -12,14 +12,15 @@ constexpr uint64_t kLinesBetweenHostService = 4096;
 }  // namespace
 
 void Interpreter::RunPass() {
-  const int16_t N = highestScript();
+  // A script loaded during the pass under a higher number first runs in the next pass.
+  const int16_t lastNumber = highestScript();
   linesThisPass_ = 0;
   sleepsWaiting_ = 0;
-  for (int16_t n = 1; n <= N; ++n) {
-    if (lineState_.ExclusiveScript > 0) n = lineState_.ExclusiveScript;
+  for (int16_t n = 1; n <= lastNumber; ++n) {
+    if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
     Script* s = scriptAt(n);
     if (s == nullptr || !s->running()) {
-      lineState_.ExclusiveScript = 0;
+      lineState_.exclusiveScript = 0;
       continue;
     }
     runLine(*s);
@@ -33,7 +34,7 @@ void Interpreter::runLine(Script& script) {
   runningScript_ = script.number;
   runningPosition_ = position;
   tokens_.count = 1;
-  lineState_.SemicolonSeen = 0;
+  lineState_.semicolonSeen = 0;
   if (!options_.lineCache) {
     runPlainLine(script, position);
     return;

@@ -27,9 +27,9 @@ void Interpreter::endScript(Script& script) {
 
 void Interpreter::deleteRunningCopies() {
   auto& files = platform_.files();
-  for (Script& script : scripts_) {
-    if (!script.running()) continue;
-    files.deleteCopy(script.number);
+  for (const auto& script : scripts_) {
+    if (!script->running()) continue;
+    files.deleteCopy(script->number);
   }
 }
 

@@ -47,10 +47,10 @@ void Interpreter::printStatement(const Line& line) {
   if (desktopActive() == 0) {
     auto& console = platform_.console();
     console.setColours(entry.foreColour, entry.backColour);
-    console.writeText(text, lineState_.SemicolonSeen != -1);
+    console.writeText(text, lineState_.semicolonSeen != -1);
     return;
   }
-  desktop_.PrintOnDesktop(text, entry.textX, entry.textY, gfx::ColourValue(entry.foreColour),
+  desktop_.printOnDesktop(text, entry.textX, entry.textY, gfx::ColourValue(entry.foreColour),
                           gfx::ColourValue(entry.backColour));
 }
 
@@ -67,7 +67,7 @@ void Interpreter::locateStatement(const Line& line) {
 
 void Interpreter::clsStatement() {
   if (desktopActive() != 0) {
-    desktop_.ClearActiveWindow();
+    desktop_.clearActiveWindow();
     return;
   }
   platform_.console().clearScreen();

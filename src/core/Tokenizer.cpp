@@ -4,84 +4,158 @@ namespace vx::core {
 
 namespace {
 
-// The text of `line` from the 1-based position `start` on, leading spaces removed.
-std::string restFrom(const std::string& line, size_t start) {
-  size_t from = start - 1;
-  if (from >= line.size()) return {};
-  size_t first = line.find_first_not_of(' ', from);
-  return first == std::string::npos ? std::string() : line.substr(first);
-}
+// The tokenizer's rules work on the remaining text R of the line, a token at a time: a scan
+// looks at the characters of R from its first one, and the delimiter that ends the scan says
+// where the token ends and where the next token's text begins ("the next start", a 1-based
+// position in R). R is kept as an offset into the line, so that taking the rest of it costs
+// nothing; a token that a rule writes is kept as a place in the line and stored once, when
+// the scan ends, because a later character of the same scan may write it again.
+class LineTokenizer {
+ public:
+  LineTokenizer(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
+                int16_t currentScript)
+      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript) {}
+
+  void run() {
+    for (;;) {
+      scan();
+      if (endsAll_) {
+        storeToken();
+        return;
+      }
+      if (nextStart_ == 0) {  // no delimiter set a next start: the token is the whole rest
+        tokens_.at(tokens_.count).assign(line_.substr(from_));
+        return;
+      }
+      storeToken();
+      moveToNextStart();
+      ++tokens_.count;
+    }
+  }
+
+ private:
+  size_t remaining() const { return line_.size() - from_; }
+  char at(size_t i) const { return line_[from_ + i - 1]; }  // position i of R, from 1
+
+  // One scan: the characters of R at positions 1 to R's length at the start of the scan in
+  // turn, until a rule ends it.
+  void scan() {
+    nextStart_ = 0;
+    hasToken_ = false;
+    endsAll_ = false;
+    const size_t length = remaining();
+    for (size_t i = 1; i <= length; ++i) {
+      if (i > remaining()) continue;  // after "{" R is shorter: past its end is no delimiter
+      if (applyRule(i)) return;
+    }
+  }
+
+  // The rule of the character at position i; true when it ends the scan.
+  bool applyRule(size_t i) {
+    switch (at(i)) {
+      case ' ':
+      case '(':
+      case ')':
+        return separator(i);
+      case ',':
+        return comma(i);
+      case '"':
+        return quotation();
+      case '<':
+      case '=':
+      case '>':
+        comparison();
+        return false;
+      case '{':
+        openSection();
+        return false;
+      case '}':
+        closeSection(i);
+        return false;
+      case ';':
+        semicolon(i);
+        return false;
+      case '\'':
+        return apostrophe(i);
+      default:
+        return false;
+    }
+  }
+
+  // A space or a parenthesis ends the token before it.
+  bool separator(size_t i) {
+    writeToken(i - 1);
+    nextStart_ = i + 1;
+    return true;
+  }
+  // A comma ends the token before it; the character after the comma is passed over as well.
+  bool comma(size_t i) {
+    writeToken(i - 1);
+    nextStart_ = i + 2;
+    return true;
+  }
+  // A quotation mark: the token runs to the first quotation mark at position 2 or later of R
+  // (none: an empty token); the character after that mark is passed over as well.
+  bool quotation() {
+    const size_t closing = line_.find('"', from_ + 1);
+    const size_t j = closing == std::string_view::npos ? 0 : closing - from_ + 1;
+    writeToken(j);
+    nextStart_ = j + 2;
+    return true;
+  }
+  void comparison() { state_.comparisonIndex = tokens_.count; }
+  // "{" opens the exclusive section and takes the first character off R.
+  void openSection() {
+    state_.exclusiveScript = currentScript_;
+    ++from_;
+  }
+  void closeSection(size_t i) {
+    state_.exclusiveScript = 0;
+    if (i > 1) writeToken(i - 1);
+  }
+  void semicolon(size_t i) {
+    writeToken(i - 1);
+    nextStart_ = i + 1;
+    state_.semicolonSeen = -1;
+  }
+  // An apostrophe ends the line: the token keeps the apostrophe, the rest is a comment.
+  bool apostrophe(size_t i) {
+    writeToken(i);
+    endsAll_ = true;
+    return true;
+  }
+
+  // The token is the first `length` characters of R as it is now.
+  void writeToken(size_t length) {
+    tokenFrom_ = from_;
+    tokenLength_ = length;
+    hasToken_ = true;
+  }
+  void storeToken() {
+    if (hasToken_) tokens_.at(tokens_.count).assign(line_.substr(tokenFrom_, tokenLength_));
+  }
+  // R from the next start on, leading spaces removed.
+  void moveToNextStart() {
+    from_ = nextStart_ - 1 < remaining() ? from_ + nextStart_ - 1 : line_.size();
+    while (from_ < line_.size() && line_[from_] == ' ') ++from_;
+  }
+
+  std::string_view line_;
+  expr::TokenBuffer& tokens_;
+  LineState& state_;
+  const int16_t currentScript_;
+  size_t from_ = 0;  // R is line_[from_ ...]
+  size_t nextStart_ = 0;
+  bool hasToken_ = false;
+  size_t tokenFrom_ = 0, tokenLength_ = 0;
+  bool endsAll_ = false;
+};
 
 }  // namespace
 
-void TokenizeLine(std::string& R, expr::TokenBuffer& tokens, LineState& state, int16_t currentScript) {
-  for (;;) {
-    const size_t L = R.size();
-    size_t nextStart = 0;
-    bool endsAll = false;
-    for (size_t i = 1; i <= L; ++i) {
-      // After "{" the text is shorter than L: a position past its end holds no delimiter.
-      if (i > R.size()) continue;
-      const char c = R[i - 1];
-      bool scanEnds = false;
-      switch (c) {
-        case ' ':
-        case '(':
-        case ')':
-          tokens.at(tokens.count) = R.substr(0, i - 1);
-          nextStart = i + 1;
-          scanEnds = true;
-          break;
-        case ',':
-          tokens.at(tokens.count) = R.substr(0, i - 1);
-          nextStart = i + 2;  // the character after the comma is passed over as well
-          scanEnds = true;
-          break;
-        case '"': {
-          size_t closing = R.find('"', 1);
-          size_t j = closing == std::string::npos ? 0 : closing + 1;
-          tokens.at(tokens.count) = R.substr(0, j);
-          nextStart = j + 2;  // the character after the closing mark is passed over as well
-          scanEnds = true;
-          break;
-        }
-        case '<':
-        case '=':
-        case '>':
-          state.ComparisonIndex = tokens.count;
-          break;
-        case '{':
-          state.ExclusiveScript = currentScript;
-          R.erase(0, 1);
-          break;
-        case '}':
-          state.ExclusiveScript = 0;
-          if (i > 1) tokens.at(tokens.count) = R.substr(0, i - 1);
-          break;
-        case ';':
-          tokens.at(tokens.count) = R.substr(0, i - 1);
-          nextStart = i + 1;
-          state.SemicolonSeen = -1;
-          break;
-        case '\'':
-          tokens.at(tokens.count) = R.substr(0, i);
-          endsAll = true;
-          scanEnds = true;
-          break;
-        default:
-          break;
-      }
-      if (scanEnds) break;
-    }
-    if (endsAll) return;
-    if (nextStart > 0) {
-      R = restFrom(R, nextStart);
-      ++tokens.count;
-      continue;
-    }
-    tokens.at(tokens.count) = R;
-    return;
-  }
+void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
+                  int16_t currentScript) {
+  LineTokenizer(line, tokens, state, currentScript).run();
 }
 
 }  // namespace vx::core

@@ -1,21 +1,24 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "expr/TokenBuffer.h"
 
 namespace vx::core {
 
-// The per-line values the tokenizer sets besides the tokens.
+// The per-line values the tokenizer sets besides the tokens (`ComparisonIndex`,
+// `ExclusiveScript`, `SemicolonSeen`).
 struct LineState {
-  int ComparisonIndex = 0;   // the last token during whose scan "<", "=" or ">" was met
-  int16_t ExclusiveScript = 0;
-  int16_t SemicolonSeen = 0;  // -1 when the line held a ";" by the tokenizer's rules
+  int comparisonIndex = 0;      // the last token during whose scan "<", "=" or ">" was met
+  int16_t exclusiveScript = 0;  // the script that holds the exclusive section, or 0
+  int16_t semicolonSeen = 0;    // -1 when the line held a ";" by the tokenizer's rules
 };
 
-// Splits `line` (consumed from the front, as `CurrentLine` is) into tokens 1, 2, ... of the
-// buffer. The caller sets `tokens.count` to 1 first. "{" hands the exclusive section to
-// `currentScript`, "}" takes it away.
-void TokenizeLine(std::string& line, expr::TokenBuffer& tokens, LineState& state, int16_t currentScript);
+// Splits `line` into tokens 1, 2, ... of the buffer by the character rules of the language.
+// The caller sets `tokens.count` to 1 first. "{" hands the exclusive section to
+// `currentScript`, "}" takes it away. Each character is looked at a bounded number of times,
+// so a line costs time in proportion to its length.
+void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
+                  int16_t currentScript);
 
 }  // namespace vx::core

@@ -14,7 +14,7 @@ namespace vx::desktop {
 // on the screen (the caller hides the cursor and saves the background afterwards). The
 // picture object lives for the statement only: stretching is set before and switched off
 // after every stretched picture, so nothing of it matters between statements.
-void Desktop::SetBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+void Desktop::setBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   std::string file = eval.EvaluateString(4, 4);
   std::string_view option = tokens.count > 4 ? tokens.get(5) : std::string_view();
   image::Pictures pictures(platform_, display_, platform_.xms());

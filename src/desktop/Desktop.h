@@ -49,23 +49,23 @@ class Desktop {
   void LeaveDesktop();
   // For "system" and fatal errors: leaves a running desktop, unregisters the mouse event
   // routine and frees every block of the store.
-  void Shutdown();
+  void shutdown();
 
   // Statements. Each reads its operands from the tokens of the line by position; the line's
   // evaluator gives their values and stores results in the running script's variables.
-  void InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "init"
-  void ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "exit"
-  void SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "set"
-  void GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "get"
-  void ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "reset"
-  void DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "draw"
+  void initStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);   // "init"
+  void exitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);   // "exit"
+  void setStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);    // "set"
+  void getStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);    // "get"
+  void resetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "reset"
+  void drawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);   // "draw"
   // "color": the running script's text colours.
-  void ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
+  void colorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
                       int32_t& backColour);
   // "cls" while the desktop runs: the active window's client area back to its fill colour.
-  void ClearActiveWindow();
+  void clearActiveWindow();
   // "print" while the desktop runs: text relative to the active window's top-left corner.
-  void PrintOnDesktop(std::string_view text, int16_t textX, int16_t textY, gfx::ColourValue fore,
+  void printOnDesktop(std::string_view text, int16_t textX, int16_t textY, gfx::ColourValue fore,
                       gfx::ColourValue back);
 
   // What the expression keywords read.
@@ -85,15 +85,24 @@ class Desktop {
 
  private:
   // "set" "background" "image": draws the picture named by token 4 (and placed by token 5).
-  void SetBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
-  void SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
-  gfx::ColourValue ColourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int at,
+  void setBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
+  void setBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
+  gfx::ColourValue colourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int at,
                                  int* next);
 
   // The mode set and the return to text mode, with what the mouse and the cursor need.
   void selectMode(int16_t width, int16_t height, int16_t bits);
   void returnToTextMode();
 
+  // The steps of DesktopStep.
+  void readMouse();
+  void handlePress();
+  void startDrag();
+  void pressButton();
+  void advanceState();
+  void releaseButton();
+  void postButtonUp();
+  void placeOutlineAtMouse(const WindowRecord& w);
   void moveOutline();
   void dropWindow();
   void saveDragEdges();

@@ -5,7 +5,7 @@
 namespace vx::desktop {
 
 // "init" "gui" w h bits: the desktop starts on a background of colour value 0.
-void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+void Desktop::initStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   if (tokens.get(2) != "gui") return;
   int16_t w = eval.EvaluateInteger(3, 3);
   int16_t h = eval.EvaluateInteger(4, 4);
@@ -14,13 +14,13 @@ void Desktop::InitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
   store_.SaveRect(0, 0, int16_t(w - 1), int16_t(h - 1), status_.backgroundHandle);
 }
 
-void Desktop::ExitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
+void Desktop::exitStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
   if (tokens.get(2) == "gui") LeaveDesktop();
 }
 
 // "set" "window" | "button" | "active" "window" | "background". Windows, buttons and the
 // background need a running desktop; before "init" "gui" the lines store 0 or do nothing.
-void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+void Desktop::setStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   std::string_view what = tokens.get(2);
   const bool running = status_.desktopActive == -1;
   if (what == "window") {
@@ -45,15 +45,15 @@ void Desktop::SetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eva
   } else if (what == "active") {
     if (running && tokens.get(3) == "window") ActivateWindow(eval.EvaluateInteger(4, 4));
   } else if (what == "background") {
-    if (running) SetBackground(tokens, eval);
+    if (running) setBackground(tokens, eval);
   }
 }
 
-void Desktop::SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+void Desktop::setBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   HideCursor();
   std::string_view kind = tokens.get(3);
   if (kind == "image") {
-    SetBackgroundImage(tokens, eval);
+    setBackgroundImage(tokens, eval);
   } else if (kind == "color") {
     gfx::ColourValue colour = 0;
     if (tokens.get(4) == "rgb") {
@@ -72,13 +72,13 @@ void Desktop::SetBackground(const expr::TokenBuffer& tokens, expr::Evaluator& ev
 
 // "get" name any "active" "window" value: stores the value of token 6 (a line too short to
 // have one stores 0).
-void Desktop::GetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+void Desktop::getStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   if (tokens.get(4) != "active" || tokens.get(5) != "window") return;
   int16_t value = tokens.count >= 6 ? eval.EvaluateInteger(6, 6) : 0;
   eval.variables().SetIntegerVariable(tokens.get(2), value);
 }
 
-void Desktop::ResetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
+void Desktop::resetStatement(const expr::TokenBuffer& tokens, expr::Evaluator&) {
   if (tokens.get(2) != "event") return;
   status_.eventCode = event_code::kNone;
   status_.eventId = 0;

@@ -6,7 +6,7 @@ namespace vx::desktop {
 
 // A colour operand at token `at`: a script colour number, or "rgb" and three numbers.
 // `next` receives the position right after it.
-gfx::ColourValue Desktop::ColourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
+gfx::ColourValue Desktop::colourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval,
                                         int at, int* next) {
   if (tokens.get(at) == "rgb") {
     int16_t r = eval.EvaluateInteger(at + 1, at + 1);
@@ -20,7 +20,7 @@ gfx::ColourValue Desktop::ColourOperand(const expr::TokenBuffer& tokens, expr::E
 }
 
 // "color" fore back: text-colour numbers in text mode, colour values on the desktop.
-void Desktop::ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
+void Desktop::colorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
                              int32_t& backColour) {
   if (status_.desktopActive != -1) {
     foreColour = eval.EvaluateInteger(2, 2);
@@ -28,12 +28,12 @@ void Desktop::ColorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& e
     return;
   }
   int next = 3;
-  foreColour = int32_t(ColourOperand(tokens, eval, 2, &next));
-  backColour = int32_t(ColourOperand(tokens, eval, next, nullptr));
+  foreColour = int32_t(colourOperand(tokens, eval, 2, &next));
+  backColour = int32_t(colourOperand(tokens, eval, next, nullptr));
 }
 
 // "draw" "box" | "fillbox" x1 y1 x2 y2 colour, relative to the active window's corner.
-void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+void Desktop::drawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
   HideCursor();
   std::string_view shape = tokens.get(2);
   if (shape == "box" || shape == "fillbox") {
@@ -42,7 +42,7 @@ void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
     int16_t y1 = int16_t(w.top + eval.EvaluateInteger(4, 4));
     int16_t x2 = int16_t(w.left + eval.EvaluateInteger(5, 5));
     int16_t y2 = int16_t(w.top + eval.EvaluateInteger(6, 6));
-    gfx::ColourValue colour = ColourOperand(tokens, eval, 7, nullptr);
+    gfx::ColourValue colour = colourOperand(tokens, eval, 7, nullptr);
     if (shape == "box")
       display_.DrawBox(x1, y1, x2, y2, colour);
     else
@@ -51,7 +51,7 @@ void Desktop::DrawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& ev
   ShowCursor();
 }
 
-void Desktop::ClearActiveWindow() {
+void Desktop::clearActiveWindow() {
   if (tables_.activeWindow == 0) return;
   const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
   if (!hasClientArea(w)) return;
@@ -60,7 +60,7 @@ void Desktop::ClearActiveWindow() {
   ShowCursor();
 }
 
-void Desktop::PrintOnDesktop(std::string_view text, int16_t textX, int16_t textY,
+void Desktop::printOnDesktop(std::string_view text, int16_t textX, int16_t textY,
                              gfx::ColourValue fore, gfx::ColourValue back) {
   const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
   HideCursor();

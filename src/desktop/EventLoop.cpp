@@ -61,7 +61,15 @@ void Desktop::FlipPages() {
   display_.ShowPage(status_.displayPage);
 }
 
+// One step: the mouse is read, a press is handled, then the state moves on.
 void Desktop::DesktopStep() {
+  readMouse();
+  if (status_.mouseButtons > 0 && status_.desktopState == desktop_state::kIdle) handlePress();
+  advanceState();
+}
+
+// The drawn cursor follows the mouse; position and buttons are read one by one.
+void Desktop::readMouse() {
   DesktopStatus& s = status_;
   s.mouseMoved = 0;
   cursor_.UpdateCursor();
@@ -70,38 +78,51 @@ void Desktop::DesktopStep() {
   s.mouseY = cursor_.GetMouseY();
   s.mouseButtons = cursor_.GetMouseButtons();
   if (s.mouseX != s.prevMouseX || s.mouseY != s.prevMouseY) s.mouseMoved = -1;
+}
 
-  if (s.mouseButtons > 0 && s.desktopState == desktop_state::kIdle) {
-    s.hitWindow = HitTestWindows();
-    if (s.hitWindow != tables_.activeWindow) ActivateWindow(s.hitWindow);
-    if (s.hitWindow > 0 && tables_.clickOffsetY < kTitleBarHeight) {
-      const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
-      s.desktopState = desktop_state::kDragging;
-      s.dragTarget = tables_.activeWindow;
-      s.dragEdgeHandles[kTop] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.width), 1));
-      s.dragEdgeHandles[kRight] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.height), 1));
-      s.dragEdgeHandles[kBottom] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.width), 1));
-      s.dragEdgeHandles[kLeft] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.height), 1));
-      s.dragRect.left = int16_t(s.mouseX - tables_.clickOffsetX);
-      s.dragRect.top = int16_t(s.mouseY - tables_.clickOffsetY);
-      s.dragRect.right = int16_t(s.dragRect.left + w.width);
-      s.dragRect.bottom = int16_t(s.dragRect.top + w.height);
-      HideCursor();
-      saveClientArea(w);
-      saveDragEdges();
-      ShowCursor();
-    } else if (s.hitWindow > 0) {
-      int16_t r = HitTestButtons();
-      if (r > 0 && tables_.buttonRegionTable[size_t(r)].inUse == 1) {
-        s.desktopState = desktop_state::kButtonHeld;
-        s.eventCode = event_code::kButtonDown;
-        s.dragTarget = s.eventId = tables_.buttonRegionTable[size_t(r)].buttonId;
-        tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kPressed;
-        DrawButton(s.dragTarget, tables_.activeWindow);
-      }
-    }
-  }
+// A press raises the window under it (a press on the background leaves no window active);
+// on the title bar it starts a drag, on the client area it may press a button.
+void Desktop::handlePress() {
+  DesktopStatus& s = status_;
+  s.hitWindow = HitTestWindows();
+  if (s.hitWindow != tables_.activeWindow) ActivateWindow(s.hitWindow);
+  if (s.hitWindow == 0) return;
+  if (tables_.clickOffsetY < kTitleBarHeight)
+    startDrag();
+  else
+    pressButton();
+}
 
+void Desktop::startDrag() {
+  DesktopStatus& s = status_;
+  const WindowRecord& w = tables_.windowTable[size_t(tables_.activeWindow)];
+  s.desktopState = desktop_state::kDragging;
+  s.dragTarget = tables_.activeWindow;
+  s.dragEdgeHandles[kTop] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.width), 1));
+  s.dragEdgeHandles[kRight] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.height), 1));
+  s.dragEdgeHandles[kBottom] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.width), 1));
+  s.dragEdgeHandles[kLeft] = store_.XmsAlloc(display_.ImageBlockSize(uint16_t(w.height), 1));
+  placeOutlineAtMouse(w);
+  HideCursor();
+  saveClientArea(w);
+  saveDragEdges();
+  ShowCursor();
+}
+
+// The button under the press, when one is placed there: held, drawn pressed, and event 3.
+void Desktop::pressButton() {
+  DesktopStatus& s = status_;
+  const int16_t r = HitTestButtons();
+  if (r == 0 || tables_.buttonRegionTable[size_t(r)].inUse != 1) return;
+  s.desktopState = desktop_state::kButtonHeld;
+  s.eventCode = event_code::kButtonDown;
+  s.dragTarget = s.eventId = tables_.buttonRegionTable[size_t(r)].buttonId;
+  tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kPressed;
+  DrawButton(s.dragTarget, tables_.activeWindow);
+}
+
+void Desktop::advanceState() {
+  DesktopStatus& s = status_;
   switch (s.desktopState) {
     case desktop_state::kFlipPending:
       FlipPages();
@@ -113,23 +134,41 @@ void Desktop::DesktopStep() {
       if (s.mouseButtons == 0) dropWindow();
       break;
     case desktop_state::kButtonHeld:
-      if (s.mouseButtons == 0) {
-        s.desktopState = desktop_state::kButtonReleased;
-        tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
-        DrawButton(s.dragTarget, tables_.activeWindow);
-        tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kReleased;
-      }
+      if (s.mouseButtons == 0) releaseButton();
       break;
     case desktop_state::kButtonReleased:
-      tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
-      s.eventId = s.dragTarget;
-      s.eventCode = event_code::kButtonUp;
-      s.desktopState = desktop_state::kIdle;
-      s.dragTarget = 0;
+      postButtonUp();
       break;
     default:
       break;
   }
+}
+
+// Letting go anywhere ends a held button: it is drawn up; event 4 follows one step later.
+void Desktop::releaseButton() {
+  DesktopStatus& s = status_;
+  s.desktopState = desktop_state::kButtonReleased;
+  tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
+  DrawButton(s.dragTarget, tables_.activeWindow);
+  tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kReleased;
+}
+
+void Desktop::postButtonUp() {
+  DesktopStatus& s = status_;
+  tables_.buttonTable[size_t(s.dragTarget)].state = button_state::kUp;
+  s.eventId = s.dragTarget;
+  s.eventCode = event_code::kButtonUp;
+  s.desktopState = desktop_state::kIdle;
+  s.dragTarget = 0;
+}
+
+// The outline is the dragged window's own rectangle, kept where the press caught the window.
+void Desktop::placeOutlineAtMouse(const WindowRecord& w) {
+  DesktopStatus& s = status_;
+  s.dragRect.left = int16_t(s.mouseX - tables_.clickOffsetX);
+  s.dragRect.top = int16_t(s.mouseY - tables_.clickOffsetY);
+  s.dragRect.right = int16_t(s.dragRect.left + w.width);
+  s.dragRect.bottom = int16_t(s.dragRect.top + w.height);
 }
 
 void Desktop::saveDragEdges() {
@@ -163,10 +202,7 @@ void Desktop::moveOutline() {
   DesktopStatus& s = status_;
   const WindowRecord& w = tables_.windowTable[size_t(s.dragTarget)];
   restoreDragEdges();
-  s.dragRect.left = int16_t(s.mouseX - tables_.clickOffsetX);
-  s.dragRect.top = int16_t(s.mouseY - tables_.clickOffsetY);
-  s.dragRect.right = int16_t(s.dragRect.left + w.width);
-  s.dragRect.bottom = int16_t(s.dragRect.top + w.height);
+  placeOutlineAtMouse(w);
   saveDragEdges();
   const Rect& d = s.dragRect;
   const gfx::ColourValue colour = display_.RgbToColour(200, 200, 200);
@@ -224,7 +260,7 @@ void Desktop::LeaveDesktop() {
   s.desktopActive = 0;
 }
 
-void Desktop::Shutdown() {
+void Desktop::shutdown() {
   if (status_.desktopActive == -1) LeaveDesktop();
   platform_.mouse().setEventRoutine(0, platform::MouseInput::kRoutineSegment,
                                     platform::MouseInput::kRoutineOffset);

@@ -3,9 +3,9 @@
 
 namespace vx::expr {
 
-double Evaluator::DoubleMath(MathFunction function, int& i) {
-  double x = DoubleArgument(++i);
-  return ApplyMath(function, x);
+double Evaluator::doubleMath(MathFunction function, int& i) {
+  double x = doubleArgument(++i);
+  return applyMath(function, x);
 }
 
 }  // namespace vx::expr

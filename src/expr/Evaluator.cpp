@@ -24,7 +24,7 @@ int32_t roundedQuotient(int32_t a, int32_t b) {
 
 }  // namespace
 
-bool Evaluator::SetsOperator(std::string_view t, Operator& op) {
+bool Evaluator::setsOperator(std::string_view t, Operator& op) {
   if (t.size() == 1) {
     switch (t[0]) {
       case '+': op = Operator::Add; return true;
@@ -42,7 +42,7 @@ bool Evaluator::SetsOperator(std::string_view t, Operator& op) {
 }
 
 // Multiply and divide skip a value of 0: an operator token combines the total with 0.
-int16_t Evaluator::Combine(int16_t total, Operator op, int16_t value) {
+int16_t Evaluator::combine(int16_t total, Operator op, int16_t value) {
   switch (op) {
     case Operator::Add: return int16_t(uint16_t(total + value));
     case Operator::Subtract: return int16_t(uint16_t(total - value));
@@ -57,7 +57,7 @@ int16_t Evaluator::Combine(int16_t total, Operator op, int16_t value) {
   return total;
 }
 
-double Evaluator::Combine(double total, Operator op, double value) {
+double Evaluator::combine(double total, Operator op, double value) {
   switch (op) {
     case Operator::Add: total += value; break;
     case Operator::Subtract: total -= value; break;
@@ -68,15 +68,15 @@ double Evaluator::Combine(double total, Operator op, double value) {
   return total;
 }
 
-int16_t Evaluator::IntegerTerm(int& i) {
+int16_t Evaluator::integerTerm(int& i) {
   TokenHint* hint = tokens_.hint(i);
   if (hint != nullptr && hint->isLiteral()) return hint->literal();
   std::string_view t = tokens_.get(i);
   if (t.empty()) return 0;
   if (t.back() == '%') return variables_.GetIntegerVariable(t, hint);
-  if (IntegerFunction f = IntegerFunctionNamed(t); f != IntegerFunction::None) return CallIntegerFunction(f, i);
-  if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return IntegerMath(f, i);
-  int16_t value = RoundToInteger(ReadNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
+  if (IntegerFunction f = integerFunctionNamed(t); f != IntegerFunction::None) return callIntegerFunction(f, i);
+  if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return integerMath(f, i);
+  int16_t value = roundToInteger(readNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
   if (hint != nullptr) hint->setLiteral(value);  // a cached line's token reads the same again
   return value;
 }
@@ -92,21 +92,21 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
     platform_.console().pace();
-    if (SetsOperator(tokens_.get(i), op)) continue;
-    total = Combine(total, op, IntegerTerm(i));
+    if (setsOperator(tokens_.get(i), op)) continue;
+    total = combine(total, op, integerTerm(i));
   }
   return total;
 }
 
 // One double operand at position i. An integer operand is evaluated alone: an integer
 // variable, or an integer function with its argument tokens.
-double Evaluator::DoubleValue(int& i) {
+double Evaluator::doubleValue(int& i) {
   std::string_view t = tokens_.get(i);
-  if (t == "val") return ReadNumber(StringArgument(++i));
-  if (MathFunction f = MathFunctionNamed(t); f != MathFunction::None) return DoubleMath(f, i);
+  if (t == "val") return readNumber(stringArgument(++i));
+  if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return doubleMath(f, i);
   if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t, tokens_.hint(i));
-  if (!t.empty() && isDigit(t[0])) return ReadNumber(t);
-  return IntegerTerm(i);  // also ".5" and "-2.5", which are rounded
+  if (!t.empty() && isDigit(t[0])) return readNumber(t);
+  return integerTerm(i);  // also ".5" and "-2.5", which are rounded
 }
 
 double Evaluator::EvaluateDouble(int first, int last) {
@@ -117,8 +117,8 @@ double Evaluator::EvaluateDouble(int first, int last) {
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
     platform_.console().pace();
-    if (SetsOperator(tokens_.get(i), op)) continue;
-    total = Combine(total, op, DoubleValue(i));
+    if (setsOperator(tokens_.get(i), op)) continue;
+    total = combine(total, op, doubleValue(i));
   }
   return total;
 }
@@ -133,12 +133,12 @@ std::string Evaluator::EvaluateString(int first, int last) {
     std::string_view t = tokens_.get(i);
     if (t.empty()) continue;
     if (t.back() == '"') {
-      if (t.size() >= 2) Append(result, t.substr(1, t.size() - 2));
+      if (t.size() >= 2) append(result, t.substr(1, t.size() - 2));
     } else if (t.back() == '$') {
-      if (StringFunction f = StringFunctionNamed(t); f != StringFunction::None)
-        CallStringFunction(f, i, result);
+      if (StringFunction f = stringFunctionNamed(t); f != StringFunction::None)
+        callStringFunction(f, i, result);
       else
-        Append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
+        append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
     }
     // numbers, operators, integer and double names contribute nothing
   }

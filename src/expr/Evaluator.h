@@ -50,35 +50,35 @@ class Evaluator {
 
  private:
   enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
-  static bool SetsOperator(std::string_view token, Operator& op);
-  static int16_t Combine(int16_t total, Operator op, int16_t value);
-  static double Combine(double total, Operator op, double value);
+  static bool setsOperator(std::string_view token, Operator& op);
+  static int16_t combine(int16_t total, Operator op, int16_t value);
+  static double combine(double total, Operator op, double value);
 
   // One integer operand at position i (a variable, an integer function with its arguments or
   // a number); i moves to the operand's last token.
-  int16_t IntegerTerm(int& i);
+  int16_t integerTerm(int& i);
 
   // The argument rule: the argument at position p, evaluated alone.
-  int16_t IntegerArgument(int p) { return EvaluateInteger(p, p); }
-  double DoubleArgument(int p) { return EvaluateDouble(p, p); }
-  std::string StringArgument(int p) { return EvaluateString(p, p); }
+  int16_t integerArgument(int p) { return EvaluateInteger(p, p); }
+  double doubleArgument(int p) { return EvaluateDouble(p, p); }
+  std::string stringArgument(int p) { return EvaluateString(p, p); }
 
   // Integer functions by group (IntegerFunctions.cpp); each moves i to its last argument.
-  int16_t CallIntegerFunction(IntegerFunction function, int& i);
-  int16_t IntegerMath(MathFunction function, int& i);
-  int16_t StringMeasure(IntegerFunction function, int& i);
-  int16_t MemoryFunction(IntegerFunction function, int& i);
-  int16_t SystemFunction(IntegerFunction function, int& i);
+  int16_t callIntegerFunction(IntegerFunction function, int& i);
+  int16_t integerMath(MathFunction function, int& i);
+  int16_t stringMeasure(IntegerFunction function, int& i);
+  int16_t memoryFunction(IntegerFunction function, int& i);
+  int16_t systemFunction(IntegerFunction function, int& i);
 
   // Double functions (DoubleFunctions.cpp).
-  double DoubleValue(int& i);
-  double DoubleMath(MathFunction function, int& i);
+  double doubleValue(int& i);
+  double doubleMath(MathFunction function, int& i);
 
   // String functions (StringFunctions.cpp): append to or replace result.
-  void CallStringFunction(StringFunction function, int& i, std::string& result);
-  void AppendingFunction(StringFunction function, int& i, std::string& result);
-  void ReplacingFunction(StringFunction function, int& i, std::string& result);
-  static void Append(std::string& result, std::string_view piece);
+  void callStringFunction(StringFunction function, int& i, std::string& result);
+  void appendingFunction(StringFunction function, int& i, std::string& result);
+  void replacingFunction(StringFunction function, int& i, std::string& result);
+  static void append(std::string& result, std::string_view piece);
 
   // Counts the evaluations in progress and those of the outermost one; allowed() is false
   // beyond the bounds above.

@@ -1,132 +1,112 @@
 #include "expr/FunctionNames.h"
 
+#include <array>
+#include <utility>
+
 namespace vx::expr {
 
-MathFunction MathFunctionNamed(std::string_view t) {
+namespace {
+
+// A table of names in the order of their first characters, with where the names of each first
+// character begin: a token is compared only with the names that begin as it does.
+template <typename Function, size_t N>
+class NameTable {
+ public:
+  using Entry = std::pair<std::string_view, Function>;
+
+  consteval explicit NameTable(std::array<Entry, N> names) : names_(names) {
+    first_.fill(N);
+    for (size_t k = N; k-- > 0;) {
+      if (k + 1 < N && names_[k].first[0] > names_[k + 1].first[0]) throw "names out of order";
+      first_[letter(names_[k].first[0])] = k;
+    }
+  }
+
+  // The function named `t` (not empty), or None.
+  Function find(std::string_view t) const {
+    const size_t c = letter(t[0]);
+    if (c >= first_.size()) return Function::None;
+    for (size_t k = first_[c]; k < N && names_[k].first[0] == t[0]; ++k)
+      if (names_[k].first == t) return names_[k].second;
+    return Function::None;
+  }
+
+ private:
+  static constexpr size_t letter(char c) { return size_t(uint8_t(c) - uint8_t('a')); }
+
+  std::array<Entry, N> names_;
+  std::array<size_t, 26> first_{};
+};
+
+}  // namespace
+
+MathFunction mathFunctionNamed(std::string_view t) {
   if (t.size() != 3) return MathFunction::None;
-  switch (t[0]) {
-    case 'a':
-      if (t == "abs") return MathFunction::Abs;
-      if (t == "atn") return MathFunction::Atn;
-      break;
-    case 'c':
-      if (t == "cos") return MathFunction::Cos;
-      break;
-    case 'e':
-      if (t == "exp") return MathFunction::Exp;
-      break;
-    case 'f':
-      if (t == "fix") return MathFunction::Fix;
-      break;
-    case 'l':
-      if (t == "log") return MathFunction::Log;
-      break;
-    case 's':
-      if (t == "sgn") return MathFunction::Sgn;
-      if (t == "sin") return MathFunction::Sin;
-      if (t == "sqr") return MathFunction::Sqr;
-      break;
-    case 't':
-      if (t == "tan") return MathFunction::Tan;
-      break;
-  }
-  return MathFunction::None;
+  static constexpr NameTable<MathFunction, 10> kNames({{
+      {"abs", MathFunction::Abs},
+      {"atn", MathFunction::Atn},
+      {"cos", MathFunction::Cos},
+      {"exp", MathFunction::Exp},
+      {"fix", MathFunction::Fix},
+      {"log", MathFunction::Log},
+      {"sgn", MathFunction::Sgn},
+      {"sin", MathFunction::Sin},
+      {"sqr", MathFunction::Sqr},
+      {"tan", MathFunction::Tan},
+  }});
+  return kNames.find(t);
 }
 
-IntegerFunction IntegerFunctionNamed(std::string_view t) {
-  if (t.size() < 3) return IntegerFunction::None;
-  switch (t[0]) {
-    case 'a':
-      if (t == "asc") return IntegerFunction::Asc;
-      if (t == "activewin") return IntegerFunction::ActiveWin;
-      break;
-    case 'c':
-      if (t == "csrlin") return IntegerFunction::CsrLin;
-      break;
-    case 'e':
-      if (t == "event") return IntegerFunction::Event;
-      if (t == "eventid") return IntegerFunction::EventId;
-      break;
-    case 'f':
-      if (t == "fre") return IntegerFunction::Fre;
-      if (t == "freefile") return IntegerFunction::FreeFile;
-      break;
-    case 'i':
-      if (t == "inp") return IntegerFunction::Inp;
-      if (t == "instr") return IntegerFunction::Instr;
-      if (t == "initalised") return IntegerFunction::Initalised;
-      break;
-    case 'l':
-      if (t == "len") return IntegerFunction::Len;
-      break;
-    case 'p':
-      if (t == "peek") return IntegerFunction::Peek;
-      if (t == "pos") return IntegerFunction::Pos;
-      if (t == "procstatus") return IntegerFunction::ProcStatus;
-      break;
-    case 'r':
-      if (t == "rnd") return IntegerFunction::Rnd;
-      break;
-    case 's':
-      if (t == "sseg") return IntegerFunction::SSeg;
-      if (t == "ssad") return IntegerFunction::SSad;
-      if (t == "ssegadd") return IntegerFunction::SSegAdd;
-      break;
-    case 'v':
-      if (t == "val") return IntegerFunction::Val;
-      if (t == "varseg") return IntegerFunction::VarSeg;
-      if (t == "varptr") return IntegerFunction::VarPtr;
-      break;
-  }
-  return IntegerFunction::None;
+IntegerFunction integerFunctionNamed(std::string_view t) {
+  if (t.size() < 3 || t.size() > 10) return IntegerFunction::None;
+  static constexpr NameTable<IntegerFunction, 21> kNames({{
+      {"activewin", IntegerFunction::ActiveWin},
+      {"asc", IntegerFunction::Asc},
+      {"csrlin", IntegerFunction::CsrLin},
+      {"event", IntegerFunction::Event},
+      {"eventid", IntegerFunction::EventId},
+      {"fre", IntegerFunction::Fre},
+      {"freefile", IntegerFunction::FreeFile},
+      {"initalised", IntegerFunction::Initalised},
+      {"inp", IntegerFunction::Inp},
+      {"instr", IntegerFunction::Instr},
+      {"len", IntegerFunction::Len},
+      {"peek", IntegerFunction::Peek},
+      {"pos", IntegerFunction::Pos},
+      {"procstatus", IntegerFunction::ProcStatus},
+      {"rnd", IntegerFunction::Rnd},
+      {"ssad", IntegerFunction::SSad},
+      {"sseg", IntegerFunction::SSeg},
+      {"ssegadd", IntegerFunction::SSegAdd},
+      {"val", IntegerFunction::Val},
+      {"varptr", IntegerFunction::VarPtr},
+      {"varseg", IntegerFunction::VarSeg},
+  }});
+  return kNames.find(t);
 }
 
-StringFunction StringFunctionNamed(std::string_view t) {
-  if (t.size() < 4) return StringFunction::None;
-  switch (t[0]) {
-    case 'c':
-      if (t == "chr$") return StringFunction::Chr;
-      break;
-    case 'd':
-      if (t == "date$") return StringFunction::Date;
-      break;
-    case 'h':
-      if (t == "hex$") return StringFunction::Hex;
-      break;
-    case 'i':
-      if (t == "inkey$") return StringFunction::Inkey;
-      break;
-    case 'l':
-      if (t == "left$") return StringFunction::Left;
-      if (t == "lcase$") return StringFunction::LCase;
-      if (t == "ltrim$") return StringFunction::LTrim;
-      break;
-    case 'm':
-      if (t == "mid$") return StringFunction::Mid;
-      break;
-    case 'o':
-      if (t == "oct$") return StringFunction::Oct;
-      break;
-    case 'r':
-      if (t == "right$") return StringFunction::Right;
-      if (t == "rtrim$") return StringFunction::RTrim;
-      if (t == "readinf$") return StringFunction::ReadInf;
-      break;
-    case 's':
-      if (t == "str$") return StringFunction::Str;
-      if (t == "string$") return StringFunction::String;
-      break;
-    case 't':
-      if (t == "time$") return StringFunction::Time;
-      break;
-    case 'u':
-      if (t == "ucase$") return StringFunction::UCase;
-      break;
-    case 'v':
-      if (t == "ver$") return StringFunction::Ver;
-      break;
-  }
-  return StringFunction::None;
+StringFunction stringFunctionNamed(std::string_view t) {
+  if (t.size() < 4 || t.size() > 8 || t.back() != '$') return StringFunction::None;
+  static constexpr NameTable<StringFunction, 17> kNames({{
+      {"chr$", StringFunction::Chr},
+      {"date$", StringFunction::Date},
+      {"hex$", StringFunction::Hex},
+      {"inkey$", StringFunction::Inkey},
+      {"lcase$", StringFunction::LCase},
+      {"left$", StringFunction::Left},
+      {"ltrim$", StringFunction::LTrim},
+      {"mid$", StringFunction::Mid},
+      {"oct$", StringFunction::Oct},
+      {"readinf$", StringFunction::ReadInf},
+      {"right$", StringFunction::Right},
+      {"rtrim$", StringFunction::RTrim},
+      {"str$", StringFunction::Str},
+      {"string$", StringFunction::String},
+      {"time$", StringFunction::Time},
+      {"ucase$", StringFunction::UCase},
+      {"ver$", StringFunction::Ver},
+  }});
+  return kNames.find(t);
 }
 
 }  // namespace vx::expr

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-// The names of the built-in functions, recognised by a switch on the first character so that
-// an ordinary token costs a comparison or two.
+// The names of the built-in functions, in tables like the statement keywords'; a token is
+// compared with a name only when its length fits the table and its first character matches.
 namespace vx::expr {
 
 // The mathematical functions both numeric evaluators know ("abs" ... "fix").
@@ -28,8 +28,8 @@ enum class StringFunction : uint8_t {
   Left, Right, Mid,
 };
 
-MathFunction MathFunctionNamed(std::string_view token);
-IntegerFunction IntegerFunctionNamed(std::string_view token);
-StringFunction StringFunctionNamed(std::string_view token);
+MathFunction mathFunctionNamed(std::string_view token);
+IntegerFunction integerFunctionNamed(std::string_view token);
+StringFunction stringFunctionNamed(std::string_view token);
 
 }  // namespace vx::expr

@@ -28,13 +28,13 @@ int16_t positionOf(int16_t start, std::string_view s, std::string_view t) {
 
 }  // namespace
 
-int16_t Evaluator::CallIntegerFunction(IntegerFunction function, int& i) {
+int16_t Evaluator::callIntegerFunction(IntegerFunction function, int& i) {
   switch (function) {
     case IntegerFunction::Asc:
     case IntegerFunction::Len:
     case IntegerFunction::Val:
     case IntegerFunction::Instr:
-      return StringMeasure(function, i);
+      return stringMeasure(function, i);
     case IntegerFunction::VarSeg:
     case IntegerFunction::VarPtr:
     case IntegerFunction::Peek:
@@ -43,37 +43,37 @@ int16_t Evaluator::CallIntegerFunction(IntegerFunction function, int& i) {
     case IntegerFunction::SSad:
     case IntegerFunction::SSegAdd:
     case IntegerFunction::Fre:
-      return MemoryFunction(function, i);
+      return memoryFunction(function, i);
     default:
-      return SystemFunction(function, i);
+      return systemFunction(function, i);
   }
 }
 
-int16_t Evaluator::IntegerMath(MathFunction function, int& i) {
-  int16_t x = IntegerArgument(++i);
+int16_t Evaluator::integerMath(MathFunction function, int& i) {
+  int16_t x = integerArgument(++i);
   if (function == MathFunction::Abs) return x < 0 ? int16_t(uint16_t(-x)) : x;  // -32768 stays
-  return RoundToInteger(ApplyMath(function, x));
+  return roundToInteger(applyMath(function, x));
 }
 
-int16_t Evaluator::StringMeasure(IntegerFunction function, int& i) {
+int16_t Evaluator::stringMeasure(IntegerFunction function, int& i) {
   switch (function) {
     case IntegerFunction::Asc: {
-      std::string s = StringArgument(++i);
+      std::string s = stringArgument(++i);
       if (s.empty()) illegalFunctionCall();
       return uint8_t(s[0]);
     }
     case IntegerFunction::Len: {
       std::string_view t = tokens_.get(++i);
-      if (!t.empty() && (t.back() == '"' || t.back() == '$')) return RoundToInteger(double(StringArgument(i).size()));
-      IntegerArgument(i);  // evaluated for its effects; an integer is two bytes wide
+      if (!t.empty() && (t.back() == '"' || t.back() == '$')) return roundToInteger(double(stringArgument(i).size()));
+      integerArgument(i);  // evaluated for its effects; an integer is two bytes wide
       return 2;
     }
     case IntegerFunction::Val:
-      return RoundToInteger(ReadNumber(StringArgument(++i)));
+      return roundToInteger(readNumber(stringArgument(++i)));
     case IntegerFunction::Instr: {
-      int16_t start = IntegerArgument(i + 1);
-      std::string s = StringArgument(i + 2);
-      std::string t = StringArgument(i + 3);
+      int16_t start = integerArgument(i + 1);
+      std::string s = stringArgument(i + 2);
+      std::string t = stringArgument(i + 3);
       i += 3;
       return positionOf(start, s, t);
     }
@@ -84,29 +84,29 @@ int16_t Evaluator::StringMeasure(IntegerFunction function, int& i) {
 
 // The emulated memory: the data segment holds the temporary cell of "varptr"; strings
 // handed to "sseg" and "ssad" are copied into the temporary string area.
-int16_t Evaluator::MemoryFunction(IntegerFunction function, int& i) {
+int16_t Evaluator::memoryFunction(IntegerFunction function, int& i) {
   using platform::MachineAccess;
   MachineAccess& access = platform_.access();
   switch (function) {
     case IntegerFunction::VarSeg:
-      IntegerArgument(++i);
+      integerArgument(++i);
       return int16_t(MachineAccess::kDataSegment);
     case IntegerFunction::VarPtr:
-      return int16_t(access.storeTemporary(IntegerArgument(++i)));
+      return int16_t(access.storeTemporary(integerArgument(++i)));
     case IntegerFunction::Peek:
     case IntegerFunction::Inp: {  // "inp" reads memory too, not a port
-      uint16_t offset = uint16_t(IntegerArgument(++i));
+      uint16_t offset = uint16_t(integerArgument(++i));
       uint16_t segment = environment_.memorySegment();
       return access.peek(segment != 0 ? segment : MachineAccess::kDataSegment, offset);
     }
     case IntegerFunction::SSeg:
-      access.storeTemporaryString(StringArgument(++i));
+      access.storeTemporaryString(stringArgument(++i));
       return int16_t(MachineAccess::kStringSegment);
     case IntegerFunction::SSad:
     case IntegerFunction::SSegAdd:
-      return int16_t(access.storeTemporaryString(StringArgument(++i)));
+      return int16_t(access.storeTemporaryString(stringArgument(++i)));
     case IntegerFunction::Fre: {
-      StringArgument(++i);  // its value does not matter
+      stringArgument(++i);  // its value does not matter
       size_t used = variables_.tables().stringBytes();
       size_t free = used < kStringSpace ? kStringSpace - used : 0;
       return int16_t(uint16_t(free));
@@ -116,18 +116,18 @@ int16_t Evaluator::MemoryFunction(IntegerFunction function, int& i) {
   }
 }
 
-int16_t Evaluator::SystemFunction(IntegerFunction function, int& i) {
+int16_t Evaluator::systemFunction(IntegerFunction function, int& i) {
   platform::Console& console = platform_.console();
   switch (function) {
     case IntegerFunction::Rnd: {
-      int16_t n = IntegerArgument(++i);
+      int16_t n = integerArgument(++i);
       return int16_t(std::floor(double(random_.next()) * n));
     }
     case IntegerFunction::FreeFile: return int16_t(platform_.files().freeFile());
-    case IntegerFunction::ProcStatus: return environment_.procStatus(IntegerArgument(++i));
+    case IntegerFunction::ProcStatus: return environment_.procStatus(integerArgument(++i));
     case IntegerFunction::CsrLin: return int16_t(console.cursorRow());
     case IntegerFunction::Pos:
-      IntegerArgument(++i);  // ignored
+      integerArgument(++i);  // ignored
       return int16_t(console.cursorColumn());
     case IntegerFunction::Event: return std::max<int16_t>(environment_.eventCode(), 0);
     case IntegerFunction::EventId: return environment_.eventId();

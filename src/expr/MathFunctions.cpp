@@ -18,7 +18,7 @@ double reducible(double x) {
 
 }  // namespace
 
-double ApplyMath(MathFunction function, double x) {
+double applyMath(MathFunction function, double x) {
   switch (function) {
     case MathFunction::Abs: return std::fabs(x);
     case MathFunction::Sgn: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);

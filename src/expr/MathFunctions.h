@@ -7,6 +7,6 @@ namespace vx::expr {
 // Fatal "Illegal function call" for the logarithm of a value <= 0, the square root of a
 // negative value and a cosine, sine or tangent of a value too large to reduce (2^63 or
 // more); fatal "Overflow" when "exp" is too large for a double.
-double ApplyMath(MathFunction function, double x);
+double applyMath(MathFunction function, double x);
 
 }  // namespace vx::expr

@@ -128,7 +128,7 @@ bool readShortDecimal(std::string_view text, double& value) {
 
 }  // namespace
 
-double ReadNumber(std::string_view text) {
+double readNumber(std::string_view text) {
   if (text.size() > kMostCharacters) text = text.substr(0, kMostCharacters);
   if (double value; readShortDecimal(text, value)) return value;
   size_t start = 0;
@@ -138,7 +138,7 @@ double ReadNumber(std::string_view text) {
   return readDecimal(text);
 }
 
-int16_t RoundToInteger(double value) {
+int16_t roundToInteger(double value) {
   double rounded = std::rint(value);  // the default rounding mode sends halves to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw platform::RuntimeError{platform::kOverflow};
   return int16_t(rounded);

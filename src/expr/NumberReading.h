@@ -11,9 +11,9 @@ namespace vx::expr {
 // the first 128 characters count; a text with no number at its start reads as 0.
 // Hexadecimal and octal values of up to 16 bits are two's complement ("&hffff" is -1), as
 // are those of up to 32 bits. A decimal value too large for a double is a fatal "Overflow".
-double ReadNumber(std::string_view text);
+double readNumber(std::string_view text);
 
 // The nearest integer, halves to the even neighbour; a fatal "Overflow" outside 16 bits.
-int16_t RoundToInteger(double value);
+int16_t roundToInteger(double value);
 
 }  // namespace vx::expr

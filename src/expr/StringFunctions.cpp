@@ -46,87 +46,87 @@ std::string_view withoutTrailingSpaces(std::string_view s) {
 
 }  // namespace
 
-void Evaluator::Append(std::string& result, std::string_view piece) {
+void Evaluator::append(std::string& result, std::string_view piece) {
   if (piece.size() > kLongestString - result.size()) throw platform::RuntimeError{kOutOfStringSpace};
   result += piece;
 }
 
-void Evaluator::CallStringFunction(StringFunction function, int& i, std::string& result) {
+void Evaluator::callStringFunction(StringFunction function, int& i, std::string& result) {
   switch (function) {
     case StringFunction::Left:
     case StringFunction::Right:
     case StringFunction::Mid:
-      ReplacingFunction(function, i, result);
+      replacingFunction(function, i, result);
       break;
     default:
-      AppendingFunction(function, i, result);
+      appendingFunction(function, i, result);
   }
 }
 
-void Evaluator::AppendingFunction(StringFunction function, int& i, std::string& result) {
+void Evaluator::appendingFunction(StringFunction function, int& i, std::string& result) {
   platform::Console& console = platform_.console();
   switch (function) {
     case StringFunction::Chr: {
-      int16_t code = IntegerArgument(++i);
+      int16_t code = integerArgument(++i);
       if (code < 0 || code > 255) illegalFunctionCall();
-      Append(result, std::string(1, char(code)));
+      append(result, std::string(1, char(code)));
       break;
     }
     case StringFunction::Inkey:
-      if (auto key = console.takeKey()) Append(result, platform::Console::keyText(*key));
+      if (auto key = console.takeKey()) append(result, platform::Console::keyText(*key));
       break;
-    case StringFunction::Time: Append(result, console.timeText()); break;
-    case StringFunction::Date: Append(result, console.dateText()); break;
-    case StringFunction::LCase: Append(result, lowerCase(StringArgument(++i))); break;
-    case StringFunction::UCase: Append(result, upperCase(StringArgument(++i))); break;
-    case StringFunction::Str: Append(result, NumberText(DoubleArgument(++i))); break;
-    case StringFunction::Ver: Append(result, kVersionText); break;
+    case StringFunction::Time: append(result, console.timeText()); break;
+    case StringFunction::Date: append(result, console.dateText()); break;
+    case StringFunction::LCase: append(result, lowerCase(stringArgument(++i))); break;
+    case StringFunction::UCase: append(result, upperCase(stringArgument(++i))); break;
+    case StringFunction::Str: append(result, NumberText(doubleArgument(++i))); break;
+    case StringFunction::Ver: append(result, kVersionText); break;
     case StringFunction::String: {
-      int16_t count = IntegerArgument(i + 1);
-      std::string s = StringArgument(i + 2);
+      int16_t count = integerArgument(i + 1);
+      std::string s = stringArgument(i + 2);
       i += 2;
       if (s.empty() || count < 0) illegalFunctionCall();
-      Append(result, std::string(size_t(count), s[0]));
+      append(result, std::string(size_t(count), s[0]));
       break;
     }
     case StringFunction::ReadInf: {
       // The key's token is written as it stands, before anything is evaluated.
       console.writeText(tokens_.get(i + 2), true);
-      std::string file = StringArgument(i + 1);
-      std::string key = StringArgument(i + 2);
+      std::string file = stringArgument(i + 1);
+      std::string key = stringArgument(i + 2);
       i += 2;
-      Append(result, ReadInfValue(platform_.files(), file, key));
+      append(result, ReadInfValue(platform_.files(), file, key));
       break;
     }
-    case StringFunction::Hex: Append(result, digitsOf(IntegerArgument(++i), "%X")); break;
-    case StringFunction::Oct: Append(result, digitsOf(IntegerArgument(++i), "%o")); break;
-    case StringFunction::LTrim: Append(result, withoutLeadingSpaces(StringArgument(++i))); break;
-    case StringFunction::RTrim: Append(result, withoutTrailingSpaces(StringArgument(++i))); break;
+    case StringFunction::Hex: append(result, digitsOf(integerArgument(++i), "%X")); break;
+    case StringFunction::Oct: append(result, digitsOf(integerArgument(++i), "%o")); break;
+    case StringFunction::LTrim: append(result, withoutLeadingSpaces(stringArgument(++i))); break;
+    case StringFunction::RTrim: append(result, withoutTrailingSpaces(stringArgument(++i))); break;
     default: break;
   }
 }
 
 // "left$", "right$" and "mid$" discard what the result held so far.
-void Evaluator::ReplacingFunction(StringFunction function, int& i, std::string& result) {
-  std::string s = StringArgument(i + 1);
+void Evaluator::replacingFunction(StringFunction function, int& i, std::string& result) {
+  std::string s = stringArgument(i + 1);
   switch (function) {
     case StringFunction::Left: {
-      int16_t n = IntegerArgument(i + 2);
+      int16_t n = integerArgument(i + 2);
       i += 2;
       if (n < 0) illegalFunctionCall();
       s.resize(std::min(s.size(), size_t(n)));
       break;
     }
     case StringFunction::Right: {
-      int16_t n = IntegerArgument(i + 2);
+      int16_t n = integerArgument(i + 2);
       i += 2;
       if (n < 0) illegalFunctionCall();
       if (size_t(n) < s.size()) s.erase(0, s.size() - size_t(n));
       break;
     }
     case StringFunction::Mid: {
-      int16_t start = IntegerArgument(i + 2);
-      int16_t count = IntegerArgument(i + 3);
+      int16_t start = integerArgument(i + 2);
+      int16_t count = integerArgument(i + 3);
       i += 3;
       if (start < 1 || count < 0) illegalFunctionCall();
       s = size_t(start) > s.size() ? std::string() : s.substr(size_t(start) - 1, size_t(count));

@@ -21,7 +21,7 @@ ScreenPosition CentredPosition(int16_t screenWidth, int16_t screenHeight, int16_
   return {nearestEven(screenWidth / 2.0 - imageWidth / 2.0), nearestEven(screenHeight / 2.0 - imageHeight / 2.0)};
 }
 
-void DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
+std::optional<BmpRefusal> DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
                          int16_t screenHeight) {
   BmpInfoRecord info;
   pictures.ReadBmpInfo(file, info);
@@ -32,8 +32,9 @@ void DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_
   } else if (option == "center") {
     at = CentredPosition(screenWidth, screenHeight, info.width, info.height);
   }
-  pictures.DrawBmpFile(file, at.x, at.y);
+  std::optional<BmpRefusal> refusal = pictures.DrawBmpFile(file, at.x, at.y);
   pictures.SetImageStretch(0);
+  return refusal;
 }
 
 }  // namespace vx::image

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "image/BmpFile.h"
 
 namespace vx::image {
 
@@ -17,8 +20,9 @@ ScreenPosition CentredPosition(int16_t screenWidth, int16_t screenHeight, int16_
 
 // The picture of "set" "background" "image": at (1, 1); stretched to the screen when option is
 // "stretch"; centred when it is "center"; any other option (or none) leaves it at (1, 1).
-// Stretching is switched off again afterwards; the target size stays.
-void DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
+// Stretching is switched off again afterwards; the target size stays. Nothing when the picture
+// was drawn, else why it was refused.
+std::optional<BmpRefusal> DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
                          int16_t screenHeight);
 
 }  // namespace vx::image

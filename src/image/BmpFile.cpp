@@ -1,8 +1,5 @@
 #include "image/BmpFile.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace vx::image {
 
 namespace {
@@ -23,16 +20,37 @@ bool acceptedBits(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 ||
 
 }  // namespace
 
-std::optional<BmpHeader> ParseBmpHeader(std::span<const uint8_t> file) {
-  if (file.size() < BmpHeader::kSize || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+std::string_view BmpRefusalText(BmpRefusal refusal) {
+  switch (refusal) {
+    case BmpRefusal::NoXmsDriver: return "no extended-memory driver";
+    case BmpRefusal::CannotOpen: return "cannot open the file";
+    case BmpRefusal::NotBmp: return "not a BMP file";
+    case BmpRefusal::Compressed: return "compressed";
+    case BmpRefusal::ShortInfoHeader: return "info header shorter than 40 bytes";
+    case BmpRefusal::UnsupportedScreen: return "unsupported screen depth";
+    case BmpRefusal::UnsupportedBitDepth: return "unsupported bit depth";
+    case BmpRefusal::SizeOutOfRange: return "width or height out of range";
+    case BmpRefusal::TopDown: return "rows stored top row first";
+    case BmpRefusal::OnePixelWide: return "1 pixel wide on an 8-bit screen";
+    case BmpRefusal::CutShort: return "file cut short";
+    case BmpRefusal::NoExtendedMemory: return "not enough extended memory";
+  }
+  return "refused";
+}
+
+OrRefusal<BmpHeader> ParseBmpHeader(std::span<const uint8_t> start) {
+  if (start.size() < 2 || start[0] != 'B' || start[1] != 'M') return BmpRefusal::NotBmp;
+  if (start.size() < BmpHeader::kSize) return BmpRefusal::CutShort;
   BmpHeader header;
-  header.pixelOffset = read32(file, 10);
-  header.infoSize = read32(file, 14);
-  header.width = int32_t(read32(file, 18));
-  header.height = int32_t(read32(file, 22));
-  header.bits = read16(file, 28);
-  header.compression = read32(file, 30);
-  if (header.compression != 0 || header.infoSize < kInfoHeaderSize) return std::nullopt;
+  header.pixelOffset = read32(start, 10);
+  header.infoSize = read32(start, 14);
+  header.width = int32_t(read32(start, 18));
+  header.height = int32_t(read32(start, 22));
+  header.bits = read16(start, 28);
+  header.compression = read32(start, 30);
+  // The shorter info headers have no compression field: what lies there says nothing.
+  if (header.infoSize < kInfoHeaderSize) return BmpRefusal::ShortInfoHeader;
+  if (header.compression != 0) return BmpRefusal::Compressed;
   return header;
 }
 
@@ -50,11 +68,12 @@ int PaletteEntries(uint16_t bits) {
   }
 }
 
-std::optional<BmpLayout> CheckBmpLayout(const BmpHeader& header, size_t fileLength, int screenBits) {
-  if (!acceptedBits(header.bits)) return std::nullopt;
-  if (header.width <= 0 || header.width > kLargestSide) return std::nullopt;
-  if (header.height <= 0 || header.height > kLargestSide) return std::nullopt;
-  if (screenBits == 8 && header.width == 1) return std::nullopt;
+OrRefusal<BmpLayout> CheckBmpLayout(const BmpHeader& header, uint64_t fileLength, int screenBits) {
+  if (!acceptedBits(header.bits)) return BmpRefusal::UnsupportedBitDepth;
+  if (header.width <= 0 || header.width > kLargestSide) return BmpRefusal::SizeOutOfRange;
+  if (header.height < 0) return BmpRefusal::TopDown;
+  if (header.height == 0 || header.height > kLargestSide) return BmpRefusal::SizeOutOfRange;
+  if (screenBits == 8 && header.width == 1) return BmpRefusal::OnePixelWide;
 
   BmpLayout layout;
   layout.width = int16_t(header.width);
@@ -65,20 +84,10 @@ std::optional<BmpLayout> CheckBmpLayout(const BmpHeader& header, size_t fileLeng
   layout.pixelOffset = header.pixelOffset;
 
   uint64_t paletteOffset = uint64_t(BmpHeader::kFileHeaderSize) + header.infoSize;
-  if (paletteOffset + 4u * uint64_t(layout.paletteEntries) > fileLength) return std::nullopt;
+  if (paletteOffset > fileLength) return BmpRefusal::CutShort;
   layout.paletteOffset = uint32_t(paletteOffset);
-
-  uint64_t topRow = uint64_t(header.pixelOffset) + uint64_t(layout.rowStride) * uint64_t(header.height - 1);
-  if (topRow >= fileLength) return std::nullopt;
+  if (layout.topRowOffset() >= fileLength) return BmpRefusal::CutShort;
   return layout;
-}
-
-size_t ReadFileBytes(std::span<const uint8_t> file, uint64_t offset, uint8_t* destination, size_t count) {
-  if (offset >= file.size()) return 0;
-  size_t n = std::min<uint64_t>(count, file.size() - offset);
-  if (n == 0) return 0;
-  std::memcpy(destination, file.data() + offset, n);
-  return n;
 }
 
 }  // namespace vx::image

@@ -1,15 +1,16 @@
 #include "image/Pictures.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "gfx/Display.h"
 #include "image/ColourQuantizer.h"
 #include "image/RowConversion.h"
 #include "image/ScaledDrawing.h"
+#include "platform/BinaryFile.h"
 #include "platform/Platform.h"
 #include "platform/Xms.h"
 
@@ -20,8 +21,13 @@ namespace {
 // The reader's copy of a name ends at its first zero byte.
 std::string_view readerName(std::string_view name) { return name.substr(0, name.find('\0')); }
 
-std::span<const uint8_t> bytesOf(const std::string& file) {
-  return {reinterpret_cast<const uint8_t*>(file.data()), file.size()};
+std::optional<platform::BinaryFile> openPicture(platform::Platform& platform, std::string_view name) {
+  return platform::BinaryFile::open(platform.files().names(), readerName(name));
+}
+
+OrRefusal<BmpHeader> readHeader(platform::BinaryFile& file) {
+  std::array<uint8_t, BmpHeader::kSize> start{};
+  return ParseBmpHeader(std::span(start).first(file.read(0, start)));
 }
 
 // What the XMS layer actually obtains for a request: whole kilobytes, one more than needed.
@@ -45,10 +51,11 @@ class StoreBlock {
 
 // The `ImagePalette`, repacked in place to 3 bytes per entry: blue, green, red for an 8-bit
 // screen, else the low bytes of the ready pixel.
-std::vector<uint8_t> ReadImagePalette(std::span<const uint8_t> file, const BmpLayout& layout, int depth,
+// A palette that the file cuts short is read as far as the file goes; the rest stays zero.
+std::vector<uint8_t> ReadImagePalette(platform::BinaryFile& file, const BmpLayout& layout, int depth,
                                       const gfx::Display& display) {
   std::vector<uint8_t> palette(size_t(4) * layout.paletteEntries, 0);
-  ReadFileBytes(file, layout.paletteOffset, palette.data(), palette.size());
+  file.read(layout.paletteOffset, palette);
   for (int k = 0; k < layout.paletteEntries; ++k) {
     const uint8_t* in = &palette[4 * k];
     uint8_t blue = in[0], green = in[1], red = in[2];
@@ -65,7 +72,7 @@ std::vector<uint8_t> ReadImagePalette(std::span<const uint8_t> file, const BmpLa
 
 // The working storage of one `DrawBmpFile` call.
 struct Pictures::Load {
-  std::span<const uint8_t> file;
+  platform::BinaryFile* file = nullptr;
   BmpLayout layout;
   int depth = 0;
   std::vector<uint8_t> imagePalette;           // `ImagePalette`, 3 bytes per entry once repacked
@@ -80,9 +87,9 @@ Pictures::Pictures(platform::Platform& platform, gfx::Display& display, platform
     : platform_(platform), display_(display), xms_(xms) {}
 
 bool Pictures::ReadBmpInfo(std::string_view name, BmpInfoRecord& info) {
-  std::optional<std::string> file = platform_.files().readWhole(readerName(name));
+  std::optional<platform::BinaryFile> file = openPicture(platform_, name);
   if (!file) return false;
-  std::optional<BmpHeader> header = ParseBmpHeader(bytesOf(*file));
+  OrRefusal<BmpHeader> header = readHeader(*file);
   if (!header) return false;
   info.width = int16_t(header->width);
   info.height = int16_t(header->height);
@@ -91,22 +98,26 @@ bool Pictures::ReadBmpInfo(std::string_view name, BmpInfoRecord& info) {
   return true;
 }
 
-void Pictures::DrawBmpFile(std::string_view name, int16_t x, int16_t y) {
-  if (xms_.XmsDetect() == 0) return;
-  std::optional<std::string> file = platform_.files().readWhole(readerName(name));
-  if (!file) return;
+std::optional<BmpRefusal> Pictures::DrawBmpFile(std::string_view name, int16_t x, int16_t y) {
+  if (xms_.XmsDetect() == 0) return BmpRefusal::NoXmsDriver;
+  std::optional<platform::BinaryFile> file = openPicture(platform_, name);
+  if (!file) return BmpRefusal::CannotOpen;
+  return DrawOpenFile(*file, x, y);
+}
+
+std::optional<BmpRefusal> Pictures::DrawOpenFile(platform::BinaryFile& file, int16_t x, int16_t y) {
   Load load;
-  load.file = bytesOf(*file);
-  std::optional<BmpHeader> header = ParseBmpHeader(load.file);
-  if (!header) return;
+  load.file = &file;
+  OrRefusal<BmpHeader> header = readHeader(file);
+  if (!header) return header.refusal();
   load.depth = display_.GetBitsPerPixel();
   const int pixelBytes = ScreenPixelBytes(load.depth);
-  if (pixelBytes == 0) return;
-  std::optional<BmpLayout> layout = CheckBmpLayout(*header, load.file.size(), load.depth);
-  if (!layout) return;
+  if (pixelBytes == 0) return BmpRefusal::UnsupportedScreen;
+  OrRefusal<BmpLayout> layout = CheckBmpLayout(*header, file.size(), load.depth);
+  if (!layout) return layout.refusal();
   load.layout = *layout;
 
-  load.imagePalette = ReadImagePalette(load.file, load.layout, load.depth, display_);
+  load.imagePalette = ReadImagePalette(file, load.layout, load.depth, display_);
   if (load.depth == 8) load.quantizer = std::make_unique<ColourQuantizer>();
 
   const BmpLayout& l = load.layout;
@@ -114,7 +125,7 @@ void Pictures::DrawBmpFile(std::string_view name, int16_t x, int16_t y) {
   load.row.assign(l.rowStride, 0);
   load.line.assign(size_t(pixelBytes) * l.width, 0);
   StoreBlock store(xms_, l.storeBytes());
-  if (store.handle() == 0) return;
+  if (store.handle() == 0) return BmpRefusal::NoExtendedMemory;
   load.store = store.handle();
   load.storeCapacity = StoreCapacity(l.storeBytes());
 
@@ -133,15 +144,16 @@ void Pictures::DrawBmpFile(std::string_view name, int16_t x, int16_t y) {
   int tw = stretchOn_ == 1 ? stretchWidth_ : l.width - 1;
   int th = stretchOn_ == 1 ? stretchHeight_ : l.height - 1;
   DrawStoredImage(display_, xms_, image, tw, th, x, y, load.row, load.line);
+  return std::nullopt;
 }
 
 // The rows go to the store top row first: the file is read once, from its last row back to
 // its first. The bottom row is stored only when the store's rounding leaves room for it.
 void Pictures::ReadBmpRows(Load& load) {
   const BmpLayout& l = load.layout;
-  const uint64_t top = uint64_t(l.pixelOffset) + uint64_t(l.rowStride) * uint64_t(l.height - 1);
+  const uint64_t top = l.topRowOffset();
   for (int r = 0; r < l.height; ++r) {
-    ReadFileBytes(load.file, top - uint64_t(r) * l.rowStride, load.row.data(), l.rowStride);
+    load.file->read(top - uint64_t(r) * l.rowStride, load.row);
     if (load.quantizer) load.quantizer->CountRowColours(load.row.data(), l.width, l.bits, load.imagePalette.data());
     uint64_t offset = uint64_t(r) * l.rowStride;
     if (offset + l.rowStride <= load.storeCapacity)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "image/BmpFile.h"
@@ -8,6 +9,7 @@ namespace vx::gfx {
 class Display;
 }
 namespace vx::platform {
+class BinaryFile;
 class Platform;
 class Xms;
 }  // namespace vx::platform
@@ -17,13 +19,15 @@ namespace vx::image {
 // BMP pictures on the screen: `DrawBmpFile` reads a file into the `ImageStore` in extended
 // memory, prepares its colours for the screen's depth (its own palette on an 8-bit screen)
 // and draws it at natural size or stretched; nothing of the picture outlasts the call but the
-// drawn pixels and, on an 8-bit screen, the palette it loaded.
+// drawn pixels and, on an 8-bit screen, the palette it loaded. The file is read through once,
+// row by row, so that a picture costs the same whatever the size of the file it lies in.
 class Pictures {
  public:
   Pictures(platform::Platform& platform, gfx::Display& display, platform::Xms& xms);
 
   // Draws the picture with its top-left corner at (x, y). Files are opened for reading only.
-  void DrawBmpFile(std::string_view name, int16_t x, int16_t y);
+  // Nothing when it was drawn, else why it was refused (and nothing was drawn).
+  std::optional<BmpRefusal> DrawBmpFile(std::string_view name, int16_t x, int16_t y);
   // Fills info from the file's header; leaves it as it was when the file is missing or its
   // header is not accepted. Returns whether it was filled.
   bool ReadBmpInfo(std::string_view name, BmpInfoRecord& info);
@@ -39,6 +43,7 @@ class Pictures {
 
  private:
   struct Load;
+  std::optional<BmpRefusal> DrawOpenFile(platform::BinaryFile& file, int16_t x, int16_t y);
   void ReadBmpRows(Load& load);
 
   platform::Platform& platform_;

@@ -145,8 +145,11 @@ void DrawScaledRow(gfx::Display& display, std::span<const uint8_t> line, int y, 
   }
 }
 
-void DrawStoredImage(gfx::Display& display, platform::Xms& xms, const StoredImage& image, int tw, int th, int x,
-                     int y, std::span<uint8_t> rowBuffer, std::span<uint8_t> lineBuffer) {
+// Kept out of line: inlined into the picture reader (link-time optimisation), its row loops lost
+// their vector code to the reader's register pressure, a third of the drawing's speed.
+[[gnu::noinline]] void DrawStoredImage(gfx::Display& display, platform::Xms& xms, const StoredImage& image, int tw,
+                                       int th, int x, int y, std::span<uint8_t> rowBuffer,
+                                       std::span<uint8_t> lineBuffer) {
   if (tw <= 0 || th <= 0 || image.width < 1 || image.height < 1) return;
   const int depth = display.GetBitsPerPixel();
   const size_t lineBytes = size_t(ScreenPixelBytes(depth)) * size_t(image.width);

@@ -260,19 +260,27 @@ case_input-dev-zero() {
   finish 10
 }
 
-# A line of 30,000 terms followed by "system": a stop during the line ends the program (status
-# 4, not the 0 of "system").
+# A stop that comes in the middle of a long line (250,000 terms) ends the program: status 4,
+# not the 0 of the "system" after the line. To be sure the stop comes during the line, the
+# line's trace goes to a pipe that is read only after the signal: the program is held in the
+# middle of the line, writing its trace, when the signal comes.
 case_long-line-stopped() {
   {
     printf 'dim x as integer\r\nbegin\r\nx%% = 1'
-    for ((k = 0; k < 3000; k++)); do printf ' + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1'; done
+    for ((k = 0; k < 25000; k++)); do printf ' + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1'; done
     printf '\r\nsystem\r\n'
   } > long.scr
-  launch long.scr
+  mkfifo trace
+  exec 6<> trace
+  "$voranex" --headless --trace long.scr > out 2> trace < /dev/null &
+  pid=$!
   wait_for_copy
-  sleep 0.05
+  for _ in $(seq 200); do [ "$(cat "/proc/$pid/wchan" 2> /dev/null)" = pipe_write ] && break; sleep 0.025; done
   kill -TERM "$pid"
+  cat trace > err 6>&- &
+  exec 6>&-
   finish 30
+  wait
 }
 
 # A window open under an X server of its own, which is then lost: killed, or the window's
@@ -344,8 +352,9 @@ matches() {  # matches FILE PATTERN: the file's text, trailing blanks trimmed, a
 }
 
 [ "$status" = "$want_status" ] || fail "exit status $status, expected $want_status"
-matches out "$want_out" || fail "standard output: [$(cat out)], expected [$want_out]"
-matches err "$want_err" || fail "standard error: [$(cat err)], expected [$want_err]"
+shown() { head -c 300 "$1"; }
+matches out "$want_out" || fail "standard output: [$(shown out)], expected [$want_out]"
+matches err "$want_err" || fail "standard error: [$(shown err)], expected [$want_err]"
 if [ -d temp ] && [ -n "$(find temp -mindepth 1 -print -quit)" ]; then
   fail "temp holds: $(find temp -mindepth 1 | tr '\n' ' ')"
 fi

@@ -39,9 +39,9 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
     SCOPED_TRACE(replayed ? "replayed from the line cache" : "tokenized");
     ASSERT_EQ(buffer.count, int(c.tokens.size())) << c.line;
     for (int k = 1; k <= buffer.count; ++k) EXPECT_EQ(buffer.get(k), c.tokens[size_t(k - 1)]) << "token " << k;
-    EXPECT_EQ(state.ComparisonIndex, c.comparisonIndex);
-    EXPECT_EQ(state.SemicolonSeen, c.semicolon);
-    EXPECT_EQ(state.ExclusiveScript, c.exclusive);
+    EXPECT_EQ(state.comparisonIndex, c.comparisonIndex);
+    EXPECT_EQ(state.semicolonSeen, c.semicolon);
+    EXPECT_EQ(state.exclusiveScript, c.exclusive);
   }
 }
 
@@ -58,13 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"print " + Q + "hi" + Q + " ;", {"print", Q + "hi" + Q, "", ""}, -1, -1, -1},
         Case{"len(a$)", {"len", "a$", ""}, -1, 0, -1},
         Case{"x% = 5 '", {"x%", "=", "5", "'"}, 2, 0, -1},
-        Case{"x% = 5 ' a comment", {"x%", "=", "5", "'"}, 2, 0, -1},
-        Case{"{", {""}, -1, 0, 7},
-        Case{"}", {"}"}, -1, 0, 0},
-        Case{"print " + Q + "abc", {"print", "", "abc"}, -1, 0, -1},
+        Case{"x% = 5 ' a comment", {"x%", "=", "5", "'"}, 2, 0, -1}, Case{"{", {""}, -1, 0, 7},
+        Case{"}", {"}"}, -1, 0, 0}, Case{"print " + Q + "abc", {"print", "", "abc"}, -1, 0, -1},
         Case{"a  b", {"a", "b"}, -1, 0, -1},
         Case{"x% = len(" + Q + "ab" + Q + ")", {"x%", "=", "len", Q + "ab" + Q, ""}, 2, 0, -1},
-        Case{"loop until n% = 3", {"loop", "until", "n%", "=", "3"}, 4, 0, -1}));
+        Case{"loop until n% = 3", {"loop", "until", "n%", "=", "3"}, 4, 0, -1},
+        // A later character of the same scan writes the token again; "{" takes the first
+        // character off the rest, so the character after it is never looked at.
+        Case{"a;b}c", {"a;b", "b}c"}, -1, -1, 0}, Case{"p;q;r s", {"p;q;r", "s"}, -1, -1, -1},
+        Case{"ab}cd", {"ab}cd"}, -1, 0, 0}, Case{"a;{b", {"a", "b"}, -1, -1, 7},
+        Case{"x{y z", {"{y", "z"}, -1, 0, 7},
+        Case{"a" + Q + "b" + Q + "c d", {"a" + Q, "", "c", "d"}, -1, 0, -1}));
 
 TEST(TokenizeLine, KeepsLeftoversAboveTheCount) {
   expr::TokenBuffer buffer;

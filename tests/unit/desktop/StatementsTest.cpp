@@ -41,13 +41,13 @@ struct Statements : ::testing::Test {
     for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
     tokens.count = int(line.size());
     const std::string& first = line.front();
-    if (first == "init") desk.InitStatement(tokens, eval);
-    if (first == "exit") desk.ExitStatement(tokens, eval);
-    if (first == "set") desk.SetStatement(tokens, eval);
-    if (first == "get") desk.GetStatement(tokens, eval);
-    if (first == "reset") desk.ResetStatement(tokens, eval);
-    if (first == "draw") desk.DrawStatement(tokens, eval);
-    if (first == "color") desk.ColorStatement(tokens, eval, fore, back);
+    if (first == "init") desk.initStatement(tokens, eval);
+    if (first == "exit") desk.exitStatement(tokens, eval);
+    if (first == "set") desk.setStatement(tokens, eval);
+    if (first == "get") desk.getStatement(tokens, eval);
+    if (first == "reset") desk.resetStatement(tokens, eval);
+    if (first == "draw") desk.drawStatement(tokens, eval);
+    if (first == "color") desk.colorStatement(tokens, eval, fore, back);
   }
   // "init" "gui" and the first desktop step, which shows page 0.
   void initGui(const char* bits = "32") {
@@ -169,16 +169,16 @@ TEST_F(Statements, DrawingIsRelativeToTheActiveWindow) {
   EXPECT_TRUE(desk.cursor().cursorVisible());
 
   run({"set", "active", "window", "w%"});
-  desk.ClearActiveWindow();
+  desk.clearActiveWindow();
   EXPECT_EQ(look(135, 85), rig.rgb(132, 132, 132));
-  desk.PrintOnDesktop("\xdb", 10, 30, rig.display.RgbToColour(255, 255, 0), 0xFFFFFFFF);
+  desk.printOnDesktop("\xdb", 10, 30, rig.display.RgbToColour(255, 255, 0), 0xFFFFFFFF);
   EXPECT_EQ(look(112, 85), rig.rgb(255, 255, 0));  // a full block glyph at (110, 80)
 }
 
 TEST_F(Statements, ShutdownLeavesTheDesktopAndReleasesEverything) {
   initGui();
   run({"set", "window", "w%", "=", "100", "50", "200", "150", "\"w\""});
-  desk.Shutdown();
+  desk.shutdown();
   EXPECT_EQ(desk.desktopActive(), 0);
   EXPECT_EQ(rig.machine.xms().blockCount(), 0u);
   EXPECT_EQ(rig.machine.mouse().eventMask(), 0);

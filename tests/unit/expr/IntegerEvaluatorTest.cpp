@@ -59,10 +59,10 @@ TEST(NumberReading, ReadsDecimalsExponentsAndRadixForms) {
       {"&h", 0}, {"&h8", 8}, {"&hffff", -1}, {"&hb800", -18432}, {"&h10000", 65536},
       {"&hffffffff", -1}, {"&h100000000", 4294967296.0}, {"&o177777", -1}, {"1e-400", 0}, {"123456789012345678", 123456789012345678.0},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(readNumber(c.text), c.expected) << c.text;
   // Only the first 128 characters count.
-  EXPECT_EQ(ReadNumber(std::string(127, ' ') + "75"), 7);
-  EXPECT_EQ(ReadNumber(std::string(128, ' ') + "7"), 0);
+  EXPECT_EQ(readNumber(std::string(127, ' ') + "75"), 7);
+  EXPECT_EQ(readNumber(std::string(128, ' ') + "7"), 0);
 }
 
 TEST(NumberReading, RoundsHalvesToEvenWithin16Bits) {
@@ -70,9 +70,9 @@ TEST(NumberReading, RoundsHalvesToEvenWithin16Bits) {
     double value;
     int16_t expected;
   } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.49, 0}, {32767.4, 32767}, {-32768.5, -32768}};
-  for (const auto& c : cases) EXPECT_EQ(RoundToInteger(c.value), c.expected) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(roundToInteger(c.value), c.expected) << c.value;
   for (double v : {32767.5, -32768.6, 40000.0, 1e300})
-    EXPECT_EQ(fatalMessage([&] { RoundToInteger(v); }), platform::kOverflow) << v;
+    EXPECT_EQ(fatalMessage([&] { roundToInteger(v); }), platform::kOverflow) << v;
 }
 
 TEST_F(EvaluatorTest, IntegerFunctionsTakeTheirArgumentsFromTheFollowingTokens) {

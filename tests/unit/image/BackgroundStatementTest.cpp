@@ -32,7 +32,7 @@ struct BackgroundImageStatement : ::testing::Test {
   void set(const std::vector<std::string>& line) {
     for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
     tokens.count = int(line.size());
-    rig.desk.SetStatement(tokens, eval);
+    rig.desk.setStatement(tokens, eval);
   }
   // The page shown, with the cursor out of the way.
   uint32_t look(int x, int y) {

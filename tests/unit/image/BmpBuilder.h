@@ -2,8 +2,16 @@
 // Small BMP files built in memory for the picture tests.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "image/BmpFile.h"
+
+namespace vx::image {
+// Refusals show as their text in test failures.
+inline void PrintTo(BmpRefusal refusal, std::ostream* out) { *out << BmpRefusalText(refusal); }
+}  // namespace vx::image
 
 namespace vx::image::testing {
 
@@ -15,6 +23,8 @@ struct BmpRecipe {
   uint32_t compression = 0;
   // Palette entries as 0xRRGGBB; padded with zeros to the full count for the depth.
   std::vector<uint32_t> palette;
+  // Entries the file holds, the pixels following them: the full count for the depth when -1.
+  int paletteEntries = -1;
   // The pixel at (x, y), y = 0 the top row: a palette index, or 0xRRGGBB at 24 bits.
   std::function<uint32_t(int x, int y)> pixel = [](int, int) { return 0u; };
 };
@@ -41,7 +51,7 @@ inline void put32(std::string& s, size_t at, uint32_t v) {
 
 // A bottom-up file: headers, palette right after the info header, then the rows.
 inline std::string MakeBmp(const BmpRecipe& r) {
-  int entries = r.bits == 1 ? 2 : r.bits == 4 ? 16 : r.bits == 8 ? 256 : 0;
+  int entries = r.paletteEntries >= 0 ? r.paletteEntries : r.bits == 1 ? 2 : r.bits == 4 ? 16 : r.bits == 8 ? 256 : 0;
   uint32_t stride = uint32_t((uint64_t(r.width) * r.bits + 31) / 32 * 4);
   uint32_t pixelOffset = 14 + r.infoSize + 4 * entries;
   int rows = r.height < 0 ? -r.height : r.height;

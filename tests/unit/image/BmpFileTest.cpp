@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string_view>
+
 #include "unit/image/BmpBuilder.h"
 
 namespace vx::image {
@@ -27,10 +31,23 @@ TEST(BmpFile, HeaderNeedsSignatureNoCompressionAndAFullInfoHeader) {
 
   std::string unsigned_ = MakeBmp(good);
   unsigned_[1] = 'A';
-  EXPECT_FALSE(ParseBmpHeader(Bytes(unsigned_)));
-  EXPECT_FALSE(ParseBmpHeader(Bytes(MakeBmp(Recipe(4, 3, 8, 40, 1)))));
-  EXPECT_FALSE(ParseBmpHeader(Bytes(MakeBmp(Recipe(4, 3, 8, 12)))));
-  EXPECT_FALSE(ParseBmpHeader(Bytes(MakeBmp(good).substr(0, 53))));
+  struct Case {
+    const char* what;
+    std::string start;
+    BmpRefusal refusal;
+  } cases[] = {
+      {"no signature", unsigned_, BmpRefusal::NotBmp},
+      {"empty", "", BmpRefusal::NotBmp},
+      {"one byte", "B", BmpRefusal::NotBmp},
+      {"run-length compressed", MakeBmp(Recipe(4, 3, 8, 40, 1)), BmpRefusal::Compressed},
+      {"OS/2 info header", MakeBmp(Recipe(4, 3, 8, 12)), BmpRefusal::ShortInfoHeader},
+      {"53 bytes", MakeBmp(good).substr(0, 53), BmpRefusal::CutShort},
+  };
+  for (const Case& c : cases) {
+    auto header = ParseBmpHeader(Bytes(c.start));
+    ASSERT_FALSE(header) << c.what;
+    EXPECT_EQ(header.refusal(), c.refusal) << c.what;
+  }
 }
 
 TEST(BmpFile, LayoutReadsThePaletteAfterTheInfoHeader) {
@@ -42,6 +59,7 @@ TEST(BmpFile, LayoutReadsThePaletteAfterTheInfoHeader) {
   EXPECT_EQ(layout->paletteEntries, 256);
   EXPECT_EQ(layout->rowStride, 8u);
   EXPECT_EQ(layout->storeBytes(), 8u);
+  EXPECT_EQ(layout->topRowOffset(), 14u + 124u + 1024u + 8u);
 }
 
 TEST(BmpFile, LayoutRefusesWhatCannotBeShown) {
@@ -49,56 +67,73 @@ TEST(BmpFile, LayoutRefusesWhatCannotBeShown) {
     const char* what;
     BmpRecipe recipe;
     int screenBits;
-    bool accepted;
+    std::optional<BmpRefusal> refusal;  // nothing: accepted
   } cases[] = {
-      {"24 bits", Recipe(3, 3, 24), 32, true},
-      {"1 bit", Recipe(3, 3, 1), 16, true},
-      {"16 bits", Recipe(3, 3, 16), 32, false},
-      {"32 bits", Recipe(3, 3, 32), 32, false},
-      {"width 0", Recipe(0, 3, 24), 32, false},
-      {"height 0", Recipe(3, 0, 24), 32, false},
-      {"width 32768", Recipe(32768, 1, 1), 32, false},
-      {"top-down", Recipe(3, -3, 24), 32, false},
-      {"1 wide on 8 bits", Recipe(1, 3, 24), 8, false},
-      {"1 wide on 16 bits", Recipe(1, 3, 24), 16, true},
-      {"2 wide on 8 bits", Recipe(2, 3, 24), 8, true},
+      {"24 bits", Recipe(3, 3, 24), 32, std::nullopt},
+      {"1 bit", Recipe(3, 3, 1), 16, std::nullopt},
+      {"16 bits", Recipe(3, 3, 16), 32, BmpRefusal::UnsupportedBitDepth},
+      {"32 bits", Recipe(3, 3, 32), 32, BmpRefusal::UnsupportedBitDepth},
+      {"width 0", Recipe(0, 3, 24), 32, BmpRefusal::SizeOutOfRange},
+      {"height 0", Recipe(3, 0, 24), 32, BmpRefusal::SizeOutOfRange},
+      {"width 32768", Recipe(32768, 1, 1), 32, BmpRefusal::SizeOutOfRange},
+      {"top-down", Recipe(3, -3, 24), 32, BmpRefusal::TopDown},
+      {"1 wide on 8 bits", Recipe(1, 3, 24), 8, BmpRefusal::OnePixelWide},
+      {"1 wide on 16 bits", Recipe(1, 3, 24), 16, std::nullopt},
+      {"2 wide on 8 bits", Recipe(2, 3, 24), 8, std::nullopt},
   };
   for (const Case& c : cases) {
     std::string file = MakeBmp(c.recipe);
     auto header = ParseBmpHeader(Bytes(file));
     ASSERT_TRUE(header) << c.what;
-    EXPECT_EQ(CheckBmpLayout(*header, file.size(), c.screenBits).has_value(), c.accepted) << c.what;
+    auto layout = CheckBmpLayout(*header, file.size(), c.screenBits);
+    EXPECT_EQ(bool(layout), !c.refusal) << c.what;
+    if (c.refusal) {
+      EXPECT_EQ(layout.refusal(), *c.refusal) << c.what;
+    }
   }
 }
 
-TEST(BmpFile, LayoutRefusesRowsAndPalettesBeyondTheFile) {
+TEST(BmpFile, LayoutRefusesRowsAndInfoHeadersBeyondTheFile) {
   std::string file = MakeBmp(Recipe(10, 4, 8));  // stride 12, pixels at 1078
   auto header = *ParseBmpHeader(Bytes(file));
   // Only the topmost row, the last in the file, may be cut short.
   EXPECT_TRUE(CheckBmpLayout(header, file.size() - 11, 32));
-  EXPECT_FALSE(CheckBmpLayout(header, file.size() - 12, 32));
-  EXPECT_FALSE(CheckBmpLayout(header, 1000, 32));  // palette cut
+  EXPECT_EQ(CheckBmpLayout(header, file.size() - 12, 32).refusal(), BmpRefusal::CutShort);
+  EXPECT_EQ(CheckBmpLayout(header, 1000, 32).refusal(), BmpRefusal::CutShort);  // no row at all
 
   BmpHeader huge = header;
   huge.width = 32767;
   huge.height = 32767;
-  EXPECT_FALSE(CheckBmpLayout(huge, file.size(), 32));
+  EXPECT_EQ(CheckBmpLayout(huge, file.size(), 32).refusal(), BmpRefusal::CutShort);
   BmpHeader farPixels = header;
   farPixels.pixelOffset = 0xFFFFFFF0u;
-  EXPECT_FALSE(CheckBmpLayout(farPixels, file.size(), 32));
+  EXPECT_EQ(CheckBmpLayout(farPixels, file.size(), 32).refusal(), BmpRefusal::CutShort);
   BmpHeader farPalette = header;
   farPalette.infoSize = 0xFFFFFFF0u;
-  EXPECT_FALSE(CheckBmpLayout(farPalette, file.size(), 32));
+  EXPECT_EQ(CheckBmpLayout(farPalette, file.size(), 32).refusal(), BmpRefusal::CutShort);
 }
 
-TEST(BmpFile, ReadingPastTheEndLeavesTheRestOfTheBuffer) {
-  std::vector<uint8_t> file = {1, 2, 3, 4};
-  uint8_t buffer[4] = {9, 9, 9, 9};
-  EXPECT_EQ(ReadFileBytes(file, 2, buffer, 4), 2u);
-  EXPECT_EQ(buffer[0], 3);
-  EXPECT_EQ(buffer[1], 4);
-  EXPECT_EQ(buffer[2], 9);
-  EXPECT_EQ(ReadFileBytes(file, 1ull << 40, buffer, 4), 0u);
+TEST(BmpFile, APaletteThatTheFileCutsShortIsAccepted) {
+  // An 8-bit picture with a 16-colour table: its rows begin where 256 entries would go on.
+  BmpRecipe small = Recipe(4, 3, 8);
+  small.paletteEntries = 16;
+  std::string file = MakeBmp(small);
+  ASSERT_LT(file.size(), BmpHeader::kSize + 1024);
+  auto layout = CheckBmpLayout(*ParseBmpHeader(Bytes(file)), file.size(), 8);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->paletteEntries, 256);
+  EXPECT_EQ(layout->pixelOffset, 54u + 64u);
+}
+
+TEST(BmpFile, EveryRefusalHasItsOwnText) {
+  std::set<std::string_view> texts;
+  for (int k = 0; k <= int(BmpRefusal::NoExtendedMemory); ++k) {
+    std::string_view text = BmpRefusalText(BmpRefusal(k));
+    EXPECT_FALSE(text.empty()) << k;
+    EXPECT_TRUE(texts.insert(text).second) << text;
+  }
+  EXPECT_EQ(BmpRefusalText(BmpRefusal::NotBmp), "not a BMP file");
+  EXPECT_EQ(BmpRefusalText(BmpRefusal::CutShort), "file cut short");
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "image/Pictures.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "image/BackgroundImage.h"
 #include "image/ScaledDrawing.h"
@@ -40,7 +45,7 @@ Area DrawnArea(const testing::PictureMachine& pc) {
 TEST_F(PictureTest, NaturalSizeLeavesOutTheLastColumnAndRow) {
   pc.mode(640, 480, 32);
   write("ten.bmp", Picture24(10, 10));
-  pc.pictures.DrawBmpFile("ten.bmp", 1, 1);
+  EXPECT_EQ(pc.pictures.DrawBmpFile("ten.bmp", 1, 1), std::nullopt);
   EXPECT_EQ(DrawnArea(pc), (Area{1, 1, 9, 9}));
   for (int j = 0; j < 9; ++j)
     for (int i = 0; i < 9; ++i) ASSERT_EQ(pc.pixel(1 + i, 1 + j), Distinct(i, j)) << i << "," << j;
@@ -162,20 +167,38 @@ TEST_F(PictureTest, TheTopRowCutShortByTheFilesEndIsBlack) {
   EXPECT_EQ(pc.pixel(2, 1), Distinct(2, 1));
 }
 
-TEST_F(PictureTest, RefusedPicturesDrawNothingAndKeepNoBlock) {
+TEST_F(PictureTest, RefusedPicturesSayWhyAndDrawNothingAndKeepNoBlock) {
   pc.mode(640, 480, 8);
   machine::DacEntry before = pc.dac(3);
-  write("narrow.bmp", Picture24(1, 20));
-  write("topdown.bmp", Picture24(10, -10));
-  write("rle.bmp", MakeBmp(Recipe(10, 10, 8, 40, 1)));
-  write("os2.bmp", MakeBmp(Recipe(10, 10, 8, 12)));
-  write("rgb16.bmp", MakeBmp(Recipe(10, 10, 16)));
-  for (const char* name : {"narrow.bmp", "topdown.bmp", "rle.bmp", "os2.bmp", "rgb16.bmp", "missing.bmp"}) {
-    pc.pictures.DrawBmpFile(name, 0, 0);
-    EXPECT_EQ(DrawnArea(pc), Area{}) << name;
-    EXPECT_EQ(pc.machine.xms().blockCount(), 0u) << name;
+  std::string cut = Picture24(4, 4);
+  struct Case {
+    const char* name;
+    std::string file;  // empty: no such file
+    BmpRefusal refusal;
+  } cases[] = {
+      {"narrow.bmp", Picture24(1, 20), BmpRefusal::OnePixelWide},
+      {"topdown.bmp", Picture24(10, -10), BmpRefusal::TopDown},
+      {"rle.bmp", MakeBmp(Recipe(10, 10, 8, 40, 1)), BmpRefusal::Compressed},
+      {"os2.bmp", MakeBmp(Recipe(10, 10, 8, 12)), BmpRefusal::ShortInfoHeader},
+      {"rgb16.bmp", MakeBmp(Recipe(10, 10, 16)), BmpRefusal::UnsupportedBitDepth},
+      {"wide.bmp", Picture24(40000, 1), BmpRefusal::SizeOutOfRange},
+      {"cut.bmp", cut.substr(0, cut.size() - 12), BmpRefusal::CutShort},
+      {"header.bmp", cut.substr(0, 40), BmpRefusal::CutShort},
+      {"text.bmp", "hello", BmpRefusal::NotBmp},
+      {"missing.bmp", "", BmpRefusal::CannotOpen},
+  };
+  for (const Case& c : cases) {
+    if (!c.file.empty()) write(c.name, c.file);
+    EXPECT_EQ(pc.pictures.DrawBmpFile(c.name, 0, 0), c.refusal) << c.name;
+    EXPECT_EQ(DrawnArea(pc), Area{}) << c.name;
+    EXPECT_EQ(pc.machine.xms().blockCount(), 0u) << c.name;
   }
+  std::filesystem::create_directory(root / "folder.bmp");
+  EXPECT_EQ(pc.pictures.DrawBmpFile("folder.bmp", 0, 0), BmpRefusal::CannotOpen);
   EXPECT_EQ(pc.dac(3), before);
+
+  testing::PictureMachine textMode(root);
+  EXPECT_EQ(textMode.pictures.DrawBmpFile("narrow.bmp", 0, 0), BmpRefusal::UnsupportedScreen);
 }
 
 TEST(Pictures, NothingIsDrawnWithoutTheXmsDriverOrRoomInIt) {
@@ -185,14 +208,80 @@ TEST(Pictures, NothingIsDrawnWithoutTheXmsDriverOrRoomInIt) {
   small.extendedMemoryMiB = 2;
   testing::PictureMachine tight(root, small);
   tight.mode(640, 480, 32);
-  tight.pictures.DrawBmpFile("p.bmp", 0, 0);
+  EXPECT_EQ(tight.pictures.DrawBmpFile("p.bmp", 0, 0), BmpRefusal::NoExtendedMemory);
   EXPECT_EQ(DrawnArea(tight), Area{});
 
   testing::PictureMachine noDriver(root);
   noDriver.machine.setInterruptService(0x2F, nullptr);
   noDriver.mode(640, 480, 32);
-  noDriver.pictures.DrawBmpFile("p.bmp", 0, 0);
+  EXPECT_EQ(noDriver.pictures.DrawBmpFile("p.bmp", 0, 0), BmpRefusal::NoXmsDriver);
   EXPECT_EQ(DrawnArea(noDriver), Area{});
+}
+
+// An 8-bit picture with a 16-colour table ends before a full 256-entry palette would: the
+// table is read as far as the file goes and the picture is drawn on every depth. Entries that
+// lie beyond the file's end stay black.
+TEST_F(PictureTest, APaletteThatTheFileCutsShortIsReadAsFarAsItGoes) {
+  const uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  testing::BmpRecipe r = Recipe(9, 3, 8);
+  r.paletteEntries = 16;
+  r.palette = {colours[0], colours[1], colours[2], colours[3]};
+  r.pixel = [](int x, int) { return x == 7 ? 255u : uint32_t(x % 4); };  // entry 255 lies beyond the end
+  std::string file = MakeBmp(r);
+  ASSERT_EQ(file.size(), 54u + 64u + 3 * 12u);
+  write("sixteen.bmp", file);
+
+  for (int16_t depth : {15, 16, 24, 32}) {
+    pc.mode(640, 480, depth);
+    EXPECT_EQ(pc.pictures.DrawBmpFile("sixteen.bmp", 0, 0), std::nullopt) << depth;
+    for (int x = 0; x < 8; ++x) {
+      uint32_t c = x == 7 ? 0 : colours[x % 4];
+      EXPECT_EQ(pc.pixel(x, 1), pc.display.RgbToPixel(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c))) << depth << " " << x;
+    }
+  }
+
+  pc.mode(640, 480, 8);
+  EXPECT_EQ(pc.pictures.DrawBmpFile("sixteen.bmp", 0, 0), std::nullopt);
+  const machine::DacEntry expected[4] = {{62, 0, 0}, {0, 62, 0}, {0, 0, 62}, {62, 62, 62}};
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(pc.dac(pc.pixel(x, 1)), expected[x % 4]) << x;
+  EXPECT_EQ(pc.dac(pc.pixel(7, 1)), (machine::DacEntry{0, 0, 0}));
+}
+
+// Peak resident memory of this process, in KiB.
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A valid 640 x 480 picture at the start of a sparse 3 GiB file costs what the picture alone
+// costs: the file is read by rows, never held whole.
+TEST_F(PictureTest, MemoryDoesNotGrowWithTheFilesSize) {
+  pc.mode(640, 480, 32);
+  testing::BmpRecipe r = Recipe(640, 480, 8);
+  r.palette = {0x000000, 0x336699};
+  r.pixel = [](int x, int y) { return uint32_t((x + y) & 1); };
+  write("small.bmp", MakeBmp(r));
+  write("huge.bmp", MakeBmp(r));
+  std::filesystem::resize_file(root / "huge.bmp", 3ull << 30);  // a hole: no disk taken
+  struct Removed {
+    std::filesystem::path path;
+    ~Removed() { std::filesystem::remove(path); }
+  } removed{root / "huge.bmp"};
+
+  ASSERT_EQ(pc.pictures.DrawBmpFile("small.bmp", 0, 0), std::nullopt);
+  const uint32_t shown = pc.pixel(1, 0);
+  pc.display.ClearView(0);
+  const long before = PeakKiB();
+  ASSERT_EQ(pc.pictures.DrawBmpFile("huge.bmp", 0, 0), std::nullopt);
+  EXPECT_LT(PeakKiB() - before, 16 * 1024) << "KiB more at the peak";
+  EXPECT_EQ(pc.pixel(1, 0), shown);
+  EXPECT_EQ(pc.pixel(637, 478), shown);
+
+  BmpInfoRecord info;
+  ASSERT_TRUE(pc.pictures.ReadBmpInfo("huge.bmp", info));
+  EXPECT_EQ(info.size, uint32_t(3ull << 30));
+  EXPECT_LT(PeakKiB() - before, 16 * 1024) << "KiB more at the peak";
 }
 
 TEST(Pictures, TheExamplePicturesAreShownWhole) {
@@ -272,7 +361,7 @@ TEST_F(PictureTest, BackgroundImagesAreCentredStretchedOrPlacedAtOneOne) {
   } cases[] = {{"center", {160, 140, 479, 339}}, {"stretch", {1, 1, 639, 479}}, {"", {1, 1, 320, 200}}, {"tiled", {1, 1, 320, 200}}};
   for (const Case& c : cases) {
     pc.display.ClearView(0);
-    DrawBackgroundImage(pc.pictures, "bg.bmp", c.option, 640, 480);
+    EXPECT_EQ(DrawBackgroundImage(pc.pictures, "bg.bmp", c.option, 640, 480), std::nullopt) << c.option;
     EXPECT_EQ(DrawnArea(pc), c.drawn) << c.option;
     EXPECT_EQ(pc.pictures.stretchOn(), 0);
   }
