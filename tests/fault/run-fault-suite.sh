@@ -108,9 +108,11 @@ pairs() {  # pairs same|different short|long
   [ "$2" = long ] && lines=20000
   counter a.scr a "$lines"
   counter b.scr b "$lines"
-  local second=b.scr name2=b
+  local second=b.scr name2=b count=$pairs
   [ "$1" = same ] && second=a.scr name2=a
-  for ((k = 0; k < pairs; k++)); do
+  # Under the sanitizers a long script runs about a second: a fifth of the pairs.
+  [ -n "$sanitized" ] && [ "$2" = long ] && count=$((pairs / 5))
+  for ((k = 0; k < count; k++)); do
     "$voranex" --headless a.scr > out.1 2> err.1 < /dev/null &
     local p1=$!
     "$voranex" --headless "$second" > out.2 2> err.2 < /dev/null &
@@ -122,8 +124,8 @@ pairs() {  # pairs same|different short|long
     [ "$s1" = 0 ] && [ "$(cat out.1)" = "$(printf 'a\n %d' "$lines")" ] || collisions=$((collisions + 1))
     [ "$s2" = 0 ] && [ "$(cat out.2)" = "$(printf '%s\n %d' "$name2" "$lines")" ] || collisions=$((collisions + 1))
   done
-  echo "$collisions runs of $((2 * pairs)) went wrong"
-  [ "$collisions" = 0 ] || fail "$collisions runs of $pairs pairs did not run their own script"
+  echo "$collisions runs of $((2 * count)) went wrong"
+  [ "$collisions" = 0 ] || fail "$collisions runs of $count pairs did not run their own script"
   status=0
   : > out
   : > err
