@@ -1,27 +1,13 @@
 #include <string>
 
 #include "core/Interpreter.h"
-#include "core/Normalise.h"
+#include "core/ForwardJumps.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
 namespace {
-
-struct BlockTexts {
-  std::string_view closing;
-  std::string_view opening;
-};
-
-BlockTexts textsOf(std::string_view terminator) {
-  if (terminator == "end if") return {"end if", "if"};
-  if (terminator == "loop") return {"loop", "do"};
-  if (terminator == "next") return {"next", "for"};
-  return {"end select", "select"};
-}
-
-bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 enum class Operator { None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
@@ -73,21 +59,22 @@ bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
 
 }  // namespace
 
-void Interpreter::SkipBlock(Script& script, std::string_view terminator) {
-  const BlockTexts texts = textsOf(terminator);
-  ScriptCopy& copy = script.copy;
+ScanStep Interpreter::paceScan() {
+  return [this] { platform_.console().pace(); };
+}
+
+// On a cached line, the scan's end is found once and kept with the line the scan starts after.
+void Interpreter::SkipBlock(const Line& line, Block block) {
+  ScriptCopy& copy = line.script.copy;
   const uint32_t start = copy.position();
-  int nesting = 0;
-  while (!copy.atEnd()) {
-    platform_.console().pace();
-    const std::string l = normaliseLine(copy.readLine());
-    if (startsWith(l, texts.closing)) {
-      if (nesting == 0) return;
-      --nesting;
-    }
-    if (startsWith(l, texts.opening)) ++nesting;
+  const CachedLine* from = line.cached;
+  if (from == nullptr || from->next != start) {
+    copy.setPosition(blockEnd(copy, start, block, paceScan()));
+    return;
   }
-  copy.setPosition(start);  // no closing line: as if nothing had been skipped
+  uint32_t& end = from->blockEnds[size_t(block)];
+  if (end == 0) end = blockEnd(copy, start, block, paceScan());
+  copy.setPosition(end);
 }
 
 void Interpreter::ifStatement(const Line& line) {
@@ -106,11 +93,14 @@ void Interpreter::ifStatement(const Line& line) {
   } else {
     return;  // no comparison of this type: the block runs
   }
-  if (!result) SkipBlock(line.script, "end if");
+  if (!result) SkipBlock(line, Block::EndIf);
 }
 
 // The script goes on after the first "case" line of the block that matches the selector,
-// or after the block's "end select" when none does.
+// or after the block's "end select" when none does. Each "case" line on the way is tokenized
+// (its tokens stay in the buffer, its effects on the line state stay) and its items are
+// evaluated in order. On a cached line, the scan is made once and the case lines it found are
+// replayed from the cache.
 void Interpreter::selectStatement(const Line& line) {
   const int count = tokens_.count;
   expr::Evaluator& eval = line.eval;
@@ -122,28 +112,41 @@ void Interpreter::selectStatement(const Line& line) {
     return strings ? compareStrings(op, textSelector, eval.EvaluateString(k, k))
                    : holds(op, selector, eval.EvaluateInteger(k, k));
   };
-  while (nextCaseLine(line.script))
-    if (caseMatches(tokens_, holdsFor)) return;
+  Script& script = line.script;
+  ScriptCopy& copy = script.copy;
+  // A full cache takes no more case lines: the scan reads and tokenizes them as it goes.
+  const bool kept = line.cached != nullptr && line.cached->next == copy.position() &&
+                    (line.cached->caseScan || !script.cache.full());
+  if (!kept) {
+    copy.setPosition(scanCases(copy, copy.position(), paceScan(), [&](uint32_t, std::string_view text) {
+      tokens_.count = 1;
+      TokenizeLine(text, tokens_, lineState_, script.number);
+      return caseMatches(tokens_, holdsFor);
+    }));
+    return;
+  }
+  const CaseScan& scan = caseScanAfter(script, *line.cached);
+  for (const CachedLine* c : scan.caseLines) {
+    c->replay(tokens_, lineState_, script.number);
+    if (caseMatches(tokens_, holdsFor)) {
+      copy.setPosition(c->next);
+      return;
+    }
+  }
+  copy.setPosition(scan.end);
 }
 
-// Reads on to the next "case" line of the block and tokenizes it; false after the block's
-// "end select" (or at the end of the copy). A nested "select" block is passed over whole.
-bool Interpreter::nextCaseLine(Script& script) {
-  ScriptCopy& copy = script.copy;
-  while (!copy.atEnd()) {
-    platform_.console().pace();
-    const std::string text = normaliseLine(copy.readLine());
-    if (startsWith(text, "select")) {
-      SkipBlock(script, "end select");
-      continue;
-    }
-    if (startsWith(text, "end select")) return false;
-    if (!startsWith(text, "case")) continue;
-    tokens_.count = 1;
-    TokenizeLine(text, tokens_, lineState_, script.number);
-    return true;
-  }
-  return false;
+const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& select) {
+  if (select.caseScan) return *select.caseScan;
+  std::vector<uint32_t> positions;
+  auto scan = std::make_unique<CaseScan>();
+  scan->end = scanCases(script.copy, select.next, paceScan(), [&](uint32_t position, std::string_view) {
+    positions.push_back(position);
+    return false;
+  });
+  for (uint32_t p : positions) scan->caseLines.push_back(&cachedLineAt(script, p));
+  select.caseScan = std::move(scan);
+  return *select.caseScan;
 }
 
 // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
@@ -206,7 +209,7 @@ void Interpreter::forStatement(const Line& line) {
     cur = int16_t(uint16_t(cur) + 1u);
   }
   if ((!down && end < cur) || (down && end > cur)) {
-    SkipBlock(line.script, "next");
+    SkipBlock(line, Block::Next);
     popLevel(line.entry());
   }
   eval.variables().SetIntegerVariable(counter, cur, hint);
@@ -216,10 +219,10 @@ void Interpreter::exitStatement(const Line& line) {
   std::string_view what = token(2);
   if (what == "for") {
     popLevel(line.entry());
-    SkipBlock(line.script, "next");
+    SkipBlock(line, Block::Next);
   } else if (what == "do") {
     popLevel(line.entry());
-    SkipBlock(line.script, "loop");
+    SkipBlock(line, Block::Loop);
   } else if (what == "gui") {
     desktop_.exitStatement(tokens_, line.eval);
   }

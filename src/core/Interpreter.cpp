@@ -41,7 +41,7 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   tokens_.count = 1;
   lineState_.semicolonSeen = 0;
   TokenizeLine(line, tokens_, lineState_, number);
-  runTokenizedLine(*s, runningPosition_, keywordOf(token(1)));
+  runTokenizedLine(*s, runningPosition_, keywordOf(token(1)), nullptr);
 }
 
 std::string Interpreter::whereText() const {

@@ -75,12 +75,13 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
  private:
   // The line being run, as its statement sees it: the script it belongs to, where it starts
-  // in the script's copy (`LinePosition`), and the evaluator of its tokens, which works with
-  // the script's variables.
+  // in the script's copy (`LinePosition`), the evaluator of its tokens, which works with the
+  // script's variables, and the line as the cache keeps it (none on the plain path).
   struct Line {
     Script& script;
     uint32_t position;
     expr::Evaluator& eval;
+    const CachedLine* cached = nullptr;
     ScriptEntry& entry() const { return script.entry; }
   };
 
@@ -91,7 +92,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // One line of a script: read, tokenized (or replayed from the cache), run.
   void runLine(Script& script);
   void runPlainLine(Script& script, uint32_t position);
-  void runTokenizedLine(Script& script, uint32_t position, Keyword keyword);
+  void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
+  // The cached line at `position` of the script's copy, read and tokenized when first asked for.
+  const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
 
@@ -107,7 +110,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void defStatement(const Line& line);
   void ifStatement(const Line& line);
   void selectStatement(const Line& line);
-  bool nextCaseLine(Script& script);
+  const CaseScan& caseScanAfter(Script& script, const CachedLine& select);
   void doStatement(const Line& line);
   void loopStatement(const Line& line);
   void forStatement(const Line& line);
@@ -118,7 +121,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
-  void SkipBlock(Script& script, std::string_view terminator);
+  ScanStep paceScan();
+  void SkipBlock(const Line& line, Block block);
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
   void popLevel(ScriptEntry& entry);

@@ -30,14 +30,6 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   return c;
 }
 
-void CachedLine::replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
-  buffer.show(tokens.data(), hints.data(), count);
-  if (setsComparison) state.comparisonIndex = comparisonIndex;
-  if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-  if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
-  if (semicolon) state.semicolonSeen = -1;
-}
-
 namespace {
 size_t heapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
 }  // namespace

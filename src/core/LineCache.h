@@ -1,20 +1,33 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/ForwardJumps.h"
 #include "core/Keywords.h"
 #include "core/Tokenizer.h"
 #include "expr/TokenBuffer.h"
 
 namespace vx::core {
 
+struct CachedLine;
+
+// Where the "select" scan that starts after a "select" line goes: the "case" lines it
+// tokenizes, in order, until one matches, and where the script goes on when none does.
+struct CaseScan {
+  std::vector<const CachedLine*> caseLines;
+  uint32_t end = 0;
+};
+
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The
 // copy never changes while its script runs, so running the line again replays the tokens and
-// the tokenizer's effects on the line state instead of reading and splitting it anew.
+// the tokenizer's effects on the line state instead of reading and splitting it anew, and a
+// forward scan that starts after the line ends where it ended the first time.
 struct CachedLine {
   enum class Exclusive : uint8_t { Untouched, Opened, Closed };
 
@@ -30,13 +43,27 @@ struct CachedLine {
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
 
+  // The ends of the forward scans from `next`, found when each first runs (0: not yet).
+  mutable std::array<uint32_t, kBlockKinds> blockEnds{};
+  mutable std::unique_ptr<const CaseScan> caseScan;
+
   // Tokenizes `text` once and records what the tokenizer did.
   static CachedLine fromText(std::string text, uint32_t next);
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the
   // tokens where this line keeps them.
-  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const;
+  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
+    buffer.show(tokens.data(), hints.data(), count);
+    replayState(state, currentScript);
+  }
+  // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
+  void replayState(LineState& state, int16_t currentScript) const {
+    if (setsComparison) state.comparisonIndex = comparisonIndex;
+    if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
+    if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
+    if (semicolon) state.semicolonSeen = -1;
+  }
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show
@@ -77,7 +104,7 @@ class LineCache {
 };
 
 // A script line is a comment when it is empty or begins with "rem".
-inline bool isCommentLine(const std::string& line) {
+inline bool isCommentLine(std::string_view line) {
   return line.empty() || line.compare(0, 3, "rem") == 0;
 }
 

@@ -44,17 +44,22 @@ void Interpreter::runLine(Script& script) {
     runPlainLine(script, position);
     return;
   }
-  if (cached != nullptr) {
-    script.copy.setPosition(cached->next);
-  } else {
+  if (cached == nullptr) {
     if (endsAtItsEnd(script)) return;
-    std::string text(script.copy.readLine());
-    cached = &script.cache.store(position, CachedLine::fromText(std::move(text), script.copy.position()));
+    cached = &cachedLineAt(script, position);
   }
+  script.copy.setPosition(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
   cached->replay(tokens_, lineState_, script.number);
-  runTokenizedLine(script, position, cached->keyword);
+  runTokenizedLine(script, position, cached->keyword, cached);
+}
+
+const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
+  if (const CachedLine* cached = script.cache.find(position)) return *cached;
+  uint32_t next = 0;
+  std::string text(script.copy.lineAt(position, next));
+  return script.cache.store(position, CachedLine::fromText(std::move(text), next));
 }
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
@@ -63,12 +68,12 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
   TokenizeLine(text, tokens_, lineState_, script.number);
-  runTokenizedLine(script, position, keywordOf(token(1)));
+  runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
 }
 
-void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword) {
+void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached) {
   expr::Evaluator eval = evaluatorFor(script);
-  ExecuteStatement(keyword, Line{script, position, eval});
+  ExecuteStatement(keyword, Line{script, position, eval, cached});
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.

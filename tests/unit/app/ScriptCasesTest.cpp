@@ -1,5 +1,5 @@
-// Runs every case under tests/scripts headless, with and without the line cache, and compares
-// everything the run produces with what the case expects:
+// Runs every case under tests/scripts headless, in every way of kWays, and compares everything
+// each run produces with what the case expects:
 //   main.scr      the first script (with any other files the scripts use)
 //   args.txt      extra command-line arguments, one a line (optional)
 //   stdin.txt     standard input (optional)
@@ -31,6 +31,17 @@ namespace fs = std::filesystem;
 const fs::path kCasesRoot = fs::path(VORANEX_SOURCE_DIR) / "tests" / "scripts";
 const fs::path kFailedRuns = fs::path(VORANEX_CASE_OUTPUT_DIR);
 const std::string kTextDump = "dump.txt";
+
+// The ways every case runs, by name and extra arguments: each must produce exactly what the
+// case expects.
+struct Way {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+const Way kWays[] = {
+    {"with-line-cache", {}},
+    {"without-line-cache", {"--no-line-cache"}},
+};
 
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
@@ -96,14 +107,14 @@ struct CaseRun {
   ProcessResult result;
   std::vector<std::string> findings;
 
-  void run(bool lineCache) {
+  void run(const Way& way) {
     for (const auto& [name, path] : filesBelow(source))
       if (name.rfind("expected/", 0) != 0) {
         fs::create_directories((dir.path() / name).parent_path());
         fs::copy_file(path, dir.path() / name);
       }
     std::vector<std::string> args = {"--headless", "--text-dump", kTextDump};
-    if (!lineCache) args.push_back("--no-line-cache");
+    args.insert(args.end(), way.arguments.begin(), way.arguments.end());
     if (fs::exists(source / "args.txt"))
       for (const auto& a : lines(slurp(source / "args.txt"))) args.push_back(a);
     args.push_back("main.scr");
@@ -178,17 +189,16 @@ class ScriptCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScriptCase, ProducesExactlyWhatItExpects) {
   std::error_code ec;
   fs::remove_all(kFailedRuns / GetParam(), ec);
-  for (bool cache : {true, false}) {
-    const std::string variant = cache ? "with-line-cache" : "without-line-cache";
-    SCOPED_TRACE(variant);
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
     CaseRun run;
     run.source = kCasesRoot / GetParam();
-    run.run(cache);
+    run.run(way);
     run.checkStreams();
     run.checkFiles();
     if (run.findings.empty()) continue;
     for (const auto& finding : run.findings) ADD_FAILURE() << finding;
-    ADD_FAILURE() << "the run is kept in " << run.keep(variant).string();
+    ADD_FAILURE() << "the run is kept in " << run.keep(way.name).string();
   }
 }
 
