@@ -1,6 +1,7 @@
 #include "Signals.h"
 
 #include <signal.h>
+#include <sys/time.h>
 
 namespace vx::app {
 
@@ -38,6 +39,15 @@ const volatile std::sig_atomic_t* installStopSignals() {
   handle(SIGPIPE, SIG_IGN);
   handle(SIGXFSZ, SIG_IGN);
   return &stopSignal;
+}
+
+void stopAfter(double seconds) {
+  handle(SIGALRM, requestStop);
+  itimerval timer{};
+  timer.it_value.tv_sec = time_t(seconds);
+  timer.it_value.tv_usec = suseconds_t((seconds - double(timer.it_value.tv_sec)) * 1e6);
+  if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) timer.it_value.tv_usec = 1;
+  setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 }  // namespace vx::app

@@ -14,4 +14,8 @@ namespace vx::app {
 // pipe that nobody reads still ends. Returns the flag the handlers raise.
 const volatile std::sig_atomic_t* installStopSignals();
 
+// --timeout: SIGALRM after `seconds` of wall-clock time, a stop as every other (also when
+// SIGALRM was ignored at start: the user asked for it).
+void stopAfter(double seconds);
+
 }  // namespace vx::app

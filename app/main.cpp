@@ -1,4 +1,5 @@
 // voranex: runs a script, in a window or headless.
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,7 @@ int runProgram(int argc, char** argv) {
   }
 
   const volatile std::sig_atomic_t* stopRequested = app::installStopSignals();
+  if (options->timeoutSeconds > 0) app::stopAfter(options->timeoutSeconds);
 
   machine::MachineConfig config;
   config.videoMemoryMiB = options->videoMemoryMiB;
@@ -124,15 +126,7 @@ int runProgram(int argc, char** argv) {
     settings.scale = options->scale;
     auto window = host::WindowHost::open(machine, settings, stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
-    if (window) {
-      // The passes do nothing while every line run was a "sleep" still waiting for its key,
-      // or while only the desktop runs.
-      window->passesIdle = [&interpreter] {
-        if (!interpreter.anyScriptRunning()) return interpreter.desktopActive() != 0;
-        return interpreter.linesLastPass() > 0 && interpreter.linesLastPass() == interpreter.sleepsLastPass();
-      };
-      frontEnd = std::move(window);
-    }
+    if (window) frontEnd = std::move(window);
   }
 #endif
   if (!frontEnd) {
@@ -146,6 +140,8 @@ int runProgram(int argc, char** argv) {
   core::StartOptions start;
   start.scriptArgument = options->script;
   start.maxPasses = options->maxPasses;
+  start.passesCounted = options->inputFile.has_value();
+  start.idleWaits = options->idleWaits;
   int status = program.run(start);
 
   // Standard output is flushed by the front end as it ends (a headless one gives up on a

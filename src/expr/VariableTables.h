@@ -43,11 +43,10 @@ class VariableTables {
   double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
   const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
   void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, TokenHint* hint = nullptr) {
-    if (IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) {
-      r->value = value;
-      return;
-    }
-    integers_[locate(integers_, integerIndex_, owner, name, hint)].value = value;
+    IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint);
+    if (r == nullptr) r = &integers_[locate(integers_, integerIndex_, owner, name, hint)];
+    if (r->value != value) ++changes_;
+    r->value = value;
   }
   void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr);
   void SetStringVariable(int16_t owner, std::string_view name, std::string value, TokenHint* hint = nullptr);
@@ -63,6 +62,9 @@ class VariableTables {
   const std::vector<std::string>& stringValueTable() const { return stringValues_; }
   // Bytes held by all string values (the string storage that "fre" reports on).
   size_t stringBytes() const { return stringBytes_; }
+  // Counts the changes of the tables: a variable given a different value, a record added.
+  // Storing the value a variable already holds is no change.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Key {
@@ -118,6 +120,7 @@ class VariableTables {
   std::vector<std::string> stringValues_;
   Index integerIndex_, doubleIndex_, stringIndex_;
   size_t stringBytes_ = 0;
+  uint64_t changes_ = 0;
 };
 
 // The variables of one script, as its lines read and assign them.

@@ -45,7 +45,9 @@ script() {  # script FILE LINE...: the lines joined with CR LF
   printf '%s\r\n' "$@" > "$file"
 }
 script hello.scr begin 'print "hello"' system
-script loop.scr begin do loop
+script loop.scr begin do 'x% = x% + 1' loop
+# Polls for a key while it watches the clock: the program waits between its passes.
+script poller.scr begin do 't$ = time$' 'k$ = inkey$' loop
 script printer.scr begin do 'print "x"' loop
 
 # A script that names itself and counts its lines: an instance that ran another's copy, or a
@@ -206,6 +208,14 @@ signal() {
   launch loop.scr
   wait_for_copy
   kill -"$1" "$pid"
+  finish 10
+}
+# In the idle wait between the passes of a script that polls.
+case_signal-while-idle() {
+  launch poller.scr
+  wait_for_copy
+  sleep 0.2
+  kill -TERM "$pid"
   finish 10
 }
 case_signal-HUP() { signal HUP; }
