@@ -74,6 +74,10 @@ bool ifConditionHolds(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
 
 }  // namespace
 
+ScanStep Interpreter::paceScan() {
+  return [this] { platform_.console().pace(); };
+}
+
 // On a cached line, the scan's end is found once and kept with the line the scan starts after.
 void Interpreter::SkipBlock(const Line& line, Block block) {
   ScriptCopy& copy = line.script.copy;
@@ -81,10 +85,10 @@ void Interpreter::SkipBlock(const Line& line, Block block) {
   const CachedLine* from = line.cached;
   uint32_t end = 0;
   if (from == nullptr || from->next != start) {
-    end = blockEnd(copy, start, block);
+    end = blockEnd(copy, start, block, paceScan());
   } else {
     uint32_t& known = from->blockEnds[size_t(block)];
-    if (known == 0) known = blockEnd(copy, start, block);
+    if (known == 0) known = blockEnd(copy, start, block, paceScan());
     end = known;
   }
   if (end == start && warnings_) warnings_->blockNeverClosed(textsOf(block).closing);
@@ -115,11 +119,13 @@ void Interpreter::selectStatement(const Line& line) {
   Script& script = line.script;
   ScriptCopy& copy = script.copy;
   const uint32_t start = copy.position();
-  // With warnings, the case lines are read and tokenized each time, so that each is the place
-  // of its own findings.
-  if (line.cached == nullptr || line.cached->next != start || warnings_) {
+  // A full cache takes no more case lines: the scan reads and tokenizes them as it goes; so it
+  // does with warnings, so that each case line is the place of its own findings.
+  const bool kept = line.cached != nullptr && line.cached->next == start &&
+                    (line.cached->caseScan || !script.cache.full()) && !warnings_;
+  if (!kept) {
     bool matched = false;
-    copy.setPosition(scanCases(copy, start, [&](uint32_t position, std::string_view text) {
+    copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.count = 1;
       if (warnings_) warnings_->atCaseLine(position);
       TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
@@ -144,7 +150,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   if (select.caseScan) return *select.caseScan;
   std::vector<uint32_t> positions;
   auto scan = std::make_unique<CaseScan>();
-  scan->end = scanCases(script.copy, select.next, [&](uint32_t position, std::string_view) {
+  scan->end = scanCases(script.copy, select.next, paceScan(), [&](uint32_t position, std::string_view) {
     positions.push_back(position);
     return false;
   });

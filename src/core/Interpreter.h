@@ -44,6 +44,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
   bool FileExists(std::string_view name);
+  // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
+  // the failure was reported already (a copy that could not be made).
+  const std::string& loadFailure() const { return loadFailure_; }
   void RunPass();
 
   // What the main loop and the front ends ask.
@@ -124,6 +127,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
+  ScanStep paceScan();
   void SkipBlock(const Line& line, Block block);
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
@@ -131,6 +135,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   [[noreturn]] void noLevelOpen();
   void endScript(Script& script);
   void declarationPass(Script& script);
+  int16_t refuseLoad(std::string reason);
 
   platform::Platform& platform_;
   InterpreterOptions options_;
@@ -139,6 +144,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // place as scripts are added, so the buffer can show the tokens its line cache keeps.
   std::vector<std::unique_ptr<Script>> scripts_;
   int runningScripts_ = 0;
+  std::string loadFailure_;
 
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;

@@ -3,7 +3,10 @@
 #include <ostream>
 
 #include "core/ForwardJumps.h"
+#include "core/Normalise.h"
 #include "core/Script.h"
+#include "core/SourceChecks.h"
+#include "platform/FileService.h"
 
 namespace vx::core {
 
@@ -101,13 +104,23 @@ void Warnings::selectScanned(const Script& script, uint32_t start, bool matched)
     entered(script, Block::Select);
     return;
   }
-  if (script.copy.atEnd() && blockEnd(script.copy, start, core::Block::EndSelect) == start)
+  if (script.copy.atEnd() && blockEnd(script.copy, start, core::Block::EndSelect, [] {}) == start)
     report({"no 'end select' closes this 'select': the search for the matching case reached the end of the script"});
 }
 
-void Warnings::scriptNotLoaded(std::string_view name) {
-  const std::string why = !name.empty() && names_.anyMatch(name) ? "it could not be loaded" : "no such file";
-  report({"the script ", platform::quoted(name), " is not loaded: ", why});
+void Warnings::scriptNotLoaded(std::string_view name, std::string_view reason) {
+  report({"the script ", platform::quoted(name), " is not loaded: ", reason});
+}
+
+void Warnings::sourceRead(const Script& script, std::string_view text) {
+  size_t offset = 0;
+  int number = 0;
+  do {
+    const std::string_view raw = platform::nextLine(text, offset);
+    atLine(script, ++number);
+    check::sourceLine(raw, normaliseLine(raw), *this);
+  } while (offset < text.size());
+  atRunningLine();
 }
 
 }  // namespace vx::core

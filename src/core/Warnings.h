@@ -45,6 +45,8 @@ class Warnings final : public platform::Diagnostics {
   // closing line reached with none open is a finding.
   enum class Block { If, Select };
   void scriptLoaded(const Script& script);
+  // What the loader sees of each line of the script's file (`text`) as it copies it.
+  void sourceRead(const Script& script, std::string_view text);
   // The declaration pass is over; it found the "begin" line or not.
   void declarationsRead(const Script& script, bool begun);
   void entered(const Script& script, Block block);
@@ -56,8 +58,8 @@ class Warnings final : public platform::Diagnostics {
   // The search for the matching case that starts at `start` of the running script's copy is
   // over: a case matched (its block is entered), or none did, maybe for want of an "end select".
   void selectScanned(const Script& script, uint32_t start, bool matched);
-  // "open" loaded nothing.
-  void scriptNotLoaded(std::string_view name);
+  // "open" loaded nothing, for `reason`.
+  void scriptNotLoaded(std::string_view name, std::string_view reason);
 
  private:
   struct Place {

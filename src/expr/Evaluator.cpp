@@ -124,6 +124,7 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
   Operator op = Operator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     if (setsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, integerTerm(i));
   }
@@ -148,6 +149,7 @@ double Evaluator::EvaluateDouble(int first, int last) {
   Operator op = Operator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     if (setsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, doubleValue(i));
   }
@@ -160,6 +162,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
   if (!nesting.allowed()) return result;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     std::string_view t = tokens_.get(i);
     if (t.empty()) continue;
     if (t.back() == '"') {
