@@ -19,7 +19,7 @@ struct SettingsName {
   bool isSwitch;
 };
 constexpr SettingsName kSettingsNames[] = {
-    {"scale", false}, {"fullscreen", true}, {"font", false}, {"vram", false}, {"xms", false},
+    {"scale", false}, {"fullscreen", true}, {"font", false}, {"vram", false}, {"xms", false}, {"warn", true},
 };
 
 constexpr uintmax_t kLargestSettingsFile = 1 << 20;

@@ -33,12 +33,14 @@ TEST(Settings, LinesSetTheirOptions) {
       "fullscreen=yes\n"
       "font = /home/me/fonts/my font#1.psf\n"
       "vram=64\n"
-      "\txms = 512");
+      "\txms = 512\n"
+      "warn = on");
   EXPECT_EQ(o.scale, 3);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.font, "/home/me/fonts/my font#1.psf");
   EXPECT_EQ(o.videoMemoryMiB, 64u);
   EXPECT_EQ(o.extendedMemoryMiB, 512u);
+  EXPECT_TRUE(o.warn);
   EXPECT_FALSE(o.script);
 }
 
