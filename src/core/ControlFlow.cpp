@@ -120,7 +120,7 @@ void Interpreter::selectStatement(const Line& line) {
   if (!kept) {
     copy.setPosition(scanCases(copy, copy.position(), paceScan(), [&](uint32_t, std::string_view text) {
       tokens_.count = 1;
-      TokenizeLine(text, tokens_, lineState_, script.number);
+      TokenizeLine(text, tokens_, lineState_, script.number, paceScan());
       return caseMatches(tokens_, holdsFor);
     }));
     return;

@@ -2,7 +2,7 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next) {
+CachedLine CachedLine::fromText(std::string text, uint32_t next, const ScanStep& step) {
   CachedLine c;
   c.next = next;
   c.comment = isCommentLine(text);
@@ -14,7 +14,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
   buffer.count = 1;
-  TokenizeLine(text, buffer, probe, 1);
+  TokenizeLine(text, buffer, probe, 1, step);
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));

@@ -48,7 +48,7 @@ struct CachedLine {
   mutable std::unique_ptr<const CaseScan> caseScan;
 
   // Tokenizes `text` once and records what the tokenizer did.
-  static CachedLine fromText(std::string text, uint32_t next);
+  static CachedLine fromText(std::string text, uint32_t next, const ScanStep& step = {});
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the

@@ -58,7 +58,7 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position)) return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
-  return script.cache.store(position, CachedLine::fromText(std::move(text), next));
+  return script.cache.store(position, CachedLine::fromText(std::move(text), next, paceScan()));
 }
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
@@ -66,7 +66,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   std::string text(script.copy.readLine());
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
-  TokenizeLine(text, tokens_, lineState_, script.number);
+  TokenizeLine(text, tokens_, lineState_, script.number, paceScan());
   runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
 }
 

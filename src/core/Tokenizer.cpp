@@ -13,11 +13,12 @@ namespace {
 class LineTokenizer {
  public:
   LineTokenizer(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                int16_t currentScript)
-      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript) {}
+                int16_t currentScript, const ScanStep& step)
+      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript), step_(step) {}
 
   void run() {
     for (;;) {
+      if (step_) step_();
       scan();
       if (endsAll_) {
         storeToken();
@@ -144,6 +145,7 @@ class LineTokenizer {
   expr::TokenBuffer& tokens_;
   LineState& state_;
   const int16_t currentScript_;
+  const ScanStep& step_;
   size_t from_ = 0;  // R is line_[from_ ...]
   size_t nextStart_ = 0;
   bool hasToken_ = false;
@@ -154,8 +156,8 @@ class LineTokenizer {
 }  // namespace
 
 void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                  int16_t currentScript) {
-  LineTokenizer(line, tokens, state, currentScript).run();
+                  int16_t currentScript, const ScanStep& step) {
+  LineTokenizer(line, tokens, state, currentScript, step).run();
 }
 
 }  // namespace vx::core
