@@ -51,7 +51,7 @@ std::optional<std::string> FileService::readWhole(std::string_view dosName) cons
   if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  // One read of the whole file (pictures run to megabytes).
+  // One read of the whole file.
   std::streamoff size = in.tellg();
   if (size < 0) return std::nullopt;
   std::string data(size_t(size), '\0');

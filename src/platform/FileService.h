@@ -55,7 +55,8 @@ class FileService {
 
   bool remove(std::string_view dosName);
   bool exists(std::string_view dosPattern) const { return names_.anyMatch(dosPattern); }
-  // Reads a whole file (key=value files, the palette file, pictures). Nothing when missing.
+  // Reads a whole file (key=value files, the palette file; pictures are read by rows through
+  // BinaryFile). Nothing when missing.
   std::optional<std::string> readWhole(std::string_view dosName) const;
   bool makeDirectory(std::string_view dosName);
 
