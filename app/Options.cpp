@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace vx::app {
 
@@ -26,7 +27,8 @@ const char* const kUsage =
     "  --help, --version\n"
     "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
     "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, --timeout, Ctrl+C,\n"
-    "SIGTERM, a closed window, or a wait for a key that can never be satisfied)\n";
+    "SIGTERM, SIGHUP, a closed window, a closed output pipe, or a wait for a key that can never\n"
+    "be satisfied)\n";
 
 namespace {
 
@@ -129,12 +131,35 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  if (!rest.empty()) {
-    std::string text;
-    for (size_t i = 0; i < rest.size(); ++i) text += (i ? " " : "") + rest[i];
-    o.script = text;
+  if (o.keys && o.keys->size() > kLargestInput) {
+    error = "--keys holds more than 16 MiB";
+    return std::nullopt;
   }
+  if (rest.size() > 1) {
+    error = "one script at most (a name with blanks is given as one quoted argument)";
+    return std::nullopt;
+  }
+  if (!rest.empty()) o.script = rest[0];
   return o;
+}
+
+std::optional<std::string> readInputFile(const std::string& name, std::string& error) {
+  std::ifstream in(name, std::ios::binary);
+  std::string text;
+  char chunk[65536];
+  while (in && text.size() <= kLargestInput) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, size_t(in.gcount()));
+  }
+  if (text.size() > kLargestInput) {
+    error = "the input file " + name + " holds more than 16 MiB";
+    return std::nullopt;
+  }
+  if (!in.eof()) {
+    error = "cannot read the input file " + name;
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace vx::app

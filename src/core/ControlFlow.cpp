@@ -59,17 +59,21 @@ bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
 
 }  // namespace
 
+ScanStep Interpreter::paceScan() {
+  return [this] { platform_.console().pace(); };
+}
+
 // On a cached line, the scan's end is found once and kept with the line the scan starts after.
 void Interpreter::SkipBlock(const Line& line, Block block) {
   ScriptCopy& copy = line.script.copy;
   const uint32_t start = copy.position();
   const CachedLine* from = line.cached;
   if (from == nullptr || from->next != start) {
-    copy.setPosition(blockEnd(copy, start, block));
+    copy.setPosition(blockEnd(copy, start, block, paceScan()));
     return;
   }
   uint32_t& end = from->blockEnds[size_t(block)];
-  if (end == 0) end = blockEnd(copy, start, block);
+  if (end == 0) end = blockEnd(copy, start, block, paceScan());
   copy.setPosition(end);
 }
 
@@ -110,8 +114,11 @@ void Interpreter::selectStatement(const Line& line) {
   };
   Script& script = line.script;
   ScriptCopy& copy = script.copy;
-  if (line.cached == nullptr || line.cached->next != copy.position()) {
-    copy.setPosition(scanCases(copy, copy.position(), [&](uint32_t, std::string_view text) {
+  // A full cache takes no more case lines: the scan reads and tokenizes them as it goes.
+  const bool kept = line.cached != nullptr && line.cached->next == copy.position() &&
+                    (line.cached->caseScan || !script.cache.full());
+  if (!kept) {
+    copy.setPosition(scanCases(copy, copy.position(), paceScan(), [&](uint32_t, std::string_view text) {
       tokens_.count = 1;
       TokenizeLine(text, tokens_, lineState_, script.number);
       return caseMatches(tokens_, holdsFor);
@@ -133,7 +140,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   if (select.caseScan) return *select.caseScan;
   std::vector<uint32_t> positions;
   auto scan = std::make_unique<CaseScan>();
-  scan->end = scanCases(script.copy, select.next, [&](uint32_t position, std::string_view) {
+  scan->end = scanCases(script.copy, select.next, paceScan(), [&](uint32_t position, std::string_view) {
     positions.push_back(position);
     return false;
   });

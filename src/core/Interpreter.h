@@ -42,6 +42,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
   bool FileExists(std::string_view name);
+  // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
+  // the failure was reported already (a copy that could not be made).
+  const std::string& loadFailure() const { return loadFailure_; }
   void RunPass();
 
   // What the main loop and the front ends ask.
@@ -121,12 +124,14 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
+  ScanStep paceScan();
   void SkipBlock(const Line& line, Block block);
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
   void popLevel(ScriptEntry& entry);
   void endScript(Script& script);
   void declarationPass(Script& script);
+  int16_t refuseLoad(std::string reason);
 
   platform::Platform& platform_;
   InterpreterOptions options_;
@@ -135,6 +140,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // place as scripts are added, so the buffer can show the tokens its line cache keeps.
   std::vector<std::unique_ptr<Script>> scripts_;
   int runningScripts_ = 0;
+  std::string loadFailure_;
 
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;

@@ -30,7 +30,20 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   return c;
 }
 
+namespace {
+size_t heapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+}  // namespace
+
+size_t CachedLine::footprint() const {
+  constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
+  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + heapBytes(text) +
+                 tokens.capacity() * sizeof(std::string) + hints.capacity() * sizeof(int32_t);
+  for (const std::string& token : tokens) bytes += heapBytes(token);
+  return bytes;
+}
+
 const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
+  spent_ += line.footprint();
   lines_.push_back(std::move(line));
   if (position < slot_.size())
     slot_[position] = &lines_.back();

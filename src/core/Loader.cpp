@@ -1,4 +1,5 @@
-#include <optional>
+#include <algorithm>
+#include <iostream>
 #include <string>
 
 #include "core/Interpreter.h"
@@ -9,7 +10,20 @@ namespace vx::core {
 
 namespace {
 
-std::string copyNameOf(int number) { return "temp\\Temp" + std::to_string(number) + ".tmp"; }
+// Every line of the open script file, normalised, each followed by CR LF: the copy's text.
+std::string normalisedCopy(platform::FileService& files, int number) {
+  const std::string& source = *files.contents(number);
+  std::string copy;
+  // At most one byte more for each line end (a lone CR or LF becomes CR LF) and two for a
+  // last line without one, so that the copy is made without a second buffer.
+  copy.reserve(source.size() + size_t(std::count(source.begin(), source.end(), '\n')) +
+               size_t(std::count(source.begin(), source.end(), '\r')) + 2);
+  do {
+    copy += normaliseLine(files.readLine(number));
+    copy += "\r\n";
+  } while (!files.atEnd(number));
+  return copy;
+}
 
 // The simple split of the declaration pass: every single space ends a token.
 void splitAtSpaces(const std::string& line, expr::TokenBuffer& tokens) {
@@ -27,18 +41,24 @@ void splitAtSpaces(const std::string& line, expr::TokenBuffer& tokens) {
 
 }  // namespace
 
+int16_t Interpreter::refuseLoad(std::string reason) {
+  loadFailure_ = std::move(reason);
+  return 0;
+}
+
 bool Interpreter::FileExists(std::string_view name) { return platform_.files().exists(name); }
 
 int16_t Interpreter::LoadScript(std::string_view name) {
   auto& files = platform_.files();
-  if (highestScript() >= kScriptLimit) return 0;
-  if (!FileExists(name)) return 0;
-  if (name.empty()) return 0;
+  loadFailure_.clear();
+  if (highestScript() >= kScriptLimit) return refuseLoad("too many scripts are running");
+  if (!FileExists(name)) return refuseLoad("no such file");
+  if (name.empty()) return refuseLoad("no name was given");
 
   const int n = files.freeFile();
-  if (n == 0 || n > kScriptLimit) return 0;
+  if (n == 0 || n > kScriptLimit) return refuseLoad("no file number is free");
   // A name that matches only through wildcards, or a file that cannot be read, loads nothing.
-  if (!files.openInput(n, name)) return 0;
+  if (!files.openInput(n, name)) return refuseLoad(files.whyUnreadable(name));
 
   while (int(scripts_.size()) <= n)
     scripts_.push_back(std::make_unique<Script>(int16_t(scripts_.size())));
@@ -50,26 +70,18 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   script.entry.foreColour = 7;
   script.entry.backColour = 0;
   script.name = std::string(name);
-  script.copyName = copyNameOf(n);
 
-  files.makeDirectory("temp");
-  const int copy = files.freeFile();
-  bool written = copy != 0 && files.openOutput(copy, script.copyName);
-  if (written) {
-    do files.writeLine(copy, normaliseLine(files.readLine(n)));
-    while (!files.atEnd(n));
-    files.close(copy);
-  }
+  std::string copy = normalisedCopy(files, n);
   files.close(n);
-  std::optional<std::string> text;
-  if (written) text = files.openAndTake(n, script.copyName);
-  if (!text) {
+  std::string error;
+  if (!files.createCopy(n, copy, error)) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
+    std::cerr << "voranex: " << error << std::endl;
     script.entry.status = 0;
     --runningScripts_;
     return 0;
   }
-  script.copy = ScriptCopy(std::move(*text));
+  script.copy = ScriptCopy(std::move(copy));
   script.cache.reset(script.copy.size());
   declarationPass(script);
   return int16_t(n);

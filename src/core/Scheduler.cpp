@@ -39,6 +39,10 @@ void Interpreter::runLine(Script& script) {
     return;
   }
   const CachedLine* cached = script.cache.find(position);
+  if (cached == nullptr && script.cache.full()) {
+    runPlainLine(script, position);
+    return;
+  }
   if (cached == nullptr) {
     if (endsAtItsEnd(script)) return;
     cached = &cachedLineAt(script, position);

@@ -6,6 +6,7 @@
 #include "expr/FunctionNames.h"
 #include "expr/NumberReading.h"
 #include "platform/Errors.h"
+#include "platform/Platform.h"
 
 namespace vx::expr {
 namespace {
@@ -90,6 +91,7 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
   Operator op = Operator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     if (setsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, integerTerm(i));
   }
@@ -114,6 +116,7 @@ double Evaluator::EvaluateDouble(int first, int last) {
   Operator op = Operator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     if (setsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, doubleValue(i));
   }
@@ -126,6 +129,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
   if (!nesting.allowed()) return result;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     std::string_view t = tokens_.get(i);
     if (t.empty()) continue;
     if (t.back() == '"') {

@@ -19,6 +19,22 @@ TEST(Startup, FailedFirstLoadReportsAndEndsWithStatusOne) {
   ProcessResult r = runProgram({"--headless", "missing.scr"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Error: File not found or is corrupted\nPress any key to exit\n");
+  EXPECT_EQ(r.err, "voranex: cannot load MISSING.SCR: no such file\n");
+  std::filesystem::create_directory(dir.path() / "folder.scr");
+  r = runProgram({"--headless", "folder.scr"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "voranex: cannot load FOLDER.SCR: it is a directory\n");
+}
+
+TEST(Startup, OneScriptArgumentWhoseNameMayHoldBlanks) {
+  TempDir dir;
+  dir.write("my demo.scr", "begin\r\nprint \"ran\"\r\nsystem\r\n");
+  ProcessResult one = runProgram({"--headless", "my demo.scr"}, dir.path());
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, "ran\n");
+  ProcessResult two = runProgram({"--headless", "my", "demo.scr"}, dir.path());
+  EXPECT_EQ(two.status, 2);
+  EXPECT_EQ(two.out, "");
 }
 
 TEST(Startup, PromptReadsTheNameAsTyped) {
