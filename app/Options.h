@@ -22,6 +22,9 @@ struct Options {
   double timeoutSeconds = 0;  // 0: none
   core::IdleWaits idleWaits = core::IdleWaits::Automatic;
   bool trace = false;
+  bool warn = false;                    // --warn: findings about the running scripts on stderr
+  std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
+  bool check = false;
   bool lineCache = true;
   int scale = 0;
   uint32_t videoMemoryMiB = 16;

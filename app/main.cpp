@@ -10,6 +10,7 @@
 
 #include "Options.h"
 #include "Signals.h"
+#include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "host/FrameRenderer.h"
@@ -69,6 +70,7 @@ int runProgram(int argc, char** argv) {
     std::cout << "voranex " << VORANEX_VERSION << "\n";
     return 0;
   }
+  if (options->check) return core::CheckScripts(options->checkFiles, std::filesystem::current_path(), std::cerr);
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif
@@ -108,6 +110,7 @@ int runProgram(int argc, char** argv) {
   core::InterpreterOptions interpreterOptions;
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
+  interpreterOptions.warn = options->warn;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::FrameRenderer renderer(machine);
   auto screenshot = [&](const std::string& file) {

@@ -8,6 +8,7 @@
 #include "core/Keywords.h"
 #include "core/Script.h"
 #include "core/Tokenizer.h"
+#include "core/Warnings.h"
 #include "desktop/Desktop.h"
 #include "expr/Evaluator.h"
 #include "expr/ExpressionEnvironment.h"
@@ -23,6 +24,7 @@ class Platform;
 namespace vx::core {
 
 struct InterpreterOptions {
+  bool warn = false;          // findings about the running scripts to stderr (core/Warnings.h)
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
 };
@@ -100,6 +102,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
+  void statementFindings(const CachedLine& line);
 
   // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
   void ExecuteStatement(Keyword keyword, const Line& line);
@@ -129,6 +132,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
   void popLevel(ScriptEntry& entry);
+  [[noreturn]] void noLevelOpen();
   void endScript(Script& script);
   void declarationPass(Script& script);
   int16_t refuseLoad(std::string reason);
@@ -156,6 +160,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   desktop::Desktop desktop_;
 
   uint64_t linesThisPass_ = 0;
+
+  // --warn: where the statements and the layers below report; nothing while warnings are off.
+  std::unique_ptr<Warnings> warnings_;
 };
 
 }  // namespace vx::core

@@ -2,7 +2,7 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next) {
+CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings) {
   CachedLine c;
   c.next = next;
   c.comment = isCommentLine(text);
@@ -14,7 +14,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
   buffer.count = 1;
-  TokenizeLine(text, buffer, probe, 1);
+  TokenizeLine(text, buffer, probe, 1, warnings);
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
@@ -28,6 +28,12 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
     c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
   c.semicolon = probe.semicolonSeen == -1;
   return c;
+}
+
+// A "}" with no section open; a line that opens a section of its own before it closes nothing
+// from before.
+void CachedLine::closingFindings(const LineState& state, platform::Diagnostics& warnings) const {
+  if (state.exclusiveScript == 0 && text.find('{') == std::string::npos) warnings.nothingOpen("}", "{");
 }
 
 namespace {

@@ -47,23 +47,29 @@ struct CachedLine {
   mutable std::array<uint32_t, kBlockKinds> blockEnds{};
   mutable std::unique_ptr<const CaseScan> caseScan;
 
-  // Tokenizes `text` once and records what the tokenizer did.
-  static CachedLine fromText(std::string text, uint32_t next);
+  // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
+  // goes to `warnings`, if any.
+  static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr);
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the
-  // tokens where this line keeps them.
-  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
+  // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
+  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
+              platform::Diagnostics* warnings = nullptr) const {
     buffer.show(tokens.data(), hints.data(), count);
-    replayState(state, currentScript);
+    replayState(state, currentScript, warnings);
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
-  void replayState(LineState& state, int16_t currentScript) const {
+  void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
     if (setsComparison) state.comparisonIndex = comparisonIndex;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-    if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
+    if (exclusive == Exclusive::Closed) {
+      if (warnings != nullptr) closingFindings(state, *warnings);
+      state.exclusiveScript = 0;
+    }
     if (semicolon) state.semicolonSeen = -1;
   }
+  void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show

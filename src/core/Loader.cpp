@@ -4,6 +4,7 @@
 
 #include "core/Interpreter.h"
 #include "core/Normalise.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -23,20 +24,6 @@ std::string normalisedCopy(platform::FileService& files, int number) {
     copy += "\r\n";
   } while (!files.atEnd(number));
   return copy;
-}
-
-// The simple split of the declaration pass: every single space ends a token.
-void splitAtSpaces(const std::string& line, expr::TokenBuffer& tokens) {
-  tokens.count = 1;
-  size_t start = 0;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ' ') {
-      tokens.at(tokens.count) = line.substr(start, i - start);
-      if (i == line.size()) break;
-      ++tokens.count;
-      start = i + 1;
-    }
-  }
 }
 
 }  // namespace
@@ -72,6 +59,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   script.name = std::string(name);
 
   std::string copy = normalisedCopy(files, n);
+  if (warnings_) warnings_->sourceRead(script, *files.contents(n));
   files.close(n);
   std::string error;
   if (!files.createCopy(n, copy, error)) {
@@ -89,14 +77,23 @@ int16_t Interpreter::LoadScript(std::string_view name) {
 
 // The "dim" lines up to the "begin" line; the copy is left at the line after it.
 void Interpreter::declarationPass(Script& script) {
-  while (!script.copy.atEnd()) {
+  if (warnings_) warnings_->scriptLoaded(script);
+  int number = 0;
+  bool begun = false;
+  while (!begun && !script.copy.atEnd()) {
     tokens_.count = 1;
     const std::string line = normaliseLine(script.copy.readLine());
+    ++number;
     if (isCommentLine(line)) continue;
     splitAtSpaces(line, tokens_);
+    if (warnings_) {
+      warnings_->atLine(script, number);
+      check::declarationLine(tokens_, *warnings_);
+    }
     if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
-    if (token(1) == "begin") break;
+    begun = token(1) == "begin";
   }
+  if (warnings_) warnings_->declarationsRead(script, begun);
 }
 
 }  // namespace vx::core

@@ -8,10 +8,12 @@ namespace vx::core {
 
 void Interpreter::openStatement(const Line& line) {
   if (token(4) != "script") return;
-  LoadScript(line.eval.EvaluateString(2, tokens_.count));
+  const std::string name = line.eval.EvaluateString(2, tokens_.count);
+  if (LoadScript(name) == 0 && warnings_) warnings_->scriptNotLoaded(name, loadFailure_);
 }
 
 void Interpreter::endStatement(const Line& line) {
+  if (warnings_ && tokens_.count > 1) warnings_->endLine(line.script, token(2));
   if (tokens_.count != 1) return;  // "end if", "end select", "end" with a comment
   endScript(line.script);
 }
