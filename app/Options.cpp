@@ -7,6 +7,7 @@ namespace vx::app {
 
 const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
+    "       voranex --check FILE...\n"
     "  --headless          run without a window\n"
 #if VORANEX_HAS_WINDOW
     "  --window            run in a window (the default when a display is available)\n"
@@ -22,8 +23,8 @@ const char* const kUsage =
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
     "  --warn              report what the scripts do that is probably a mistake, on stderr as\n"
     "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
-    "  --check FILE...     read the scripts without running them and report what --warn can\n"
-    "                      see without running (status 5 when anything was found)\n"
+    "  --check FILE...     read the scripts without running them and report, in the same form,\n"
+    "                      what can be seen so (status 5 when anything was found)\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"

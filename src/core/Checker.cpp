@@ -24,15 +24,20 @@ using check::BodyLine;
 
 using check::kLongestName;
 
-bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
-bool isTypeCharacter(char c) { return c == '%' || c == '#' || c == '$'; }
+bool isLetter(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isTypeCharacter(char c) {
+  return c == '%' || c == '#' || c == '$';
+}
 
 // Each finding once, at the line being read.
 class Collector final : public platform::Diagnostics {
  public:
   void at(int line) { line_ = line; }
   void finding(std::string_view message) override {
-    if (seen_.insert({line_, std::string(message)}).second) findings_.push_back({line_, std::string(message)});
+    if (seen_.insert({line_, std::string(message)}).second)
+      findings_.push_back({line_, std::string(message)});
   }
   std::vector<CheckFinding> take() { return std::move(findings_); }
 
@@ -90,7 +95,8 @@ class ScriptReader {
     tokens_.count = 1;
     TokenizeLine(line, tokens_, state_, 1, &out_);
     if (state_.exclusiveScript != 0 && sectionBefore == 0) sectionOpenedAt_ = number;
-    const BodyLine body{tokens_, keywordOf(tokens_.get(1)), number, line, state_.comparisonIndex != -1};
+    const BodyLine body{tokens_, keywordOf(tokens_.get(1)), number, line,
+                        state_.comparisonIndex != -1};
     const check::Places places{places_};
     check::statementForm(body, out_, &places);
     blocks_.line(body, out_);
@@ -105,13 +111,16 @@ class ScriptReader {
       if (t.size() < 2 || !isLetter(t[0]) || !isTypeCharacter(t.back())) continue;
       if (t.back() == '$' && expr::stringFunctionNamed(t) != expr::StringFunction::None) continue;
       if (t.size() > kLongestName)
-        out_.report({"the name ", platform::quoted(t), " is longer than ", std::to_string(kLongestName),
-                     " characters (its type character included): what is stored under it is never found again"});
+        out_.report({"the name ", platform::quoted(t), " is longer than ",
+                     std::to_string(kLongestName),
+                     " characters (its type character included): what is stored under it is never "
+                     "found again"});
       auto it = declared_.find(std::string(t.substr(0, t.size() - 1)));
       if (it == declared_.end() || it->second.name == t) continue;
       if (declared_.count(std::string(t.substr(0, t.size() - 1))) > 1) continue;
-      out_.report({platform::quoted(t), " is not the ", platform::quoted(it->second.name), " declared at line ",
-                   std::to_string(it->second.line), ": the type of a name is its last character"});
+      out_.report({platform::quoted(t), " is not the ", platform::quoted(it->second.name),
+                   " declared at line ", std::to_string(it->second.line),
+                   ": the type of a name is its last character"});
     }
   }
 
@@ -128,7 +137,9 @@ class ScriptReader {
     });
     if (state_.exclusiveScript != 0) {
       out_.at(sectionOpenedAt_);
-      out_.report({"no '}' closes the exclusive section opened here: the other scripts wait until this one ends"});
+      out_.report(
+          {"no '}' closes the exclusive section opened here: the other scripts wait until this one "
+           "ends"});
     }
   }
 
@@ -136,7 +147,7 @@ class ScriptReader {
   Collector out_;
   bool inBody_ = false;
   std::multimap<std::string, Declared> declared_;  // by name without its type character
-  expr::TokenBuffer words_;  // a declaration line split at its spaces
+  expr::TokenBuffer words_;                        // a declaration line split at its spaces
   expr::TokenBuffer tokens_;
   LineState state_;
   int sectionOpenedAt_ = 0;
@@ -166,12 +177,13 @@ std::optional<std::string> readScriptFile(const std::filesystem::path& file, std
 
 }  // namespace
 
-std::vector<CheckFinding> CheckScript(std::string_view text, const std::vector<platform::DosNames>& places) {
+std::vector<CheckFinding> CheckScript(std::string_view text,
+                                      const std::vector<platform::DosNames>& places) {
   return ScriptReader(places).read(text);
 }
 
-int CheckScripts(const std::vector<std::string>& files, const std::filesystem::path& currentDirectory,
-                 std::ostream& out) {
+int CheckScripts(const std::vector<std::string>& files,
+                 const std::filesystem::path& currentDirectory, std::ostream& out) {
   bool found = false;
   for (const std::string& file : files) {
     std::string why;
@@ -182,7 +194,8 @@ int CheckScripts(const std::vector<std::string>& files, const std::filesystem::p
       continue;
     }
     const std::filesystem::path beside = std::filesystem::absolute(file).parent_path();
-    const std::vector<platform::DosNames> places = {platform::DosNames(beside), platform::DosNames(currentDirectory)};
+    const std::vector<platform::DosNames> places = {platform::DosNames(beside),
+                                                    platform::DosNames(currentDirectory)};
     for (const CheckFinding& f : CheckScript(*text, places)) {
       out << file << ":" << f.line << ": warning: " << f.message << "\n";
       found = true;

@@ -12,7 +12,8 @@ Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions option
     : platform_(platform), options_(options), display_(platform), desktop_(platform, display_) {
   scripts_.push_back(std::make_unique<Script>(0));
   if (options_.warn) {
-    warnings_ = std::make_unique<Warnings>(platform_.files().names(), std::cerr, scripts_, runningScript_,
+    std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
+    warnings_ = std::make_unique<Warnings>(platform_.files().names(), out, scripts_, runningScript_,
                                            runningPosition_);
     platform_.setWarnings(warnings_.get());
     tokens_.warnings = warnings_.get();

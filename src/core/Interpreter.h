@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ class Platform;
 namespace vx::core {
 
 struct InterpreterOptions {
-  bool warn = false;          // findings about the running scripts to stderr (core/Warnings.h)
+  bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
+  std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
 };

@@ -7,7 +7,9 @@ namespace vx::core::check {
 
 namespace {
 
-bool isTypeCharacter(char c) { return c == '%' || c == '#' || c == '$'; }
+bool isTypeCharacter(char c) {
+  return c == '%' || c == '#' || c == '$';
+}
 
 // The first quoted text of the line that holds a capital letter (the text after an
 // apostrophe is a comment, unless the apostrophe is quoted).
@@ -22,7 +24,8 @@ std::string_view quotedWithCapitals(std::string_view raw) {
       return {};
     } else if (quoted && c >= 'A' && c <= 'Z') {
       const size_t closing = raw.find('"', opening + 1);
-      return raw.substr(opening, closing == std::string_view::npos ? closing : closing - opening + 1);
+      return raw.substr(opening,
+                        closing == std::string_view::npos ? closing : closing - opening + 1);
     }
   }
   return {};
@@ -34,7 +37,8 @@ bool statementAfterRem(std::string_view line) {
   if (line.size() <= 3 || line.compare(0, 3, "rem") != 0 || line[3] == ' ') return false;
   const size_t blank = line.find(' ');
   const std::string_view first = line.substr(0, blank);
-  const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  const std::string_view rest =
+      blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
   return isTypeCharacter(first.back()) || rest.substr(0, 2) == "= " || rest == "=";
 }
 
@@ -49,10 +53,12 @@ void sourceLine(std::string_view raw, std::string_view normalised, platform::Dia
     out.report({"quoted text is lower-cased: ", literal, " runs as ", normaliseLine(literal)});
 }
 
-std::optional<std::string> declarationLine(const expr::TokenBuffer& words, platform::Diagnostics& out) {
+std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
+                                           platform::Diagnostics& out) {
   const std::string_view first = words.get(1);
   if (first != "dim") {
-    if (first != "begin" && (keywordOf(first) != Keyword::None || (words.count >= 2 && words.get(2) == "=")))
+    if (first != "begin" &&
+        (keywordOf(first) != Keyword::None || (words.count >= 2 && words.get(2) == "=")))
       out.report({platform::quoted(first), " before the 'begin' line never runs"});
     return std::nullopt;
   }
@@ -72,9 +78,10 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words, platf
     declared += suffix;
   }
   if (declared.size() > kLongestName) {
-    out.report({"'dim' declares ", platform::quoted(declared.substr(0, kLongestName)), ": a name keeps ",
-                std::to_string(kLongestName), " characters, its type character included, so ",
-                platform::quoted(declared), " is never found"});
+    out.report({"'dim' declares ", platform::quoted(declared.substr(0, kLongestName)),
+                ": a name keeps ", std::to_string(kLongestName),
+                " characters, its type character included, so ", platform::quoted(declared),
+                " is never found"});
     return std::nullopt;
   }
   return declared;

@@ -25,7 +25,8 @@ void sourceLine(std::string_view raw, std::string_view normalised, platform::Dia
 // A line of the declarations split at its spaces (`words`, as the declaration pass splits
 // it): a "dim" line that declares nothing or another name than it seems to, a statement that
 // never runs. Returns the name a "dim" line declares, as the variable tables keep it.
-std::optional<std::string> declarationLine(const expr::TokenBuffer& words, platform::Diagnostics& out);
+std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
+                                           platform::Diagnostics& out);
 
 // A body line as its statement sees it: its tokens and keyword; for the checker also its
 // number, its text and whether the tokenizer met a comparison character on it.
@@ -49,6 +50,7 @@ struct Places {
 // words it does not know, and the quiet corners of its form. With `places` (the checker)
 // also the operands it reads beyond the line's end and the files named by literals that no
 // place holds; a running statement finds those itself as it reads.
-void statementForm(const BodyLine& line, platform::Diagnostics& out, const Places* places = nullptr);
+void statementForm(const BodyLine& line, platform::Diagnostics& out,
+                   const Places* places = nullptr);
 
 }  // namespace vx::core::check

@@ -32,7 +32,8 @@ class Form {
     read(k);
     for (std::string_view w : words)
       if (line_.token(k) == w) return true;
-    if (k <= line_.count() && !line_.token(k).empty()) out_.unknownWord(statement, k, line_.token(k), expected);
+    if (k <= line_.count() && !line_.token(k).empty())
+      out_.unknownWord(statement, k, line_.token(k), expected);
     return false;
   }
   // A colour operand at `at` as the desktop reads it: a number, or "rgb" and three numbers.
@@ -54,7 +55,8 @@ class Form {
       if (t.back() == '"' && t.size() >= 2) name += t.substr(1, t.size() - 2);
     }
     if (!name.empty() && !places_->hold(name))
-      out_.report({what, " ", platform::quoted(name), " is not found beside this script or in the current directory"});
+      out_.report({what, " ", platform::quoted(name),
+                   " is not found beside this script or in the current directory"});
   }
   bool checking() const { return places_ != nullptr; }
 
@@ -76,7 +78,9 @@ void noStatement(const BodyLine& line, platform::Diagnostics& out) {
   const std::string_view first = line.token(1);
   if (first.empty()) {
     if (line.count() > 1)
-      out.report({"the line begins with an empty token (after '{ ' or a delimiter): its statement does not run"});
+      out.report(
+          {"the line begins with an empty token (after '{ ' or a delimiter): its statement does "
+           "not run"});
     return;
   }
   if (first == "}" || first[0] == '\'') return;  // the end of a section; a comment
@@ -92,13 +96,16 @@ void assignment(std::string_view target, platform::Diagnostics& out) {
 }
 
 void setStatement(const BodyLine& line, Form& form) {
-  if (!form.word(2, {"window", "button", "active", "background"}, "set", "window, button, active or background"))
+  if (!form.word(2, {"window", "button", "active", "background"}, "set",
+                 "window, button, active or background"))
     return;
   const std::string_view what = line.token(2);
   if (what == "window") form.reads({5, 6, 7, 8, 9, 3});
   if (what == "button") form.reads({5, 6, 7, 9, 10, 11, 3});
   if (what == "active" && form.word(3, {"window"}, "set", "window (after active)")) form.reads({4});
-  if (what != "background" || !form.word(3, {"image", "color"}, "set", "image or color (after background)")) return;
+  if (what != "background" ||
+      !form.word(3, {"image", "color"}, "set", "image or color (after background)"))
+    return;
   if (line.token(3) == "color") {
     form.reads({4});
     if (line.token(4) == "rgb") form.reads({5, 6, 7});
@@ -106,13 +113,16 @@ void setStatement(const BodyLine& line, Form& form) {
   }
   form.reads({4});
   form.file("the picture", 4, 4);
-  if (line.count() > 4) form.word(5, {"stretch", "center"}, "set", "stretch or center (after the picture)");
+  if (line.count() > 4)
+    form.word(5, {"stretch", "center"}, "set", "stretch or center (after the picture)");
 }
 
 void forStatement(const BodyLine& line, Form& form, platform::Diagnostics& out) {
   form.reads({2, 4, 6});
-  if (line.count() == 8) form.reads({8});
-  else if (line.count() > 6 && line.token(7) == "step") out.stepNotRead(line.count());
+  if (line.count() == 8)
+    form.reads({8});
+  else if (line.count() > 6 && line.token(7) == "step")
+    out.stepNotRead(line.count());
   const std::string_view counter = line.token(2);
   if (!counter.empty() && counter.back() != '%') out.counterNotInteger(counter);
 }
@@ -121,7 +131,8 @@ void ifStatement(const BodyLine& line, Form& form, platform::Diagnostics& out) {
   form.reads({2, 3});
   const std::string_view a = line.token(2), op = line.token(3);
   if (a.empty() || !isComparison(op)) {
-    if (line.count() >= 3) out.ifComparesNothing(isComparison(op) ? 2 : 3, isComparison(op) ? a : op);
+    if (line.count() >= 3)
+      out.ifComparesNothing(isComparison(op) ? 2 : 3, isComparison(op) ? a : op);
     return;
   }
   const char type = a.back();
@@ -157,7 +168,8 @@ void caseStatement(const BodyLine& line, Form& form) {
 }
 
 void defStatement(const BodyLine& line, Form& form, platform::Diagnostics& out) {
-  if (form.word(2, {"seg"}, "def", "seg") && line.count() == 3) out.segmentWithoutEquals(line.token(3));
+  if (form.word(2, {"seg"}, "def", "seg") && line.count() == 3)
+    out.segmentWithoutEquals(line.token(3));
 }
 
 }  // namespace
@@ -171,13 +183,19 @@ bool Places::hold(std::string_view dosName) const {
 void statementForm(const BodyLine& line, platform::Diagnostics& out, const Places* places) {
   Form form(line, out, places);
   switch (line.keyword) {
-    case Keyword::Case: caseStatement(line, form); return;  // as the search for the matching case reads it
+    case Keyword::Case:
+      caseStatement(line, form);
+      return;  // as the search for the matching case reads it
     case Keyword::Color:
       // In text mode "color" reads tokens 2 and 3, on the desktop two colour operands.
-      if (form.checking()) form.colour(form.colour(2));
-      else form.reads({2, 3});
+      if (form.checking())
+        form.colour(form.colour(2));
+      else
+        form.reads({2, 3});
       return;
-    case Keyword::Def: defStatement(line, form, out); return;
+    case Keyword::Def:
+      defStatement(line, form, out);
+      return;
     case Keyword::Draw:
       if (form.word(2, {"box", "fillbox"}, "draw", "box or fillbox")) {
         form.reads({3, 4, 5, 6});
@@ -185,14 +203,22 @@ void statementForm(const BodyLine& line, platform::Diagnostics& out, const Place
       }
       return;
     case Keyword::End:
-      if (line.count() > 1 && line.token(2) != "if" && line.token(2) != "select") out.endWithMoreWords();
+      if (line.count() > 1 && line.token(2) != "if" && line.token(2) != "select")
+        out.endWithMoreWords();
       return;
-    case Keyword::Exit: form.word(2, {"for", "do", "gui"}, "exit", "for, do or gui"); return;
-    case Keyword::For: forStatement(line, form, out); return;
+    case Keyword::Exit:
+      form.word(2, {"for", "do", "gui"}, "exit", "for, do or gui");
+      return;
+    case Keyword::For:
+      forStatement(line, form, out);
+      return;
     case Keyword::Get:
-      if (form.word(4, {"active"}, "get", "active (then window)")) form.word(5, {"window"}, "get", "window (after active)");
+      if (form.word(4, {"active"}, "get", "active (then window)"))
+        form.word(5, {"window"}, "get", "window (after active)");
       return;
-    case Keyword::If: ifStatement(line, form, out); return;
+    case Keyword::If:
+      ifStatement(line, form, out);
+      return;
     case Keyword::Init:
       if (form.word(2, {"gui"}, "init", "gui")) form.reads({3, 4, 5});
       return;
@@ -202,10 +228,14 @@ void statementForm(const BodyLine& line, platform::Diagnostics& out, const Place
       return;
     case Keyword::Locate:
     case Keyword::Out:
-    case Keyword::Poke: form.reads({2, 3}); return;
+    case Keyword::Poke:
+      form.reads({2, 3});
+      return;
     case Keyword::Loop:
-      if (form.checking()) loopStatement(line, form, out);
-      else if (line.count() > 1 && line.token(2) == "while") out.loopWhile();
+      if (form.checking())
+        loopStatement(line, form, out);
+      else if (line.count() > 1 && line.token(2) == "while")
+        out.loopWhile();
       return;
     case Keyword::Open:
       if (form.word(4, {"script"}, "open", "script")) form.file("the script", 2, line.count());
@@ -213,18 +243,27 @@ void statementForm(const BodyLine& line, platform::Diagnostics& out, const Place
     case Keyword::Randomize:
       if (line.count() == 2 && line.token(2) != "timer") out.randomizeSeedsZero(line.token(2));
       return;
-    case Keyword::Reset: form.word(2, {"event"}, "reset", "event"); return;
-    case Keyword::Select: form.reads({3}); return;
-    case Keyword::Set: setStatement(line, form); return;
+    case Keyword::Reset:
+      form.word(2, {"event"}, "reset", "event");
+      return;
+    case Keyword::Select:
+      form.reads({3});
+      return;
+    case Keyword::Set:
+      setStatement(line, form);
+      return;
     case Keyword::Wait:
       if (line.count() != 3 && line.count() != 4) out.waitWithoutMask();
       return;
     case Keyword::None:
       // A line of one token is no assignment to the eye, whatever an earlier line left as token 2.
-      if (line.count() >= 2 && line.token(2) == "=") assignment(line.token(1), out);
-      else noStatement(line, out);
+      if (line.count() >= 2 && line.token(2) == "=")
+        assignment(line.token(1), out);
+      else
+        noStatement(line, out);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -10,7 +10,9 @@
 
 namespace vx::core {
 
-void Warnings::atLine(const Script& script, int number) { place_ = Place{&script, 0, number}; }
+void Warnings::atLine(const Script& script, int number) {
+  place_ = Place{&script, 0, number};
+}
 
 void Warnings::atCaseLine(uint32_t position) {
   const Place running = place();
@@ -30,7 +32,8 @@ void Warnings::finding(std::string_view message) {
     return;
   }
   const Script& script = *at.script;
-  if (at.position != 0 && !seenAt_.emplace(script.name, at.position, std::string(message)).second) return;
+  if (at.position != 0 && !seenAt_.emplace(script.name, at.position, std::string(message)).second)
+    return;
   const int line = at.position != 0 ? script.copy.lineNumberAt(at.position) : at.line;
   std::string file = fileName(script);
   if (!written_.emplace(file, line, std::string(message)).second) return;
@@ -39,7 +42,8 @@ void Warnings::finding(std::string_view message) {
 
 void Warnings::readBeyondLine(std::string_view statement, int position, int count) {
   const Place at = place();
-  if (at.script != nullptr && !beyondAt_.emplace(at.script->name, at.position, at.line).second) return;
+  if (at.script != nullptr && !beyondAt_.emplace(at.script->name, at.position, at.line).second)
+    return;
   Diagnostics::readBeyondLine(statement, position, count);
 }
 
@@ -75,7 +79,9 @@ void Warnings::declarationsRead(const Script& script, bool begun) {
   atRunningLine();
 }
 
-void Warnings::entered(const Script& script, Block block) { ++openBlocks(script, block); }
+void Warnings::entered(const Script& script, Block block) {
+  ++openBlocks(script, block);
+}
 
 void Warnings::left(const Script& script, Block block) {
   int& open = openBlocks(script, block);
@@ -83,8 +89,10 @@ void Warnings::left(const Script& script, Block block) {
     --open;
     return;
   }
-  if (block == Block::If) nothingOpen("end if", "if");
-  else nothingOpen("end select", "select");
+  if (block == Block::If)
+    nothingOpen("end if", "if");
+  else
+    nothingOpen("end select", "select");
 }
 
 void Warnings::endLine(const Script& script, std::string_view second) {
@@ -93,9 +101,12 @@ void Warnings::endLine(const Script& script, std::string_view second) {
 }
 
 void Warnings::noLoopOpen(std::string_view statement, std::string_view second) {
-  if (statement == "loop") nothingOpen("loop", "do");
-  else if (statement == "next") nothingOpen("next", "for");
-  else if (statement == "exit") exitWithNoLoop(second);
+  if (statement == "loop")
+    nothingOpen("loop", "do");
+  else if (statement == "next")
+    nothingOpen("next", "for");
+  else if (statement == "exit")
+    exitWithNoLoop(second);
 }
 
 void Warnings::selectScanned(const Script& script, uint32_t start, bool matched) {
@@ -105,7 +116,9 @@ void Warnings::selectScanned(const Script& script, uint32_t start, bool matched)
     return;
   }
   if (script.copy.atEnd() && blockEnd(script.copy, start, core::Block::EndSelect, [] {}) == start)
-    report({"no 'end select' closes this 'select': the search for the matching case reached the end of the script"});
+    report(
+        {"no 'end select' closes this 'select': the search for the matching case reached the end "
+         "of the script"});
 }
 
 void Warnings::scriptNotLoaded(std::string_view name, std::string_view reason) {

@@ -24,9 +24,14 @@ struct Script;
 class Warnings final : public platform::Diagnostics {
  public:
   // The running line is script `runningScript` of `scripts` at `runningPosition` of its copy.
-  Warnings(const platform::DosNames& names, std::ostream& out, const std::vector<std::unique_ptr<Script>>& scripts,
-           const int16_t& runningScript, const uint32_t& runningPosition)
-      : names_(names), out_(out), scripts_(scripts), runningScript_(runningScript), runningPosition_(runningPosition) {}
+  Warnings(const platform::DosNames& names, std::ostream& out,
+           const std::vector<std::unique_ptr<Script>>& scripts, const int16_t& runningScript,
+           const uint32_t& runningPosition)
+      : names_(names),
+        out_(out),
+        scripts_(scripts),
+        runningScript_(runningScript),
+        runningPosition_(runningPosition) {}
 
   // The findings that follow belong to line `number` of the script's file (the loader reads
   // it) ...
@@ -81,7 +86,8 @@ class Warnings final : public platform::Diagnostics {
   // up first), and by the file's name and line.
   std::set<std::tuple<std::string, uint32_t, std::string>> seenAt_;
   std::set<std::tuple<std::string, int, std::string>> written_;
-  std::set<std::tuple<std::string, uint32_t, int>> beyondAt_;  // lines whose first read beyond is known
+  std::set<std::tuple<std::string, uint32_t, int>>
+      beyondAt_;                                  // lines whose first read beyond is known
   std::map<std::string, std::string> fileNames_;  // by the name the script was loaded under
   std::vector<std::array<int, 2>> openBlocks_;    // by script number
 };

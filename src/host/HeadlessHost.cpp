@@ -49,7 +49,8 @@ core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
   return {};
 }
 
-bool HeadlessHost::inputPossible() { return next_ < replay_.size() || standardInputLive(); }
+// A terminal in the background can still bring keys once it is brought to the foreground.
+bool HeadlessHost::inputPossible() { return next_ < replay_.size() || !stdinEnded_; }
 
 // Replayed input comes by pass number, so waiting brings none of it: the wait ends at once.
 void HeadlessHost::waitForInput(double seconds) {

@@ -24,9 +24,11 @@ void Diagnostics::report(std::initializer_list<std::string_view> pieces) {
 }
 
 void Diagnostics::readBeyondLine(std::string_view statement, int position, int count) {
-  const bool assignment = !statement.empty() && std::string_view("%#$").find(statement.back()) != std::string_view::npos;
-  report({"missing operand: ", assignment ? "the assignment to " : "", quoted(statement), " reads token ", std::to_string(position), ", but the line has ",
-          std::to_string(count), count == 1 ? " token" : " tokens", " (what an earlier line left there is used)"});
+  const bool assignment = !statement.empty() &&
+                          std::string_view("%#$").find(statement.back()) != std::string_view::npos;
+  report({"missing operand: ", assignment ? "the assignment to " : "", quoted(statement),
+          " reads token ", std::to_string(position), ", but the line has ", std::to_string(count),
+          count == 1 ? " token" : " tokens", " (what an earlier line left there is used)"});
 }
 
 void Diagnostics::unknownStatement(std::string_view token) {
@@ -39,8 +41,8 @@ void Diagnostics::unknownStatement(std::string_view token) {
 
 void Diagnostics::unknownWord(std::string_view statement, int position, std::string_view word,
                               std::string_view expected) {
-  report({"'", statement, "' does not know ", quoted(word), " as token ", std::to_string(position), ": it takes ",
-          expected});
+  report({"'", statement, "' does not know ", quoted(word), " as token ", std::to_string(position),
+          ": it takes ", expected});
 }
 
 void Diagnostics::swallowedAfterComma(char swallowed) {
@@ -66,55 +68,72 @@ void Diagnostics::nothingOpen(std::string_view closing, std::string_view opening
 }
 
 void Diagnostics::blockNeverClosed(std::string_view terminator) {
-  report({"no '", terminator, "' closes this block: the skip reached the end of the script, and the script goes on "
+  report({"no '", terminator,
+          "' closes this block: the skip reached the end of the script, and the script goes on "
           "with the next line"});
 }
 
-void Diagnostics::exitWithNoLoop(std::string_view what) { report({"'exit ", what, "' with no loop open"}); }
+void Diagnostics::exitWithNoLoop(std::string_view what) {
+  report({"'exit ", what, "' with no loop open"});
+}
 
 void Diagnostics::assignmentWithoutType(std::string_view target) {
-  report({"the assignment to ", quoted(target), " does nothing: a name needs its type character (%, # or $)"});
+  report({"the assignment to ", quoted(target),
+          " does nothing: a name needs its type character (%, # or $)"});
 }
 
 void Diagnostics::ifComparesNothing(int position, std::string_view token) {
-  report({"'if' compares nothing, so the block always runs: token ", std::to_string(position), " ", quoted(token),
-          position == 3 ? " is no comparison operator" : " has no type character"});
+  report({"'if' compares nothing, so the block always runs: token ", std::to_string(position), " ",
+          quoted(token), position == 3 ? " is no comparison operator" : " has no type character"});
 }
 
 void Diagnostics::stepNotRead(int count) {
-  report({"the step is not read: a 'for' line has its step only when it has exactly 8 tokens, this one has ",
-          std::to_string(count)});
+  report(
+      {"the step is not read: a 'for' line has its step only when it has exactly 8 tokens, this "
+       "one has ",
+       std::to_string(count)});
 }
 
 void Diagnostics::counterNotInteger(std::string_view counter) {
-  report({"the counter ", quoted(counter), " is an integer variable whatever its name: give it the type character %"});
+  report({"the counter ", quoted(counter),
+          " is an integer variable whatever its name: give it the type character %"});
 }
 
 void Diagnostics::loopWhile() {
-  report({"'loop while' ends the loop when its condition holds (the word is not read): write 'loop until' with "
-          "the condition that ends it"});
+  report(
+      {"'loop while' ends the loop when its condition holds (the word is not read): write 'loop "
+       "until' with "
+       "the condition that ends it"});
 }
 
 void Diagnostics::loopWithoutComparison() {
-  report({"the 'loop' condition has no comparison operator: the loop goes by the comparison position of an "
-          "earlier line"});
+  report(
+      {"the 'loop' condition has no comparison operator: the loop goes by the comparison position "
+       "of an "
+       "earlier line"});
 }
 
 void Diagnostics::randomizeSeedsZero(std::string_view word) {
-  report({"'randomize' seeds with token 3 on, so this line seeds with 0: write 'randomize seed ", word,
-          "' or 'randomize timer'"});
+  report({"'randomize' seeds with token 3 on, so this line seeds with 0: write 'randomize seed ",
+          word, "' or 'randomize timer'"});
 }
 
 void Diagnostics::segmentWithoutEquals(std::string_view word) {
-  report({"'def seg' takes the segment from token 4 on, so this line chooses segment 0: write 'def seg = ",
-          word == "=" ? "N" : word, "'"});
+  report(
+      {"'def seg' takes the segment from token 4 on, so this line chooses segment 0: write 'def "
+       "seg = ",
+       word == "=" ? "N" : word, "'"});
 }
 
 void Diagnostics::endWithMoreWords() {
-  report({"'end' with more on its line does not end the script (a comment counts): put 'end' alone on its line"});
+  report(
+      {"'end' with more on its line does not end the script (a comment counts): put 'end' alone on "
+       "its line"});
 }
 
-void Diagnostics::noBeginLine() { report({"no 'begin' line: every line is a declaration, and nothing runs"}); }
+void Diagnostics::noBeginLine() {
+  report({"no 'begin' line: every line is a declaration, and nothing runs"});
+}
 
 void Diagnostics::waitWithoutMask() {
   report({"'wait' takes a port and one or two masks (3 or 4 tokens): this line does nothing"});
@@ -125,7 +144,8 @@ void Diagnostics::stringWhereNumber(std::string_view token) {
 }
 
 void Diagnostics::numberWhereString(std::string_view token) {
-  report({"the number ", quoted(token), " stands where a string is read: it adds nothing (str$ makes a string of "
+  report({"the number ", quoted(token),
+          " stands where a string is read: it adds nothing (str$ makes a string of "
           "a number)"});
 }
 
@@ -142,7 +162,8 @@ void Diagnostics::modDivides() {
 }
 
 void Diagnostics::doubleLiteralRounded(std::string_view token) {
-  report({quoted(token), " is read as an integer and rounded: a double literal begins with a digit"});
+  report(
+      {quoted(token), " is read as an integer and rounded: a double literal begins with a digit"});
 }
 
 }  // namespace vx::platform

@@ -28,7 +28,8 @@ class Diagnostics {
   void unknownStatement(std::string_view token);
   // `word` stands as token `position` of `statement`, which takes one of `expected` there
   // ("window, button, active or background").
-  void unknownWord(std::string_view statement, int position, std::string_view word, std::string_view expected);
+  void unknownWord(std::string_view statement, int position, std::string_view word,
+                   std::string_view expected);
   // The tokenizer passed over `swallowed`, the character after a comma or after a closing
   // quotation mark.
   void swallowedAfterComma(char swallowed);

@@ -53,6 +53,9 @@ TEST(Startup, UsageErrorsAndStoppedRuns) {
   TempDir dir;
   EXPECT_EQ(runProgram({"--bogus"}, dir.path()).status, 2);
   EXPECT_EQ(runProgram({"--max-passes"}, dir.path()).status, 2);
+  for (const char* seconds : {"0", "-1", "x", "1e3", "20000000"})
+    EXPECT_EQ(runProgram({"--timeout", seconds}, dir.path()).status, 2) << seconds;
+  EXPECT_EQ(runProgram({"--idle-waits", "sometimes"}, dir.path()).status, 2);
   dir.write("loop.scr", "begin\r\ndo\r\nloop\r\n");
   ProcessResult r = runProgram({"--headless", "--max-passes", "50", "loop.scr"}, dir.path());
   EXPECT_EQ(r.status, 4);
