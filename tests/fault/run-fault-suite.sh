@@ -196,6 +196,13 @@ case_temp-is-a-file() {
   run hello.scr
 }
 
+case_temp-read-only() {
+  [ "$(id -u)" = 0 ] && skip "root may write into a read-only directory"
+  mkdir temp
+  chmod 555 temp
+  run hello.scr
+}
+
 case_temp-open-to-all() {
   mkdir temp
   chmod 777 temp
