@@ -10,9 +10,11 @@ namespace {
 // The one piece of state a signal handler can reach.
 volatile std::sig_atomic_t stopSignal = 0;
 
-void requestStop(int signal) { stopSignal = signal; }
+void requestStop(int signal) {
+  stopSignal = signal;
+}
 
-constexpr int kStopSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 void handle(int signal, void (*handler)(int)) {

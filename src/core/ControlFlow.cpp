@@ -128,7 +128,7 @@ void Interpreter::selectStatement(const Line& line) {
     copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.count = 1;
       if (warnings_) warnings_->atCaseLine(position);
-      TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
+      TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
       if (warnings_) check::statementForm(check::BodyLine{tokens_, Keyword::Case}, *warnings_);
       return matched = caseMatches(tokens_, holdsFor);
     }));

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/Normalise.h"
+#include "core/ScanStep.h"
 #include "core/ScriptCopy.h"
 
 namespace vx::core {
@@ -34,10 +34,6 @@ constexpr BlockTexts textsOf(Block block) {
 }
 
 inline bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-// Called for each line a scan reads, so that a scan through a very large copy still lets the
-// front end look for a stop (Console::pace).
-using ScanStep = std::function<void()>;
 
 // SkipBlock's scan from `start`: the position just after the line that closes the block
 // (nested blocks of the same kind counted on the way), or `start` itself when no line closes

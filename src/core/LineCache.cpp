@@ -2,7 +2,8 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings) {
+CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings,
+                                const ScanStep& step) {
   CachedLine c;
   c.next = next;
   c.comment = isCommentLine(text);
@@ -14,7 +15,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
   buffer.count = 1;
-  TokenizeLine(text, buffer, probe, 1, warnings);
+  TokenizeLine(text, buffer, probe, 1, warnings, step);
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));

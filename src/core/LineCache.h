@@ -49,7 +49,8 @@ struct CachedLine {
 
   // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
   // goes to `warnings`, if any.
-  static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr);
+  static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr,
+                             const ScanStep& step = {});
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the

@@ -59,7 +59,8 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position)) return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
-  const CachedLine& line = script.cache.store(position, CachedLine::fromText(std::move(text), next, warnings_.get()));
+  const CachedLine& line = script.cache.store(
+      position, CachedLine::fromText(std::move(text), next, warnings_.get(), paceScan()));
   if (warnings_ && !line.comment) statementFindings(line);
   return line;
 }
@@ -77,7 +78,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   std::string text(script.copy.readLine());
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
-  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get());
+  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
   if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
   runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
 }

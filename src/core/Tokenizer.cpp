@@ -15,11 +15,13 @@ namespace {
 class LineTokenizer {
  public:
   LineTokenizer(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                int16_t currentScript, platform::Diagnostics* warnings)
-      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript), warnings_(warnings) {}
+                int16_t currentScript, platform::Diagnostics* warnings, const ScanStep& step)
+      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript), warnings_(warnings),
+        step_(step) {}
 
   void run() {
     for (;;) {
+      if (step_) step_();
       scan();
       if (endsAll_) {
         storeToken();
@@ -171,6 +173,7 @@ class LineTokenizer {
   LineState& state_;
   const int16_t currentScript_;
   platform::Diagnostics* const warnings_;
+  const ScanStep& step_;
   size_t from_ = 0;  // R is line_[from_ ...]
   size_t nextStart_ = 0;
   bool hasToken_ = false;
@@ -181,8 +184,8 @@ class LineTokenizer {
 }  // namespace
 
 void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                  int16_t currentScript, platform::Diagnostics* warnings) {
-  LineTokenizer(line, tokens, state, currentScript, warnings).run();
+                  int16_t currentScript, platform::Diagnostics* warnings, const ScanStep& step) {
+  LineTokenizer(line, tokens, state, currentScript, warnings, step).run();
 }
 
 }  // namespace vx::core

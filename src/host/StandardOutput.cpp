@@ -47,8 +47,8 @@ void StandardOutput::fail(int error) {
   if (error_ != 0) return;
   error_ = error != 0 ? error : EIO;
   if (error_ != EPIPE && !stopped())
-    std::cerr << "voranex: cannot write to standard output: " << std::system_category().message(error_)
-              << std::endl;
+    std::cerr << "voranex: cannot write to standard output: "
+              << std::system_category().message(error_) << std::endl;
   __fpurge(stdout);
 }
 

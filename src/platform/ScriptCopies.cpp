@@ -17,10 +17,13 @@ namespace {
 
 constexpr const char* kPrivatePrefix = "voranex-";
 
-std::string reason(int error) { return std::system_category().message(error); }
+std::string reason(int error) {
+  return std::system_category().message(error);
+}
 
 bool isCopyName(std::string_view name) {
-  if (name.size() < 9 || name.substr(0, 4) != "Temp" || name.substr(name.size() - 4) != ".tmp") return false;
+  if (name.size() < 9 || name.substr(0, 4) != "Temp" || name.substr(name.size() - 4) != ".tmp")
+    return false;
   std::string_view digits = name.substr(4, name.size() - 8);
   for (char c : digits)
     if (c < '0' || c > '9') return false;
@@ -46,7 +49,8 @@ std::vector<std::string> entriesOf(int directory) {
 bool removeIfStale(int directory, const std::string& name) {
   struct stat st {};
   if (fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  bool ours = S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1);
+  bool ours =
+      S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1);
   return ours && unlinkat(directory, name.c_str(), 0) == 0;
 }
 
@@ -56,13 +60,15 @@ void removeStaleCopies(int directory) {
 }
 
 bool sameEntry(int directory, const std::string& name, int fd) {
-  struct stat byName {}, byFd {};
-  return fstatat(directory, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &byFd) == 0 &&
-         byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+  struct stat byName {
+  }, byFd{};
+  return fstatat(directory, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(fd, &byFd) == 0 && byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
 }
 
 std::string randomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device device;
   std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
   std::string suffix;
@@ -82,7 +88,9 @@ bool writeAll(int fd, std::string_view text) {
 
 }  // namespace
 
-std::string ScriptCopies::copyName(int number) { return "Temp" + std::to_string(number) + ".tmp"; }
+std::string ScriptCopies::copyName(int number) {
+  return "Temp" + std::to_string(number) + ".tmp";
+}
 
 std::string ScriptCopies::shownName(int number) const {
   return tempName_ + "/" + (privateName_.empty() ? "" : privateName_ + "/") + copyName(number);
@@ -100,7 +108,8 @@ bool ScriptCopies::create(int number, std::string_view text, std::string& error)
   const std::string name = copyName(number);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = openat(areaFd_, name.c_str(), kFlags, 0600);
-  if (fd < 0 && errno == EEXIST && removeIfStale(areaFd_, name)) fd = openat(areaFd_, name.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST && removeIfStale(areaFd_, name))
+    fd = openat(areaFd_, name.c_str(), kFlags, 0600);
   if (fd < 0) {
     error = "cannot create " + shownName(number) + ": " + reason(errno);
     return false;

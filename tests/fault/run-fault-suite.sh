@@ -196,6 +196,13 @@ case_temp-is-a-file() {
   run hello.scr
 }
 
+case_temp-read-only() {
+  [ "$(id -u)" = 0 ] && skip "root may write into a read-only directory"
+  mkdir temp
+  chmod 555 temp
+  run hello.scr
+}
+
 case_temp-open-to-all() {
   mkdir temp
   chmod 777 temp
@@ -334,6 +341,35 @@ case_large-script-in-little-memory() {
     exec "$voranex" --headless large.scr > out 2> err < /dev/null
   )
   status=$?
+}
+
+# A picture of 640 x 480 at the start of a sparse file of 3 GiB, in 200 MB of address space:
+# read by rows, it costs what the small picture costs, and is drawn as it is.
+case_sparse-picture-in-little-memory() {
+  [ -n "$sanitized" ] && skip "the sanitizers reserve more address space than any limit allows"
+  {
+    printf 'BM\x36\xb4\x04\x00\x00\x00\x00\x00\x36\x04\x00\x00'
+    printf '\x28\x00\x00\x00\x80\x02\x00\x00\xe0\x01\x00\x00\x01\x00\x08\x00'
+    printf '\x00\x00\x00\x00\x00\xb0\x04\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
+    printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+    for ((k = 0; k < 256; k++)); do printf "\\x$(printf %02x $k)\\x$(printf %02x $((255 - k)))\\x40\\x00"; done
+    awk 'BEGIN { for (y = 0; y < 480; y++) for (x = 0; x < 640; x++) printf "%c", (x + y) % 256 }'
+  } > small.bmp
+  cp small.bmp huge.bmp
+  truncate -s 3G huge.bmp
+  # The desktop stays until the passes run out; the screen is taken while it shows.
+  script small.scr begin 'init gui 640 480 32' 'set background image "small.bmp"' do loop
+  script huge.scr begin 'init gui 640 480 32' 'set background image "huge.bmp"' do loop
+  echo "at 10 screenshot small.png" > small.replay
+  echo "at 10 screenshot huge.png" > huge.replay
+  run --max-passes 20 --input small.replay small.scr
+  (
+    ulimit -v 200000
+    exec "$voranex" --headless --max-passes 20 --input huge.replay huge.scr > out 2> err < /dev/null
+  )
+  status=$?
+  [ "$(stat -c %s small.png)" -gt 2000 ] || fail "the small picture was not drawn"
+  cmp -s small.png huge.png || fail "the picture in the large file was not drawn as the small one"
 }
 
 # A running script starts one that memory cannot hold: the fatal error "Out of memory", and

@@ -1,9 +1,8 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "platform/ScriptCopies.h"
 #include "support/TempDir.h"
@@ -28,7 +27,8 @@ TEST(ScriptCopies, ASecondInstanceWritesIntoALockedDirectoryOfItsOwn) {
   auto first = std::make_unique<ScriptCopies>(names);
   ASSERT_TRUE(first->create(1, "first\r\n", error)) << error;
   EXPECT_EQ(first->shownName(1), "temp/Temp1.tmp");
-  EXPECT_EQ(fs::status(dir.path() / "temp/Temp1.tmp").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(dir.path() / "temp/Temp1.tmp").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
   {
     ScriptCopies second(names);
     ASSERT_TRUE(second.create(1, "second\r\n", error)) << error;
@@ -67,7 +67,8 @@ TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
     ScriptCopies copies(names);
     ASSERT_TRUE(copies.create(1, "new\r\n", error)) << error;
     EXPECT_EQ(entries(dir.path() / "temp"),
-              (std::vector<std::string>{"Temp1.tmp", "Temp1.txt", "voranex-live01", "voranex-live01/Temp1.tmp"}));
+              (std::vector<std::string>{"Temp1.tmp", "Temp1.txt", "voranex-live01",
+                                        "voranex-live01/Temp1.tmp"}));
     EXPECT_EQ(dir.read("temp/Temp1.tmp"), "new\r\n");
     EXPECT_EQ(dir.read("target"), "keep");
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "missing")));
@@ -118,7 +119,8 @@ TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
     test::TempDir dir;
     fs::create_directory(dir.path() / "temp");
     fs::permissions(dir.path() / "temp", c.mode);
-    if (c.otherOwner && (geteuid() != 0 || chown((dir.path() / "temp").c_str(), 65534, 65534) != 0)) {
+    if (c.otherOwner &&
+        (geteuid() != 0 || chown((dir.path() / "temp").c_str(), 65534, 65534) != 0)) {
       std::cout << "[ skipped ] " << c.what << ": needs root to give the directory away\n";
       continue;
     }
