@@ -10,6 +10,7 @@ class RelayHooks : public core::RunHooks {
 
   core::PassPlan beforePass(uint64_t pass) override { return inner_.beforePass(pass); }
   bool userCanAct() override { return inner_.userCanAct(); }
+  bool stopRequested() const override { return inner_.stopRequested(); }
   bool inputPossible() override { return inner_.inputPossible(); }
   void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
   void runEnded(const core::RunEnding& ending) override { inner_.runEnded(ending); }

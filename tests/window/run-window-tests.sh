@@ -12,7 +12,7 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste fullscreen screenshot noise)
+  paste fullscreen fullscreen_start screenshot noise)
 
 skip() {
   echo "SKIPPED: $*"
@@ -49,6 +49,7 @@ mkdir -p "$output_dir"
 # program, which LeakSanitizer would report; memory errors still end a run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
 program=
 manager=
 trap '[ -n "$program" ] && kill "$program" 2>/dev/null; [ -n "$manager" ] && kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
@@ -277,6 +278,18 @@ desktop_at_scale() {
   xdotool mousemove --window "$window" $((230 * scale)) $((250 * scale)) click 1 2>/dev/null  # may close it
   await_exit
   [ "$status" = 0 ] || fail "$name: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
+}
+
+# Full screen: with --fullscreen the window covers the whole screen at once (the window manager
+# carries the request out), and Alt+Enter gives it back the picture's size.
+fullscreen_start_case() {
+  case_dir fullscreen-start tests/window/text.scr || return
+  start_window --fullscreen --scale 1 --exit text.scr || return
+  await_size "$window" 1920x1200 fullscreen-start && xdotool key --window "$window" alt+Return &&
+    await_size "$window" 640x400 fullscreen-start
+  xdotool key --window "$window" Return 2>/dev/null
+  await_exit
+  [ "$status" = 0 ] || fail "fullscreen: exit status $status after Enter, expected 0"
 }
 
 desktop_case() { desktop_at_scale 1; }

@@ -15,6 +15,7 @@
 #include "host/window/QuietStandardError.h"
 #include "host/window/WindowBeeper.h"
 #include "host/window/WindowKeys.h"
+#include "host/window/XConnectionLoss.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -123,7 +124,9 @@ bool WindowHost::create(std::string& error) {
     return false;
   }
   shownTitle_ = settings_.title;
+  if (settings_.fullscreen) toggleFullscreen();
   SDL_StartTextInput();
+  watchXConnection(window_, xConnectionLost_);  // a lost X server ends the program as a closed window
   beeper_ = std::make_unique<WindowBeeper>();
   machine_.setHostLink(this);
   machine_.speaker().setListener([this] { beeper_->beep(); });
@@ -140,6 +143,8 @@ WindowHost::~WindowHost() {
   }
   QuietStandardError quiet;
   beeper_.reset();
+  // Without its X server, SDL would wait for ever for the window to be unmapped.
+  if (xConnectionLost_) return;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -539,7 +544,7 @@ void WindowHost::showTitle() {
     title += " - recording " + recorder_.file().filename().string();
   if (lingering_) title += ", a key or a click closes the window";
   if (!note_.empty() && now() < noteUntil_) title += " - " + note_;
-  if (title == shownTitle_) return;
+  if (title == shownTitle_ || xConnectionLost_) return;
   shownTitle_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -561,7 +566,7 @@ void WindowHost::linger() {
   if (!ending_ || !endingLingers(*ending_)) return;
   lingering_ = true;
   repaint_ = true;
-  while (!closeAsked_ && !closed_ && !(stopFlag_ != nullptr && *stopFlag_ != 0)) {
+  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !(stopFlag_ != nullptr && *stopFlag_ != 0)) {
     presentFrame();
     showTitle();
     const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;

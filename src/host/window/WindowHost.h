@@ -31,6 +31,7 @@ class WindowBeeper;
 struct WindowSettings {
   std::string title = "voranex";
   int scale = 0;  // 0: the largest whole scale that fits the display
+  bool fullscreen = false;
   // Where Ctrl+F5 and Ctrl+Alt+F5 put their files, and the name they share.
   CaptureFolder captures{".", "voranex"};
   RecordingFactory recordings;  // none: no recordings
@@ -68,7 +69,10 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool awaitInput() override;
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
-  bool userCanAct() override { return !closed_; }
+  bool userCanAct() override { return !closed_ && !xConnectionLost_; }
+  bool stopRequested() const override {
+    return closed_ || breakPressed_ || xConnectionLost_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
+  }
   void waitForInput(double seconds) override;
   void runEnded(const core::RunEnding& ending) override;
 
@@ -76,9 +80,6 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   WindowHost(machine::Machine& machine, const WindowSettings& settings,
              const volatile std::sig_atomic_t* stopFlag);
   bool create(std::string& error);
-  bool stopRequested() const {
-    return closed_ || breakPressed_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
-  }
 
   // What decides the frame: the adapter's count of changes and, on the text screen, the cursor
   // and the blinking.
@@ -140,6 +141,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   double nextFrameSeconds_ = 0;
   bool closed_ = false;
   bool breakPressed_ = false;
+  bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
   uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
