@@ -1,7 +1,7 @@
 #include "expr/VariableTables.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace vx::expr {
@@ -53,7 +53,7 @@ const std::string& VariableTables::GetStringVariable(int16_t owner, std::string_
 
 void VariableTables::SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint) {
   double& stored = doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
-  if (std::bit_cast<uint64_t>(stored) != std::bit_cast<uint64_t>(value)) ++changes_;
+  if (std::memcmp(&stored, &value, sizeof value) != 0) ++changes_;  // -0 and each NaN are values of their own
   stored = value;
 }
 
