@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps demo test test-release test-asan bench fuzz clean
+.PHONY: all build deps demo web test test-release test-asan bench fuzz clean
 
 all: build
 
@@ -25,12 +25,19 @@ demo: build
 	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
 	elif [ $$status -ne 0 ] && [ $$status -ne 4 ]; then exit $$status; fi
 
+# The page in build-web/ (index.html, the module, the examples), built without the internet by
+# Debian's Emscripten; serve the folder (python3 -m http.server -d build-web) and open it.
+web: deps
+	@JOBS=$(JOBS) tools/build-web build-web
+
+# Both builds run the browser test against the page built first.
 test: deps
-	rm -rf build build-asan
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	rm -rf build build-asan build-web
+	JOBS=$(JOBS) tools/build-web build-web
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANEX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANEX_SANITIZE=ON -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
@@ -55,4 +62,4 @@ fuzz: deps
 	  || { echo "script_fuzz found a fault: see build-fuzz/artifacts/"; exit 1; }
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

@@ -155,6 +155,8 @@ EMSCRIPTEN_KEEPALIVE int vx_input_waiting() {
   return page().session ? int(page().session->host().inputWaiting()) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE double vx_beeps() { return page().session ? double(page().session->host().beeps()) : 0; }
+EMSCRIPTEN_KEEPALIVE double vx_beeps() {
+  return page().session ? double(page().session->machine().speaker().beeps()) : 0;
+}
 
 }  // extern "C"

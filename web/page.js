@@ -34,6 +34,7 @@ let firstFrameMilliseconds = null;
 
 function startWorker() {
   ready = false;
+  inputsSent = 0;
   worker = new Worker('worker.js');
   worker.onmessage = (event) => received(event.data);
   for (const [name, bytes] of visitorFiles) worker.postMessage({type: 'write', name, bytes: bytes.slice()});
@@ -50,10 +51,7 @@ function received(message) {
       showFrame(message);
       break;
     case 'state':
-      if (message.run !== runsStarted) break;  // of a run already replaced
-      state = message;
-      showState();
-      for (const watcher of [...stateWatchers]) watcher();
+      if (message.run === runsStarted) setState(message);  // else of a run already replaced
       break;
     case 'beep':
       beep();
@@ -76,8 +74,16 @@ function request(message) {
   });
 }
 
+function setState(next) {
+  state = next;
+  showState();
+  for (const watcher of [...stateWatchers]) watcher();
+}
+
+const isRunning = () => state.state === 'starting' || state.state === 'busy' || state.state === 'idle';
+
 function showState() {
-  const running = state.state === 'busy' || state.state === 'idle';
+  const running = isRunning();
   stopButton.disabled = !running;
   if (running)
     statusText.textContent = `running ${state.name ?? nameField.value} (${state.state === 'idle' ? 'waiting' : 'busy'})`;
@@ -93,6 +99,12 @@ function fitCanvas() {
   scale = Math.max(1, fit);
   canvas.style.width = `${canvas.width * scale / ratio}px`;
   canvas.style.height = `${canvas.height * scale / ratio}px`;
+  // On whole device pixels: the picture's pixels stay sharp, and the pointer's place (which
+  // the browser gives in whole pixels) falls in the screen pixel under it.
+  canvas.style.transform = '';
+  const box = canvas.getBoundingClientRect();
+  const dx = Math.round(box.left * ratio) / ratio - box.left, dy = Math.round(box.top * ratio) / ratio - box.top;
+  canvas.style.transform = `translate(${dx}px, ${dy}px)`;
 }
 
 function showFrame({width, height, pixels}) {
@@ -126,26 +138,25 @@ function allowSound() {
 async function run() {
   allowSound();
   if (!ready) return;
-  if (state.state === 'busy' || state.state === 'idle') await stop();
+  if (isRunning()) await stop();
   const name = nameField.value.trim() || 'untitled.scr';
   messages.textContent = '';
   runsStarted += 1;
-  state = {state: 'starting', run: runsStarted, passes: 0, waiting: 0, inputs: inputsSent, name};
-  worker.postMessage({type: 'run', name, text: editor.value});
+  setState({state: 'starting', run: runsStarted, passes: 0, waiting: 0, inputs: inputsSent, name});
+  worker.postMessage({type: 'run', name, text: editor.value, run: runsStarted});
   canvas.focus();
 }
 
 // Stop: the run ends as "system" ends it. A worker that does not answer is replaced.
 async function stop() {
-  if (!(state.state === 'busy' || state.state === 'idle')) return;
+  if (!isRunning()) return;
   const run = runsStarted;
   worker.postMessage({type: 'stop'});
   const answered = await waitForState(() => state.run !== run || state.state === 'ended', kStopAnswerMilliseconds);
   if (answered) return;
   worker.terminate();
   startWorker();
-  state = {...state, state: 'ended', status: 4, note: ' (the script did not answer: its worker was ended)'};
-  showState();
+  setState({...state, state: 'ended', status: 4, note: ' (the script did not answer: its worker was ended)'});
 }
 
 function waitForState(condition, milliseconds) {
@@ -194,7 +205,7 @@ async function openFiles(files) {
 }
 
 function sendInput(message) {
-  if (!(state.state === 'busy' || state.state === 'idle' || state.state === 'starting')) return;
+  if (!isRunning()) return;
   inputsSent += 1;
   worker.postMessage(message);
 }
@@ -252,6 +263,7 @@ document.getElementById('open').addEventListener('change', (event) => openFiles(
 
 // For the tests and the curious: what the page is doing.
 window.voranex = {
+  get ready() { return ready; },
   get state() { return state; },
   get firstFrameMilliseconds() { return firstFrameMilliseconds; },
   get scale() { return scale; },

@@ -6,15 +6,9 @@
 
 namespace vx::host {
 
-WebHost::WebHost(machine::Machine& machine) : machine_(machine), shown_(machine) {
-  machine_.setHostLink(this);
-  machine_.speaker().setListener([this] { ++beeps_; });
-}
+WebHost::WebHost(machine::Machine& machine) : machine_(machine), shown_(machine) { machine_.setHostLink(this); }
 
-WebHost::~WebHost() {
-  machine_.speaker().setListener(nullptr);
-  machine_.setHostLink(nullptr);
-}
+WebHost::~WebHost() { machine_.setHostLink(nullptr); }
 
 void WebHost::key(const WebKeyEvent& event) {
   modifiers_.follow(event);

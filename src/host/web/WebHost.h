@@ -49,7 +49,6 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   const WebFrame* takeFrame(double seconds, bool again = false);
   // Input handed over and not yet delivered to the emulated PC (mouse events waiting a pass).
   size_t inputWaiting() const { return mouseWaiting_.size(); }
-  uint64_t beeps() const { return beeps_; }
 
   // HostLink
   bool service() override { return !stop_; }
@@ -72,7 +71,6 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   ShownFrame shown_;
   WebFrame frame_;
-  uint64_t beeps_ = 0;
   bool stop_ = false;
 };
 
