@@ -2,6 +2,7 @@
 
 #include "core/Interpreter.h"
 #include "core/ForwardJumps.h"
+#include "core/SourceChecks.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
@@ -57,39 +58,46 @@ bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
   return false;
 }
 
+// The condition of an "if" line: token 2, the operator in token 3 and token 4, compared as the
+// type of token 2 says. Without an operator, or of a type it does not compare, it holds: the
+// block runs.
+bool ifConditionHolds(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
+  std::string_view a = tokens.get(2);
+  const Operator op = operatorOf(tokens.get(3));
+  if (a.empty() || op == Operator::None) return true;
+  const char type = a.back();
+  if (type == '"' || type == '$') return compareStrings(op, eval.EvaluateString(2, 2), eval.EvaluateString(4, 4));
+  if ((type >= '0' && type <= '9') || type == '%') return holds(op, eval.EvaluateInteger(2, 2), eval.EvaluateInteger(4, 4));
+  if (type == '#') return holds(op, eval.EvaluateDouble(2, 2), eval.EvaluateDouble(4, 4));
+  return true;
+}
+
 }  // namespace
+
+ScanStep Interpreter::paceScan() {
+  return [this] { platform_.console().pace(); };
+}
 
 // On a cached line, the scan's end is found once and kept with the line the scan starts after.
 void Interpreter::SkipBlock(const Line& line, Block block) {
   ScriptCopy& copy = line.script.copy;
   const uint32_t start = copy.position();
   const CachedLine* from = line.cached;
+  uint32_t end = 0;
   if (from == nullptr || from->next != start) {
-    copy.setPosition(blockEnd(copy, start, block));
-    return;
+    end = blockEnd(copy, start, block, paceScan());
+  } else {
+    uint32_t& known = from->blockEnds[size_t(block)];
+    if (known == 0) known = blockEnd(copy, start, block, paceScan());
+    end = known;
   }
-  uint32_t& end = from->blockEnds[size_t(block)];
-  if (end == 0) end = blockEnd(copy, start, block);
+  if (end == start && warnings_) warnings_->blockNeverClosed(textsOf(block).closing);
   copy.setPosition(end);
 }
 
 void Interpreter::ifStatement(const Line& line) {
-  std::string_view a = token(2);
-  const Operator op = operatorOf(token(3));
-  if (a.empty() || op == Operator::None) return;
-  expr::Evaluator& eval = line.eval;
-  const char type = a.back();
-  bool result;
-  if (type == '"' || type == '$') {
-    result = compareStrings(op, eval.EvaluateString(2, 2), eval.EvaluateString(4, 4));
-  } else if ((type >= '0' && type <= '9') || type == '%') {
-    result = holds(op, eval.EvaluateInteger(2, 2), eval.EvaluateInteger(4, 4));
-  } else if (type == '#') {
-    result = holds(op, eval.EvaluateDouble(2, 2), eval.EvaluateDouble(4, 4));
-  } else {
-    return;  // no comparison of this type: the block runs
-  }
-  if (!result) SkipBlock(line, Block::EndIf);
+  if (!ifConditionHolds(tokens_, line.eval)) SkipBlock(line, Block::EndIf);
+  else if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
 }
 
 // The script goes on after the first "case" line of the block that matches the selector,
@@ -110,12 +118,21 @@ void Interpreter::selectStatement(const Line& line) {
   };
   Script& script = line.script;
   ScriptCopy& copy = script.copy;
-  if (line.cached == nullptr || line.cached->next != copy.position()) {
-    copy.setPosition(scanCases(copy, copy.position(), [&](uint32_t, std::string_view text) {
+  const uint32_t start = copy.position();
+  // A full cache takes no more case lines: the scan reads and tokenizes them as it goes; so it
+  // does with warnings, so that each case line is the place of its own findings.
+  const bool kept = line.cached != nullptr && line.cached->next == start &&
+                    (line.cached->caseScan || !script.cache.full()) && !warnings_;
+  if (!kept) {
+    bool matched = false;
+    copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.count = 1;
-      TokenizeLine(text, tokens_, lineState_, script.number);
-      return caseMatches(tokens_, holdsFor);
+      if (warnings_) warnings_->atCaseLine(position);
+      TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
+      if (warnings_) check::statementForm(check::BodyLine{tokens_, Keyword::Case}, *warnings_);
+      return matched = caseMatches(tokens_, holdsFor);
     }));
+    if (warnings_) warnings_->selectScanned(script, start, matched);
     return;
   }
   const CaseScan& scan = caseScanAfter(script, *line.cached);
@@ -133,7 +150,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   if (select.caseScan) return *select.caseScan;
   std::vector<uint32_t> positions;
   auto scan = std::make_unique<CaseScan>();
-  scan->end = scanCases(script.copy, select.next, [&](uint32_t position, std::string_view) {
+  scan->end = scanCases(script.copy, select.next, paceScan(), [&](uint32_t position, std::string_view) {
     positions.push_back(position);
     return false;
   });
@@ -153,13 +170,19 @@ bool Interpreter::pushLoop(ScriptEntry& entry, uint32_t linePosition) {
 
 void Interpreter::jumpBack(Script& script) {
   const ScriptEntry& entry = script.entry;
-  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  if (entry.loopDepth < 1) noLevelOpen();
   script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
 }
 
 void Interpreter::popLevel(ScriptEntry& entry) {
-  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+  if (entry.loopDepth < 1) noLevelOpen();
   --entry.loopDepth;
+}
+
+// "loop", "next" or "exit" with no loop level open.
+void Interpreter::noLevelOpen() {
+  if (warnings_) warnings_->noLoopOpen(token(1), tokens_.get(2));
+  throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 }
 
 void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.position); }
@@ -174,6 +197,7 @@ void Interpreter::loopStatement(const Line& line) {
   const int ci = lineState_.comparisonIndex;
   const Operator op = operatorOf(token(ci));
   bool ended = false;
+  if (warnings_ && (op == Operator::None || ci > count)) warnings_->loopWithoutComparison();
   if (op != Operator::None) {
     std::string_view left = token(3);
     if (!left.empty() && left.back() == '$')

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "core/Keywords.h"
 #include "core/Script.h"
 #include "core/Tokenizer.h"
+#include "core/Warnings.h"
 #include "desktop/Desktop.h"
 #include "expr/Evaluator.h"
 #include "expr/ExpressionEnvironment.h"
@@ -23,6 +25,8 @@ class Platform;
 namespace vx::core {
 
 struct InterpreterOptions {
+  bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
+  std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
 };
@@ -42,6 +46,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
   bool FileExists(std::string_view name);
+  // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
+  // the failure was reported already (a copy that could not be made).
+  const std::string& loadFailure() const { return loadFailure_; }
   void RunPass();
 
   // What the main loop and the front ends ask.
@@ -97,6 +104,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
+  void statementFindings(const CachedLine& line);
 
   // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
   void ExecuteStatement(Keyword keyword, const Line& line);
@@ -121,12 +129,15 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
+  ScanStep paceScan();
   void SkipBlock(const Line& line, Block block);
   bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
   void jumpBack(Script& script);
   void popLevel(ScriptEntry& entry);
+  [[noreturn]] void noLevelOpen();
   void endScript(Script& script);
   void declarationPass(Script& script);
+  int16_t refuseLoad(std::string reason);
 
   platform::Platform& platform_;
   InterpreterOptions options_;
@@ -135,6 +146,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // place as scripts are added, so the buffer can show the tokens its line cache keeps.
   std::vector<std::unique_ptr<Script>> scripts_;
   int runningScripts_ = 0;
+  std::string loadFailure_;
 
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;
@@ -150,6 +162,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   desktop::Desktop desktop_;
 
   uint64_t linesThisPass_ = 0;
+
+  // --warn: where the statements and the layers below report; nothing while warnings are off.
+  std::unique_ptr<Warnings> warnings_;
 };
 
 }  // namespace vx::core

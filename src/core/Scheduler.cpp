@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "core/Interpreter.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -39,6 +40,10 @@ void Interpreter::runLine(Script& script) {
     return;
   }
   const CachedLine* cached = script.cache.find(position);
+  if (cached == nullptr && script.cache.full()) {
+    runPlainLine(script, position);
+    return;
+  }
   if (cached == nullptr) {
     if (endsAtItsEnd(script)) return;
     cached = &cachedLineAt(script, position);
@@ -46,7 +51,7 @@ void Interpreter::runLine(Script& script) {
   script.copy.setPosition(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
-  cached->replay(tokens_, lineState_, script.number);
+  cached->replay(tokens_, lineState_, script.number, warnings_.get());
   runTokenizedLine(script, position, cached->keyword, cached);
 }
 
@@ -54,7 +59,18 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position)) return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
-  return script.cache.store(position, CachedLine::fromText(std::move(text), next));
+  const CachedLine& line = script.cache.store(
+      position, CachedLine::fromText(std::move(text), next, warnings_.get(), paceScan()));
+  if (warnings_ && !line.comment) statementFindings(line);
+  return line;
+}
+
+// What a line's statement finds in its fixed places does not change from run to run: the
+// first run of a cached line looks.
+void Interpreter::statementFindings(const CachedLine& line) {
+  expr::TokenBuffer tokens;
+  tokens.show(line.tokens.data(), line.hints.data(), line.count);
+  check::statementForm(check::BodyLine{tokens, line.keyword}, *warnings_);
 }
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
@@ -62,7 +78,8 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   std::string text(script.copy.readLine());
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
-  TokenizeLine(text, tokens_, lineState_, script.number);
+  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
   runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
 }
 

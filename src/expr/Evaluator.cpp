@@ -6,11 +6,43 @@
 #include "expr/FunctionNames.h"
 #include "expr/NumberReading.h"
 #include "platform/Errors.h"
+#include "platform/Platform.h"
 
 namespace vx::expr {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a token that reads as a number was written as one: digits, maybe after a sign or a
+// point, or an ampersand.
+bool writtenAsNumber(std::string_view t) {
+  size_t k = 0;
+  while (k < t.size() && (t[k] == '-' || t[k] == '+' || t[k] == '.')) ++k;
+  return (k < t.size() && isDigit(t[k])) || (!t.empty() && t[0] == '&');
+}
+
+// A token that an integer evaluation reads as a number although it is none, or that looks
+// like a double literal and is rounded (the double evaluation reads only literals that begin
+// with a digit itself; ".5" and "-2.5" come here).
+void numberRead(std::string_view t, platform::Diagnostics& warnings) {
+  if (t.back() == '"' || t.back() == '$') warnings.stringWhereNumber(t);
+  else if (t.back() == '#') warnings.doubleWhereInteger(t);
+  else if (!writtenAsNumber(t) && t[0] != '\'' && t != "}") warnings.wordReadsZero(t);
+  else if (!isDigit(t[0]) && t[0] != '&' && t.find('.') != std::string_view::npos) warnings.doubleLiteralRounded(t);
+}
+
+bool isNumericFunction(std::string_view t) {
+  return integerFunctionNamed(t) != IntegerFunction::None || mathFunctionNamed(t) != MathFunction::None;
+}
+
+// A token that a string evaluation passes over although it is a number. One right after a
+// numeric function's name is that function's argument, read already when the function stood
+// as the argument of a string function (hex$(peek(73)) passes over the 73 again).
+void numberPassedOver(std::string_view t, std::string_view before, platform::Diagnostics& warnings) {
+  if (isNumericFunction(before)) return;
+  if (t.back() == '%' || t.back() == '#' || (writtenAsNumber(t) && t[0] != '&') || isNumericFunction(t))
+    warnings.numberWhereString(t);
+}
 
 // The exact quotient a / b (b not 0), rounded with halves to the even neighbour.
 int32_t roundedQuotient(int32_t a, int32_t b) {
@@ -34,6 +66,7 @@ bool Evaluator::setsOperator(std::string_view t, Operator& op) {
     return false;
   }
   if (t.size() == 3 && t[0] == 'm' && t == "mod") {  // the rounded quotient, like "/", not a remainder
+    if (platform::Diagnostics* warnings = platform_.warnings()) warnings->modDivides();
     op = Operator::Divide;
     return true;
   }
@@ -75,6 +108,7 @@ int16_t Evaluator::integerTerm(int& i) {
   if (t.back() == '%') return variables_.GetIntegerVariable(t, hint);
   if (IntegerFunction f = integerFunctionNamed(t); f != IntegerFunction::None) return callIntegerFunction(f, i);
   if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return integerMath(f, i);
+  if (platform::Diagnostics* warnings = platform_.warnings()) numberRead(t, *warnings);
   int16_t value = roundToInteger(readNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
   if (hint != nullptr) hint->setLiteral(value);  // a cached line's token reads the same again
   return value;
@@ -90,6 +124,7 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
   Operator op = Operator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     if (setsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, integerTerm(i));
   }
@@ -114,6 +149,7 @@ double Evaluator::EvaluateDouble(int first, int last) {
   Operator op = Operator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     if (setsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, doubleValue(i));
   }
@@ -126,6 +162,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
   if (!nesting.allowed()) return result;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     std::string_view t = tokens_.get(i);
     if (t.empty()) continue;
     if (t.back() == '"') {
@@ -135,6 +172,8 @@ std::string Evaluator::EvaluateString(int first, int last) {
         callStringFunction(f, i, result);
       else
         append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
+    } else if (platform::Diagnostics* warnings = platform_.warnings()) {
+      numberPassedOver(t, tokens_.get(i - 1), *warnings);
     }
     // numbers, operators, integer and double names contribute nothing
   }

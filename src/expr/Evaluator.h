@@ -50,7 +50,7 @@ class Evaluator {
 
  private:
   enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
-  static bool setsOperator(std::string_view token, Operator& op);
+  bool setsOperator(std::string_view token, Operator& op);
   static int16_t combine(int16_t total, Operator op, int16_t value);
   static double combine(double total, Operator op, double value);
 
@@ -59,9 +59,10 @@ class Evaluator {
   int16_t integerTerm(int& i);
 
   // The argument rule: the argument at position p, evaluated alone.
-  int16_t integerArgument(int p) { return EvaluateInteger(p, p); }
-  double doubleArgument(int p) { return EvaluateDouble(p, p); }
-  std::string stringArgument(int p) { return EvaluateString(p, p); }
+  // An argument beyond the line's last token is a finding.
+  int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
+  double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
+  std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
 
   // Integer functions by group (IntegerFunctions.cpp); each moves i to its last argument.
   int16_t callIntegerFunction(IntegerFunction function, int& i);

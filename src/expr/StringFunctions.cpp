@@ -95,6 +95,8 @@ void Evaluator::appendingFunction(StringFunction function, int& i, std::string& 
       std::string file = stringArgument(i + 1);
       std::string key = stringArgument(i + 2);
       i += 2;
+      if (platform::Diagnostics* warnings = platform_.warnings(); warnings && !platform_.files().exists(file))
+        warnings->report({"the key file ", platform::quoted(file), " is not found: readinf$ gives the empty string"});
       append(result, ReadInfValue(platform_.files(), file, key));
       break;
     }

@@ -1,15 +1,18 @@
-// libFuzzer target: a hostile script. The input is the script file; it is loaded and run for a
-// bounded number of passes on a fresh PC, with a front end that asks the program to stop after
-// a while, so that waits on ports and endless loops inside a section end as well.
+// libFuzzer target: a hostile script. The input is the script file; it is checked as --check
+// reads it, then loaded and run for a bounded number of passes on a fresh PC (with warnings on
+// for every other input, as --warn runs it), with a front end that asks the program to stop
+// after a while, so that waits on ports and endless loops inside a section end as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
 
+#include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "core/RunHooks.h"
@@ -55,7 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PatientHost host;
   machine.setHostLink(&host);
   platform::Platform platform(machine, dir);
-  core::Interpreter interpreter(platform);
+  core::CheckScript(std::string_view(reinterpret_cast<const char*>(data), size), {platform::DosNames(dir)});
+  core::InterpreterOptions options;
+  std::ostream nowhere(nullptr);  // the warnings are made, and not written
+  options.warn = size % 2 == 1;
+  options.warningsTo = &nowhere;
+  core::Interpreter interpreter(platform, options);
   core::Program program(platform, interpreter, host);
   core::StartOptions start;
   start.scriptArgument = "main.scr";
