@@ -60,9 +60,9 @@ class Evaluator {
 
   // The argument rule: the argument at position p, evaluated alone.
   // An argument beyond the line's last token is a finding.
-  int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
-  double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
-  std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
+  [[gnu::always_inline]] int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
+  [[gnu::always_inline]] double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
+  [[gnu::always_inline]] std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
 
   // Integer functions by group (IntegerFunctions.cpp); each moves i to its last argument.
   int16_t callIntegerFunction(IntegerFunction function, int& i);
