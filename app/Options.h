@@ -18,6 +18,7 @@ struct Options {
   uint64_t maxPasses = 0;
   bool trace = false;
   bool lineCache = true;
+  bool compiledLines = true;
   int scale = 0;
   uint32_t videoMemoryMiB = 16;
   uint32_t extendedMemoryMiB = 256;

@@ -114,6 +114,7 @@ int runProgram(int argc, char** argv) {
   core::InterpreterOptions interpreterOptions;
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
+  interpreterOptions.compiledLines = options->compiledLines;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::FrameRenderer renderer(machine);
   auto screenshot = [&](const std::string& file) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Keywords.h"
+#include "core/Operands.h"
 #include "core/Script.h"
 #include "core/Tokenizer.h"
 #include "desktop/Desktop.h"
@@ -25,6 +26,7 @@ namespace vx::core {
 struct InterpreterOptions {
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
+  bool compiledLines = true;  // with the line cache: run the lines that have one in a compiled form
 };
 
 // The interpreter: the scripts, the per-line state, the variable tables, and every statement.
@@ -83,13 +85,18 @@ class Interpreter final : public expr::ExpressionEnvironment {
   };
 
   Script* scriptAt(int16_t number);
-  expr::Evaluator evaluatorFor(const Script& script);
+  expr::Evaluator& evaluatorFor(const Script& script);
+  // The operands of the statement being run, as token ranges of the buffer.
+  Operands tokenOperands(const Line& line, std::initializer_list<Operands::Range> ranges) {
+    return Operands(line.eval, operandText_, ranges);
+  }
   std::string_view token(int k) const { return tokens_.get(k); }
 
   // One line of a script: read, tokenized (or replayed from the cache), run.
   void runLine(Script& script);
   void runPlainLine(Script& script, uint32_t position);
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
+  void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
   // The cached line at `position` of the script's copy, read and tokenized when first asked for.
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
@@ -97,7 +104,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
   void ExecuteStatement(Keyword keyword, const Line& line);
-  void assign(const Line& line, std::string_view target, int first);
+  void assign(const Line& line, int targetToken, int first);
   void printStatement(const Line& line);
   void locateStatement(const Line& line);
   void clsStatement();
@@ -112,6 +119,16 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void loopStatement(const Line& line);
   void forStatement(const Line& line);
   void exitStatement(const Line& line);
+
+  // What the statements do with their operands' values, on the token path and on compiled
+  // lines alike.
+  void assignValue(const Line& line, VariableRef target, ValueType type, Operands& operands);
+  void printValue(const Line& line, bool value, ValueType type, Operands& operands);
+  void compareAndSkip(const Line& line, ValueType type, Comparison op, Operands& operands);
+  void selectCase(const Line& line, ValueType type, Operands& operands);
+  void loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands);
+  void forLoop(const Line& line, VariableRef counter, Operands& operands, bool hasStep);
+  void exitLoop(const Line& line, Block block);
   void openStatement(const Line& line);
   void endStatement(const Line& line);
   void systemStatement();
@@ -143,6 +160,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;
   expr::RandomGenerator random_;
+  // The evaluator of every line, set to the running line's script; the strings that a
+  // statement's string operands are built in.
+  expr::Evaluator evaluator_;
+  std::array<std::string, 2> operandText_;
   gfx::Display display_;
   desktop::Desktop desktop_;
 

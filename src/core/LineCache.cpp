@@ -27,6 +27,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   else
     c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
   c.semicolon = probe.semicolonSeen == -1;
+  c.changesState = c.setsComparison || c.exclusive != Exclusive::Untouched || c.semicolon;
   return c;
 }
 

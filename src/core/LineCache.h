@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/CompiledLine.h"
 #include "core/ForwardJumps.h"
 #include "core/Keywords.h"
 #include "core/Tokenizer.h"
@@ -41,6 +42,10 @@ struct CachedLine {
   int comparisonIndex = 0;
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
+  bool changesState = false;  // any of the three above
+
+  // The statement compiled, when the line runs that way (CompiledLine.h).
+  std::unique_ptr<const CompiledLine> compiled;
 
   // The ends of the forward scans from `next`, found when each first runs (0: not yet).
   mutable std::array<uint32_t, kBlockKinds> blockEnds{};
@@ -56,6 +61,7 @@ struct CachedLine {
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
   void replayState(LineState& state, int16_t currentScript) const {
+    if (!changesState) return;
     if (setsComparison) state.comparisonIndex = comparisonIndex;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
     if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;

@@ -47,6 +47,13 @@ void Interpreter::runLine(Script& script) {
   script.copy.setPosition(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
+  if (cached->compiled) {
+    // The tokens reach the buffer only when something reads it.
+    cached->replayState(lineState_, script.number);
+    tokens_.defer(cached->tokens.data(), cached->hints.data(), cached->count);
+    runCompiledLine(script, position, *cached);
+    return;
+  }
   cached->replay(tokens_, lineState_, script.number);
   runTokenizedLine(script, position, cached->keyword, cached);
 }
@@ -55,7 +62,9 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position)) return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
-  return script.cache.store(position, CachedLine::fromText(std::move(text), next));
+  CachedLine line = CachedLine::fromText(std::move(text), next);
+  if (options_.compiledLines) line.compiled = compileLine(line);
+  return script.cache.store(position, std::move(line));
 }
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
@@ -68,8 +77,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
 }
 
 void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached) {
-  expr::Evaluator eval = evaluatorFor(script);
-  ExecuteStatement(keyword, Line{script, position, eval, cached});
+  ExecuteStatement(keyword, Line{script, position, evaluatorFor(script), cached});
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.

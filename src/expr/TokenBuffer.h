@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -17,6 +18,10 @@ namespace vx::expr {
 // the token where the cache keeps it, together with a hint slot in which the evaluators
 // remember what they found for that token. Elements the line does not cover keep referring to
 // the tokens of earlier lines.
+//
+// A compiled line does not read the buffer, so its tokens are shown only when something reads
+// the buffer next: until then the lines that were run are kept in order, and every read,
+// write or show first shows them as they would have been shown one after the other.
 class TokenBuffer {
  public:
   static constexpr int kInitialElements = 13;
@@ -27,6 +32,7 @@ class TokenBuffer {
 
   // Element k for writing; grows the buffer when needed.
   std::string& at(int k) {
+    settle();
     grow(k);
     std::string& own = owned_[size_t(k)];
     source_[size_t(k)] = &own;
@@ -35,24 +41,41 @@ class TokenBuffer {
   }
   // Element k for reading: an element never written (or k < 0) is the empty string.
   std::string_view get(int k) const {
+    settle();
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
   // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  TokenHint* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
-  int size() const { return int(source_.size()); }
+  TokenHint* hint(int k) const {
+    settle();
+    return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr;
+  }
+  int size() const {
+    settle();
+    return int(source_.size());
+  }
 
   // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
   // in place until the buffer is materialized. `count` becomes n.
   void show(const std::string* tokens, TokenHint* hints, int n) {
-    grow(n);
-    for (int k = 1; k <= n; ++k) {
-      source_[size_t(k)] = tokens + (k - 1);
-      hints_[size_t(k)] = hints + (k - 1);
+    settle();
+    showNow({tokens, hints, n});
+    count = n;
+  }
+  // The same, left until the buffer is next read, written or shown.
+  void defer(const std::string* tokens, TokenHint* hints, int n) {
+    size_t k = deferredCount_;
+    while (k > 0 && deferred_[k - 1].n <= n) --k;  // lines it covers whole
+    if (k == kMostDeferred) {
+      settle();
+      k = 0;
     }
+    deferred_[k] = {tokens, hints, n};
+    deferredCount_ = k + 1;
     count = n;
   }
   // Copies every token kept elsewhere into the buffer's own elements.
   void materialize() {
+    settle();
     for (size_t k = 0; k < source_.size(); ++k) {
       if (source_[k] == &owned_[k]) continue;
       owned_[k] = *source_[k];
@@ -64,17 +87,45 @@ class TokenBuffer {
   int count = 1;
 
  private:
-  void grow(int k) {
+  struct Shown {
+    const std::string* tokens;
+    TokenHint* hints;
+    int n;
+  };
+
+  void grow(int k) const {
     while (int(source_.size()) <= k) {
       owned_.emplace_back();
       source_.push_back(&owned_.back());
       hints_.push_back(nullptr);
     }
   }
+  void showNow(const Shown& s, int from = 1) const {
+    grow(s.n);
+    for (int k = from; k <= s.n; ++k) {
+      source_[size_t(k)] = s.tokens + (k - 1);
+      hints_[size_t(k)] = s.hints + (k - 1);
+    }
+  }
+  // The deferred lines, oldest first, have ever fewer tokens: element k is the newest one's
+  // that reaches it.
+  void settle() const {
+    if (deferredCount_ == 0) return;
+    int shown = 0;
+    for (size_t k = deferredCount_; k-- > 0;) {
+      showNow(deferred_[k], shown + 1);
+      shown = deferred_[k].n;
+    }
+    deferredCount_ = 0;
+  }
 
-  std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
-  std::vector<const std::string*> source_;
-  std::vector<TokenHint*> hints_;
+  // The buffer is logically unchanged by showing what was deferred; reads do it.
+  mutable std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
+  mutable std::vector<const std::string*> source_;
+  mutable std::vector<TokenHint*> hints_;
+  static constexpr size_t kMostDeferred = 16;
+  mutable std::array<Shown, kMostDeferred> deferred_{};
+  mutable size_t deferredCount_ = 0;
 };
 
 }  // namespace vx::expr

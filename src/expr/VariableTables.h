@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,15 @@ class VariableTables {
     if (const IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) return r->value;
     return integers_[locate(integers_, integerIndex_, owner, name, hint)].value;
   }
-  double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
-  const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
+  double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
+    if (const DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint)) return r->value;
+    return doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
+  }
+  const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
+    if (const StringVariable* r = hinted(strings_, TokenHint::Table::String, owner, hint))
+      return stringValues_[size_t(r - strings_.data())];
+    return stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
+  }
   void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, TokenHint* hint = nullptr) {
     if (IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) {
       r->value = value;
@@ -49,8 +57,14 @@ class VariableTables {
     }
     integers_[locate(integers_, integerIndex_, owner, name, hint)].value = value;
   }
-  void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr);
-  void SetStringVariable(int16_t owner, std::string_view name, std::string value, TokenHint* hint = nullptr);
+  void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr) {
+    if (DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint)) {
+      r->value = value;
+      return;
+    }
+    doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value = value;
+  }
+  void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint = nullptr);
 
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
   // declares nothing); the suffix is appended unless the name ends with it; a new record is
@@ -60,7 +74,7 @@ class VariableTables {
   const std::vector<IntegerVariable>& integerTable() const { return integers_; }
   const std::vector<DoubleVariable>& doubleTable() const { return doubles_; }
   const std::vector<StringVariable>& stringTable() const { return strings_; }
-  const std::vector<std::string>& stringValueTable() const { return stringValues_; }
+  const std::deque<std::string>& stringValueTable() const { return stringValues_; }
   // Bytes held by all string values (the string storage that "fre" reports on).
   size_t stringBytes() const { return stringBytes_; }
 
@@ -115,7 +129,8 @@ class VariableTables {
   std::vector<IntegerVariable> integers_;
   std::vector<DoubleVariable> doubles_;
   std::vector<StringVariable> strings_;
-  std::vector<std::string> stringValues_;
+  // A deque, so that a value stays in place while an evaluation creates further variables.
+  std::deque<std::string> stringValues_;
   Index integerIndex_, doubleIndex_, stringIndex_;
   size_t stringBytes_ = 0;
 };
@@ -143,8 +158,8 @@ class ScriptVariables {
   void SetDoubleVariable(std::string_view name, double value, TokenHint* hint = nullptr) const {
     tables_->SetDoubleVariable(owner_, name, value, hint);
   }
-  void SetStringVariable(std::string_view name, std::string value, TokenHint* hint = nullptr) const {
-    tables_->SetStringVariable(owner_, name, std::move(value), hint);
+  void SetStringVariable(std::string_view name, std::string_view value, TokenHint* hint = nullptr) const {
+    tables_->SetStringVariable(owner_, name, value, hint);
   }
 
  private:
