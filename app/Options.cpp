@@ -17,6 +17,7 @@ const char* const kUsage =
     "  --text-dump FILE    at exit, write the 80x25 text screen (\"-\" means stdout)\n"
     "  --screenshot FILE   at exit, write a PNG of the shown screen\n"
     "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
+    "  --timeout SECONDS   end after so many seconds of wall-clock time, as --max-passes does\n"
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
@@ -24,14 +25,21 @@ const char* const kUsage =
     "  --font FILE         8x16 ROM font (PSF, may be gzipped)\n"
     "  --help, --version\n"
     "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
-    "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, Ctrl+C, SIGTERM,\n"
-    "a closed window, or a wait for a key that can never be satisfied)\n";
+    "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, --timeout, Ctrl+C,\n"
+    "SIGTERM, a closed window, or a wait for a key that can never be satisfied)\n";
 
 namespace {
+
+constexpr double kLongestTimeout = 1e7;  // about 115 days
 
 bool parseCount(const std::string& s, uint64_t& out, uint64_t min, uint64_t max) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+  return ec == std::errc() && p == s.data() + s.size() && out > 0 && out <= kLongestTimeout;
 }
 
 }  // namespace
@@ -93,6 +101,23 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--timeout") {
+      std::optional<std::string> v;
+      if (!value(v)) return std::nullopt;
+      if (!parseSeconds(*v, o.timeoutSeconds)) {
+        error = a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout));
+        return std::nullopt;
+      }
+    } else if (a == "--idle-waits") {  // for the tests: waits also while passes are counted, or never
+      std::optional<std::string> v;
+      if (!value(v)) return std::nullopt;
+      if (*v == "always") o.idleWaits = core::IdleWaits::Always;
+      else if (*v == "never") o.idleWaits = core::IdleWaits::Never;
+      else if (*v == "auto") o.idleWaits = core::IdleWaits::Automatic;
+      else {
+        error = a + " needs always, never or auto";
+        return std::nullopt;
+      }
     } else if (a == "--no-line-cache") {
       o.lineCache = false;
     } else if (a == "--no-compiled-lines") {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Program.h"
+
 namespace vx::app {
 
 enum class FrontEnd { Automatic, Window, Headless };
@@ -16,6 +18,8 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<std::string> font;
   uint64_t maxPasses = 0;
+  double timeoutSeconds = 0;  // 0: none
+  core::IdleWaits idleWaits = core::IdleWaits::Automatic;
   bool trace = false;
   bool lineCache = true;
   bool compiledLines = true;

@@ -1,4 +1,6 @@
 // voranex: runs a script, in a window or headless.
+#include <sys/time.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,17 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 void requestStop(int) { stopRequested = 1; }
+
+// --timeout: the end of the wall-clock time raises the same stop as Ctrl+C, which every wait
+// and every part of the loop already answers.
+void startTimeout(double seconds) {
+  std::signal(SIGALRM, requestStop);
+  itimerval timer{};
+  timer.it_value.tv_sec = time_t(seconds);
+  timer.it_value.tv_usec = suseconds_t((seconds - double(timer.it_value.tv_sec)) * 1e6);
+  if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) timer.it_value.tv_usec = 1;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
 
 int usageError(const std::string& message) {
   std::cerr << "voranex: " << message << "\n" << vx::app::kUsage;
@@ -91,6 +104,7 @@ int runProgram(int argc, char** argv) {
 
   std::signal(SIGINT, requestStop);
   std::signal(SIGTERM, requestStop);
+  if (options->timeoutSeconds > 0) startTimeout(options->timeoutSeconds);
 
   machine::MachineConfig config;
   config.videoMemoryMiB = options->videoMemoryMiB;
@@ -133,15 +147,7 @@ int runProgram(int argc, char** argv) {
     settings.scale = options->scale;
     auto window = host::WindowHost::open(machine, settings, &stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
-    if (window) {
-      // The passes do nothing while every line run was a "sleep" still waiting for its key,
-      // or while only the desktop runs.
-      window->passesIdle = [&interpreter] {
-        if (!interpreter.anyScriptRunning()) return interpreter.desktopActive() != 0;
-        return interpreter.linesLastPass() > 0 && interpreter.linesLastPass() == interpreter.sleepsLastPass();
-      };
-      frontEnd = std::move(window);
-    }
+    if (window) frontEnd = std::move(window);
   }
 #endif
   if (!frontEnd) {
@@ -155,6 +161,8 @@ int runProgram(int argc, char** argv) {
   core::StartOptions start;
   start.scriptArgument = options->script;
   start.maxPasses = options->maxPasses;
+  start.passesCounted = options->inputFile.has_value();
+  start.idleWaits = options->idleWaits;
   int status = program.run(start);
 
   std::fflush(stdout);

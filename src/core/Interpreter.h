@@ -48,9 +48,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
-  // Lines run and "sleep" lines that found no key during the last pass.
-  uint64_t linesLastPass() const { return linesThisPass_; }
-  uint64_t sleepsLastPass() const { return sleepsWaiting_; }
   desktop::Desktop& desktop() { return desktop_; }
   // Deletes the copy of every script still running (the program's clean-up path does this).
   void deleteRunningCopies();
@@ -63,6 +60,12 @@ class Interpreter final : public expr::ExpressionEnvironment {
   int16_t highestScript() const { return int16_t(scripts_.size() - 1); }
   const expr::VariableTables& variables() const { return variables_; }
   void runStatement(int16_t number, std::string_view text);
+
+  // What the idle rule compares between passes besides the above (IdleRule.h): the per-line
+  // state, the token buffer with its leftovers, and the random generator.
+  const LineState& lineState() const { return lineState_; }
+  const expr::TokenBuffer& tokens() const { return tokens_; }
+  const expr::RandomGenerator& random() const { return random_; }
 
   // ExpressionEnvironment
   int16_t procStatus(int n) override;
@@ -168,7 +171,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
   desktop::Desktop desktop_;
 
   uint64_t linesThisPass_ = 0;
-  uint64_t sleepsWaiting_ = 0;
 };
 
 }  // namespace vx::core

@@ -1,14 +1,32 @@
 #include "core/Program.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
+#include "core/IdleRule.h"
 #include "core/Interpreter.h"
 #include "core/RunHooks.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
+
+namespace {
+
+// While passes are quick the loop looks between them (at the hooks, the clock, the idle rule)
+// only every so many, doubling up to this, so that a busy script keeps its speed.
+constexpr uint64_t kMostPassesBetweenLooks = 256;
+// Passes closer together than this are quick: looks stay a fraction of a millisecond apart.
+constexpr double kSecondsBetweenLooks = 0.0005;
+
+double monotonicSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 std::string Program::startScriptName(const std::string& argument) {
   size_t first = argument.find_first_not_of(" \t");
@@ -18,29 +36,68 @@ std::string Program::startScriptName(const std::string& argument) {
   return name;
 }
 
+Program::Program(platform::Platform& platform, Interpreter& interpreter, RunHooks& hooks)
+    : platform_(platform), interpreter_(interpreter), hooks_(hooks),
+      idle_(std::make_unique<IdleRule>(interpreter, platform)) {}
+
+Program::~Program() = default;
+
 int Program::run(const StartOptions& options) {
-  const int status = runUntilItEnds(options);
+  if (start(options)) {
+    for (;;) {
+      const Slice slice = runSlice();
+      if (slice.end == Slice::End::Finished) break;
+      if (slice.end == Slice::End::Idle) hooks_.waitForInput(slice.waitSeconds);
+    }
+  }
+  return finish();
+}
+
+bool Program::start(const StartOptions& options) {
+  options_ = options;
+  waits_ = options.idleWaits == IdleWaits::Always ||
+           (options.idleWaits == IdleWaits::Automatic && !options.passesCounted && options.maxPasses == 0);
+  guarded([&] {
+    if (!loadFirstScript(options)) {
+      status_ = failedFirstLoad();
+      over_ = true;
+    }
+  });
+  return !over_;
+}
+
+Slice Program::runSlice(const SliceLimits& limits) {
+  Slice result{Slice::End::Finished, 0};
+  if (!over_ && !guarded([&] { result = slice(limits); })) result = {Slice::End::Finished, 0};
+  return result;
+}
+
+int Program::finish() {
   cleanUp();
-  return status;
+  over_ = true;
+  return status_;
 }
 
 // Every way out of the run comes back here with its exit status: the last script ended,
 // "system", a stop, a fatal error, or any other exception, which only the exhaustion of
-// memory can raise and which is reported as the fatal error "Out of memory".
-int Program::runUntilItEnds(const StartOptions& options) {
+// memory can raise and which is reported as the fatal error "Out of memory". False when the
+// work ended the run that way.
+template <typename Work>
+bool Program::guarded(Work&& work) noexcept {
   try {
-    if (!loadFirstScript(options)) return failedFirstLoad();
-    mainLoop(options.maxPasses);
-    return platform::exit_status::kSystem;
+    work();
+    return true;
   } catch (const platform::RuntimeError& error) {
     reportFatal(error);
-    return error.status;
+    status_ = error.status;
   } catch (const platform::ProgramExit& exit) {
-    return exit.status;
+    status_ = exit.status;
   } catch (...) {
     reportFatal(platform::RuntimeError(platform::kOutOfMemory));
-    return platform::exit_status::kFatal;
+    status_ = platform::exit_status::kFatal;
   }
+  over_ = true;
+  return false;
 }
 
 bool Program::loadFirstScript(const StartOptions& options) {
@@ -72,40 +129,84 @@ void Program::waitForAKey() {
   }
 }
 
-void Program::mainLoop(uint64_t maxPasses) {
-  uint64_t pass = 0;
-  uint64_t nextHookPass = 1;
-  auto runPass = [&] {
-    if (++pass > maxPasses && maxPasses != 0) platform::stopProgram();
-    if (pass >= nextHookPass) {
-      const PassPlan plan = hooks_.beforePass(pass);
-      if (plan.stop) platform::stopProgram();
-      nextHookPass = plan.nextCall;
-    }
-    interpreter_.RunPass();
-  };
+Slice Program::slice(const SliceLimits& limits) {
+  const uint64_t lastAllowed = options_.maxPasses != 0 ? options_.maxPasses : std::numeric_limits<uint64_t>::max();
+  Slice result;
   for (;;) {
-    runPass();
-    if (interpreter_.desktopActive() == -1) {
-      // Passes and desktop steps alternate; after a pass that left the desktop, passes run
-      // back to back again.
-      do {
-        runPass();
-        if (interpreter_.desktopActive() != -1) break;
-        interpreter_.desktop().DesktopStep();
-        // With no script left, the user can still drag windows while he can act at all.
-        if (!interpreter_.anyScriptRunning() && !hooks_.userCanAct()) return;
-      } while (true);
-      continue;
+    if (pass_ >= limits.lastPass) return {Slice::End::Limit, 0};
+    if (pass_ >= lastAllowed) platform::stopProgram();
+    if (pass_ >= nextLook_ && look(limits, result)) return result;
+    // The rounds up to the next look run back to back, counted in a local.
+    const uint64_t until = std::min({limits.lastPass, lastAllowed, nextLook_});
+    uint64_t pass = pass_;
+    bool over = false;
+    while (pass < until && !over) {
+      ++pass;
+      over = runRound();
     }
-    // With no script left to run and no desktop, nothing can ever change.
-    if (!interpreter_.anyScriptRunning()) return;
-    // Every script waits on "sleep" for a key that can never come: a wait that cannot be
-    // satisfied.
-    if (interpreter_.sleepsLastPass() == interpreter_.linesLastPass() && interpreter_.linesLastPass() > 0 &&
-        !platform_.console().keysPossible())
-      platform::stopProgram();
+    pass_ = pass;
+    if (over) {
+      over_ = true;
+      status_ = platform::exit_status::kSystem;
+      return {Slice::End::Finished, 0};
+    }
   }
+}
+
+// Between two passes: the hooks (replayed input, a stop, a window's frame), the pace of the
+// looks, the idle rule and the slice's deadline. True when the slice ends here.
+bool Program::look(const SliceLimits& limits, Slice& result) {
+  const uint64_t next = pass_ + 1;
+  const PassPlan plan = hooks_.beforePass(next);
+  if (plan.stop) platform::stopProgram();
+  // A pass already reached is no wish for an early call.
+  nextHookCall_ = plan.nextCall > next ? plan.nextCall : std::numeric_limits<uint64_t>::max();
+
+  const double now = monotonicSeconds();
+  if (now - lastLookSeconds_ < kSecondsBetweenLooks)
+    passesBetweenLooks_ = std::min(passesBetweenLooks_ * 2, kMostPassesBetweenLooks);
+  else
+    passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
+  lastLookSeconds_ = now;
+
+  // With a pass limit the loop runs exactly so many passes; the limit ends a wait.
+  const bool limited = options_.maxPasses != 0;
+  bool idle = false;
+  if ((waits_ || !limited) && idle_->allowsWait()) {
+    const double clock = idle_->secondsUntilClockChange();
+    // Nothing the scripts read can change any more: a wait that could never end.
+    if (clock == std::numeric_limits<double>::infinity() && !hooks_.inputPossible() && !limited)
+      platform::stopProgram();
+    if (waits_) {
+      idle_->waited();
+      result = {Slice::End::Idle, std::min(clock, IdleRule::kLongestWait)};
+      idle = true;
+    }
+  }
+  // After a wait the looks start close together again: the cycle is soon found once more.
+  if (idle) passesBetweenLooks_ = 1;
+  nextLook_ = std::min(pass_ + passesBetweenLooks_, nextHookCall_ - 1);
+  if (!idle && now >= limits.deadline) {
+    result = {Slice::End::Limit, 0};
+    idle = true;
+  }
+  if (idle) nextLook_ = pass_;  // the next slice begins with a look
+  return idle;
+}
+
+// One pass, followed by a desktop step while the desktop runs: passes and steps alternate.
+// The pass that starts the desktop is followed by one more pass before the first step; after
+// a pass that leaves it, passes run back to back again. True when the run is over: with no
+// script left to run and no desktop nothing can ever change; with the desktop, the user can
+// still drag windows while he can act at all.
+bool Program::runRound() {
+  const bool desktopRan = interpreter_.desktopActive() == -1;
+  interpreter_.RunPass();
+  const bool stepped = desktopRan && interpreter_.desktopActive() == -1;
+  if (stepped) interpreter_.desktop().DesktopStep();
+  if (interpreter_.anyScriptRunning()) return false;
+  if (interpreter_.desktopActive() == -1) return stepped && !hooks_.userCanAct();
+  return true;
 }
 
 // The one clean-up path: back to text mode, files flushed and closed, the copies of the

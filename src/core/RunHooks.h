@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 
 namespace vx::core {
 
 // The front end's answer before a pass.
 struct PassPlan {
-  bool stop = false;      // the user asked the program to stop (Ctrl+C, SIGTERM, a closed window)
-  uint64_t nextCall = 0;  // the pass before which the front end wants to be called again
+  bool stop = false;  // the user asked the program to stop (Ctrl+C, SIGTERM, a closed window)
+  // The pass before which the front end wants to be called at the latest (a replayed event's);
+  // the main loop calls it between passes anyway, a few times a millisecond.
+  uint64_t nextCall = std::numeric_limits<uint64_t>::max();
 };
 
 // What the main loop tells the front end, and asks it. The front end implements it. Like the
@@ -15,12 +18,20 @@ struct PassPlan {
 class RunHooks {
  public:
   virtual ~RunHooks() = default;
-  // Just before scheduler pass `pass` (counted from 1) runs: replayed input is applied here.
-  // The next call is at most a few hundred passes on, so that the front end still sees Ctrl+C.
-  virtual PassPlan beforePass(uint64_t pass) { return {false, pass + 1}; }
+  // Just before scheduler pass `pass` (counted from 1) runs, whenever the main loop looks up
+  // between passes: replayed input is applied here, a stop is reported, a window keeps its
+  // frames and events going.
+  virtual PassPlan beforePass(uint64_t) { return {}; }
   // Whether the user can still do something (a window is open, replay events are left).
   // Asked when no script runs any more while the desktop is active.
   virtual bool userCanAct() { return false; }
+  // Whether anything can still arrive from outside: a key, the mouse, a replayed event, a
+  // closed window. A run whose scripts only poll, and read nothing of the clock, ends (status
+  // 4) when nothing can.
+  virtual bool inputPossible() { return userCanAct(); }
+  // The idle wait: returns when input may have arrived (delivered before it returns), when a
+  // stop was asked for, or after `seconds` at the latest.
+  virtual void waitForInput(double /*seconds*/) {}
 };
 
 }  // namespace vx::core

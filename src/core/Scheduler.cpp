@@ -15,7 +15,6 @@ void Interpreter::RunPass() {
   // A script loaded during the pass under a higher number first runs in the next pass.
   const int16_t lastNumber = highestScript();
   linesThisPass_ = 0;
-  sleepsWaiting_ = 0;
   for (int16_t n = 1; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
     Script* s = scriptAt(n);

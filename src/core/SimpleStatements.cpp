@@ -94,7 +94,6 @@ void Interpreter::randomizeStatement(const Line& line) {
 void Interpreter::sleepStatement(const Line& line) {
   if (platform_.console().takeKey()) return;  // a waiting key is taken and discarded
   line.script.copy.setPosition(line.position);
-  ++sleepsWaiting_;
 }
 
 void Interpreter::waitStatement(const Line& line) {

@@ -74,6 +74,7 @@ bool hasClientArea(const WindowRecord& w);
 
 struct Rect {
   int16_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Rect&) const = default;
 };
 
 // What the desktop step works with, besides the tables.
@@ -91,6 +92,7 @@ struct DesktopStatus {
   int16_t eventCode = event_code::kNone, eventId = 0;
   Rect dragRect;
   std::array<uint16_t, 4> dragEdgeHandles{};  // top, right, bottom, left
+  bool operator==(const DesktopStatus&) const = default;
 };
 
 namespace desktop_state {

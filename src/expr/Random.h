@@ -14,6 +14,8 @@ class RandomGenerator {
   void seed(double value);
   // The next number r, 0 <= r < 1.
   float next();
+  // The generator's whole state: equal states give equal numbers from here on.
+  uint32_t state() const { return state_; }
 
  private:
   uint32_t state_ = kStartSeed;

@@ -1,5 +1,7 @@
 #include "expr/VariableTables.h"
 
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 
 namespace vx::expr {
@@ -32,6 +34,7 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t 
     record.name = std::string(name);
     record.owner = owner;
     table.push_back(std::move(record));
+    ++changes_;
     k = long(table.size()) - 1;
     remember(index, owner, name, size_t(k));
     if constexpr (std::is_same_v<Record, StringVariable>) stringValues_.emplace_back();
@@ -43,6 +46,7 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t 
 // The value is copied into the variable's own string, whose room is used again.
 void VariableTables::SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint) {
   std::string& stored = stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
+  if (stored != value) ++changes_;
   stringBytes_ = stringBytes_ - stored.size() + value.size();
   stored.assign(value);
 }
@@ -55,6 +59,7 @@ void VariableTables::DeclareVariable(std::string_view name, std::string_view typ
   else return;
   std::string full(name);
   if (full.empty() || full.back() != suffix) full += suffix;
+  ++changes_;
   switch (suffix) {
     case '%':
       integers_.push_back({full, 0, owner});

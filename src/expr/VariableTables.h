@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -51,18 +52,16 @@ class VariableTables {
     return stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
   }
   void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, TokenHint* hint = nullptr) {
-    if (IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) {
-      r->value = value;
-      return;
-    }
-    integers_[locate(integers_, integerIndex_, owner, name, hint)].value = value;
+    IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint);
+    if (r == nullptr) r = &integers_[locate(integers_, integerIndex_, owner, name, hint)];
+    if (r->value != value) ++changes_;
+    r->value = value;
   }
   void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr) {
-    if (DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint)) {
-      r->value = value;
-      return;
-    }
-    doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value = value;
+    DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint);
+    if (r == nullptr) r = &doubles_[locate(doubles_, doubleIndex_, owner, name, hint)];
+    if (std::bit_cast<uint64_t>(r->value) != std::bit_cast<uint64_t>(value)) ++changes_;
+    r->value = value;
   }
   void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint = nullptr);
 
@@ -77,6 +76,9 @@ class VariableTables {
   const std::deque<std::string>& stringValueTable() const { return stringValues_; }
   // Bytes held by all string values (the string storage that "fre" reports on).
   size_t stringBytes() const { return stringBytes_; }
+  // Counts the changes of the tables: a variable given a different value, a record added.
+  // Storing the value a variable already holds is no change.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Key {
@@ -133,6 +135,7 @@ class VariableTables {
   std::deque<std::string> stringValues_;
   Index integerIndex_, doubleIndex_, stringIndex_;
   size_t stringBytes_ = 0;
+  uint64_t changes_ = 0;
 };
 
 // The variables of one script, as its lines read and assign them.

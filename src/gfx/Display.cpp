@@ -35,6 +35,11 @@ void Display::SetWindowPosition(uint16_t window) {
 
 uint8_t* Display::window() { return platform_.video().window(); }
 
+uint8_t* Display::storeAt(uint32_t linear) {
+  platform_.video().noteStores();
+  return windowAt(linear);
+}
+
 uint8_t* Display::positionedWindow(uint16_t window) {
   SetWindowPosition(window);
   if (window_ == nullptr) window_ = platform_.video().window();
@@ -45,7 +50,7 @@ void Display::storeBytes(uint32_t linear, const uint8_t* bytes, uint32_t count) 
   while (count > 0) {
     uint32_t room = 0x10000 - (linear & 0xFFFF);
     uint32_t n = count < room ? count : room;
-    std::memcpy(windowAt(linear), bytes, n);
+    std::memcpy(storeAt(linear), bytes, n);
     linear += n;
     bytes += n;
     count -= n;
@@ -65,7 +70,7 @@ void Display::loadBytes(uint32_t linear, uint8_t* bytes, uint32_t count) {
 
 void Display::storePixel(uint32_t linear, uint32_t stored) {
   if ((linear & 0xFFFF) + bytesPerPixel_ <= 0x10000) {
-    uint8_t* at = windowAt(linear);
+    uint8_t* at = storeAt(linear);
     switch (bytesPerPixel_) {
       case 4: at[3] = uint8_t(stored >> 24); [[fallthrough]];
       case 3: at[2] = uint8_t(stored >> 16); [[fallthrough]];

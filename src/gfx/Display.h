@@ -99,7 +99,8 @@ class Display {
   int16_t clipBottom() const { return clipBottom_; }
   // 32-bit linear offset of pixel (x, y) of the drawing page in video memory.
   uint32_t linearOffset(int16_t x, int16_t y) const;
-  // The 64 KB window as the adapter shows it now (after SetWindowPosition).
+  // The 64 KB window as the adapter shows it now (after SetWindowPosition); taking it counts
+  // as a store into video memory.
   uint8_t* window();
 
   void setPageFlipCursor(PageFlipCursor* cursor) { cursor_ = cursor; }
@@ -131,6 +132,8 @@ class Display {
     return base + (linear & 0xFFFF);
   }
   uint8_t* positionedWindow(uint16_t window);
+  // windowAt for a store: the adapter is told that video memory changes.
+  uint8_t* storeAt(uint32_t linear);
   void storeBytes(uint32_t linear, const uint8_t* bytes, uint32_t count);
   void loadBytes(uint32_t linear, uint8_t* bytes, uint32_t count);
   void storePixel(uint32_t linear, uint32_t stored);

@@ -69,7 +69,7 @@ void Display::PutImage(int16_t x, int16_t y, const uint8_t* block) {
   for (int32_t line = y1; line <= y2; ++line, source += sourceRowBytes) {
     uint32_t linear = linearAt(x1, line);
     if (keyColour_ < 0) {
-      uint8_t* at = windowAt(linear);
+      uint8_t* at = storeAt(linear);
       if ((linear & 0xFFFF) + rowBytes <= 0x10000) std::memcpy(at, source, rowBytes);
       else storeBytes(linear, source, rowBytes);
       continue;

@@ -69,10 +69,10 @@ void Display::fillRow(uint32_t linear, uint32_t count, uint32_t stored) {
     uint32_t room = 0x10000 - (linear & 0xFFFF);
     uint32_t whole = room / bytesPerPixel_;
     if (whole >= count) {
-      fillInWindow(windowAt(linear), count * bytesPerPixel_, stored);
+      fillInWindow(storeAt(linear), count * bytesPerPixel_, stored);
       return;
     }
-    if (whole > 0) fillInWindow(windowAt(linear), whole * bytesPerPixel_, stored);
+    if (whole > 0) fillInWindow(storeAt(linear), whole * bytesPerPixel_, stored);
     linear += whole * bytesPerPixel_;
     storePixel(linear, stored);
     linear += bytesPerPixel_;

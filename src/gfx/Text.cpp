@@ -30,7 +30,7 @@ void Display::drawGlyphRow(int32_t x, int32_t y, uint8_t bits, uint32_t foregrou
   if (x >= clipLeft_ && x + 8 <= clipRight_) {
     uint32_t linear = linearAt(x, y);
     if ((linear & 0xFFFF) + 8u * bytesPerPixel_ <= 0x10000) {
-      uint8_t* at = windowAt(linear);
+      uint8_t* at = storeAt(linear);
       for (int32_t k = 0; k < 8; ++k, at += bytesPerPixel_) {
         uint32_t colour = (bits & (0x80 >> k)) ? foreground : background;
         if (colour & 0x80000000u) continue;

@@ -3,8 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "host/CodePage437.h"
 #include "host/TextDump.h"
@@ -40,12 +43,30 @@ void HeadlessHost::onNewline() {
 }
 
 core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
-  constexpr uint64_t kPassesBetweenStopChecks = 256;
   if (stopRequested()) return {true, pass};
   while (next_ < replay_.size() && replay_[next_].pass <= pass) apply(replay_[next_++]);
-  uint64_t next = pass + kPassesBetweenStopChecks;
-  if (next_ < replay_.size() && replay_[next_].pass < next) next = replay_[next_].pass;
-  return {false, next};
+  if (next_ < replay_.size()) return {false, replay_[next_].pass};
+  return {};
+}
+
+bool HeadlessHost::inputPossible() { return next_ < replay_.size() || standardInputLive(); }
+
+// Replayed input comes by pass number, so waiting brings none of it: the wait ends at once.
+void HeadlessHost::waitForInput(double seconds) {
+  if (stopRequested() || next_ < replay_.size()) return;
+  std::fflush(stdout);
+  const int milliseconds = int(std::ceil(std::clamp(seconds, 0.0, 1.0) * 1000));
+  if (standardInputLive())
+    pollStandardInput(milliseconds);
+  else
+    poll(nullptr, 0, milliseconds);  // a signal ends it early
+}
+
+// Standard input can still bring keys: it has not ended, and a terminal is read only while
+// the program is in its foreground (a background read would stop the program).
+bool HeadlessHost::standardInputLive() const {
+  if (stdinEnded_) return false;
+  return !stdinIsTerminal_ || tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
 void HeadlessHost::apply(const ReplayEvent& event) {
@@ -67,10 +88,10 @@ void HeadlessHost::apply(const ReplayEvent& event) {
   }
 }
 
-void HeadlessHost::pollStandardInput(bool block) {
-  if (stdinEnded_ || (stdinIsTerminal_ && !block)) return;
+void HeadlessHost::pollStandardInput(int milliseconds) {
+  if (stdinEnded_ || (milliseconds >= 0 && !standardInputLive())) return;
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  if (poll(&fd, 1, block ? -1 : 0) <= 0) return;
+  if (poll(&fd, 1, milliseconds) <= 0) return;
   char buffer[4096];
   ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
   if (n <= 0) {
@@ -90,7 +111,7 @@ void HeadlessHost::pollStandardInput(bool block) {
 bool HeadlessHost::service() {
   if (stopRequested()) return false;
   std::fflush(stdout);
-  if (!machine_.keyboard().hasKey()) pollStandardInput(false);
+  if (!machine_.keyboard().hasKey()) pollStandardInput(0);
   return true;
 }
 
@@ -98,7 +119,7 @@ bool HeadlessHost::keysPossible() {
   if (machine_.keyboard().hasKey()) return true;
   for (size_t i = next_; i < replay_.size(); ++i)
     if (replay_[i].kind == ReplayEvent::Kind::Key) return true;
-  pollStandardInput(false);
+  pollStandardInput(0);
   return machine_.keyboard().hasKey() || !stdinEnded_;
 }
 
@@ -111,7 +132,7 @@ bool HeadlessHost::awaitInput() {
     return true;
   }
   std::fflush(stdout);
-  pollStandardInput(true);
+  pollStandardInput(-1);
   return machine_.keyboard().hasKey() || !stdinEnded_;
 }
 

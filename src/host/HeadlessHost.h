@@ -19,7 +19,8 @@ namespace vx::host {
 // The front end without a window: text written to the text screen is echoed to standard
 // output, standard input is typed at the keyboard, and replayed input arrives by pass number.
 // It never hangs on a key: once no key is queued, no replayed key is left and standard input
-// has ended, a wait for a key ends the program.
+// has ended, a wait for a key ends the program. While the scripts only poll, it waits on
+// standard input (or, when that has ended, for the clock) instead of spinning.
 class HeadlessHost : public machine::HostLink, public core::RunHooks, public machine::TextListener {
  public:
   // `stopFlag` is raised by the signal handlers (Ctrl+C, SIGTERM); it may be null.
@@ -34,6 +35,8 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return next_ < replay_.size(); }
+  bool inputPossible() override;
+  void waitForInput(double seconds) override;
   // TextListener
   void onChar(uint8_t code) override;
   void onNewline() override;
@@ -46,7 +49,9 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
 
  private:
   void apply(const ReplayEvent& event);
-  void pollStandardInput(bool block);
+  // Reads what standard input has within `milliseconds` (-1: blocks until it has something).
+  void pollStandardInput(int milliseconds);
+  bool standardInputLive() const;
 
   machine::Machine& machine_;
   std::vector<ReplayEvent> replay_;

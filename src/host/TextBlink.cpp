@@ -29,6 +29,12 @@ BlinkPhase blinkPhaseAt(double seconds) {
   return {firstHalf(seconds, kCursorPeriod), firstHalf(seconds, kBlinkPeriod)};
 }
 
+double nextBlinkChange(double seconds) {
+  constexpr double kStep = kCursorPeriod / 2;  // every change of either falls on a multiple of it
+  if (!(seconds >= 0)) seconds = 0;
+  return (std::floor(seconds / kStep) + 1) * kStep;
+}
+
 void applyTextBlink(RgbImage& picture, const machine::TextScreen& screen, BlinkPhase phase) {
   using machine::TextScreen;
   if (picture.width != TextScreen::kColumns * kTextCellWidth ||

@@ -9,10 +9,13 @@ namespace vx::host {
 struct BlinkPhase {
   bool cursorShown = true;
   bool blinkingShown = true;
+  bool operator==(const BlinkPhase&) const = default;
 };
 
 // The cursor blinks twice a second, blinking characters once a second; both start shown.
 BlinkPhase blinkPhaseAt(double seconds);
+// The first moment after `seconds` at which the phase changes.
+double nextBlinkChange(double seconds);
 
 // Draws the blinking onto a picture of the text screen as FrameRenderer makes it: blinking
 // cells hidden show only their background, and a shown cursor is an underline (lines 13 and

@@ -1,6 +1,9 @@
 #include "host/Viewport.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "host/FrameRenderer.h"
 
 namespace vx::host {
 
@@ -17,6 +20,23 @@ Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pi
   v.x = (windowWidth - v.width) / 2;
   v.y = (windowHeight - v.height) / 2;
   return v;
+}
+
+void drawScaled(const RgbImage& picture, const Viewport& v, uint32_t* window, int pitch, int width, int height) {
+  const int s = v.scale;
+  // The part of the picture that lies in the window (all of it, unless the window is smaller).
+  const int firstX = std::max(0, -v.x / s), lastX = std::min(picture.width, (width - v.x) / s);
+  const int firstY = std::max(0, -v.y / s), lastY = std::min(picture.height, (height - v.y) / s);
+  if (firstX >= lastX || firstY >= lastY) return;
+  const size_t rowWords = size_t(lastX - firstX) * size_t(s);
+  for (int y = firstY; y < lastY; ++y) {
+    uint32_t* first = window + size_t(v.y + y * s) * size_t(pitch) + size_t(v.x + firstX * s);
+    const uint32_t* source = &picture.pixels[size_t(y) * size_t(picture.width)];
+    uint32_t* out = first;
+    for (int x = firstX; x < lastX; ++x)
+      for (int k = 0; k < s; ++k) *out++ = source[x];
+    for (int k = 1; k < s; ++k) std::memcpy(first + size_t(k) * size_t(pitch), first, rowWords * sizeof(uint32_t));
+  }
 }
 
 }  // namespace vx::host

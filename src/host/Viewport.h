@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 
 namespace vx::host {
+
+struct RgbImage;
 
 // Where the picture lies in the window: enlarged by a whole number so that its pixels stay
 // square, centred, with black bars around it.
@@ -22,5 +25,11 @@ int scaleToFit(int spaceWidth, int spaceHeight, int pictureWidth, int pictureHei
 
 // The picture at the largest whole scale that fits the window, centred.
 Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+// Puts the picture into a window's pixels (0x00RRGGBB words, `pitch` words a row, `width` by
+// `height`) where the viewport places it, every pixel as a square of scale x scale; the
+// window's pixels around it are not touched.
+void drawScaled(const RgbImage& picture, const Viewport& viewport, uint32_t* window, int pitch, int width,
+                int height);
 
 }  // namespace vx::host

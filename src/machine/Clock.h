@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace vx::machine {
@@ -54,10 +56,19 @@ class Clock {
   CalendarDate date() { return source_->date(); }
   double monotonicSeconds() { return source_->monotonicSeconds(); }
   // The BIOS tick count: 18.2 ticks a second since midnight.
-  uint32_t biosTicks() { return uint32_t(secondsSinceMidnight() * 1193182.0 / 65536.0); }
+  static constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+  uint32_t biosTicks() { return uint32_t(secondsSinceMidnight() * kTicksPerSecond); }
+
+  // The watch over what has been read of the time: a reading notes the moment (seconds since
+  // midnight) at which what it read would read differently; the earliest is kept until the
+  // watch is cleared. Nothing noted: infinity.
+  void watchUntil(double secondsSinceMidnight) { watched_ = std::min(watched_, secondsSinceMidnight); }
+  double watchedChange() const { return watched_; }
+  void clearWatch() { watched_ = std::numeric_limits<double>::infinity(); }
 
  private:
   std::unique_ptr<ClockSource> source_;
+  double watched_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace vx::machine

@@ -51,6 +51,7 @@ Keyboard::Ring Keyboard::settled() {
 void Keyboard::synchronise() { settled(); }
 
 bool Keyboard::push(Keystroke key) {
+  ++arrivals_;
   Ring r = settled();
   if (r.count() + queue_.size() >= kCapacity) return false;
   if (!queue_.empty() || r.full()) {
@@ -75,17 +76,22 @@ std::optional<Keystroke> Keyboard::take() {
   r.head = r.next(r.head);
   refill(r);
   writePointers(r);
+  ++takes_;
   return Keystroke{uint8_t(word), uint8_t(word >> 8)};
 }
 
 void Keyboard::clear() {
+  if (pending() > 0) ++takes_;
   queue_.clear();
   Ring r = readRing();
   r.head = r.tail = r.start;
   writePointers(r);
 }
 
-void Keyboard::setShiftFlags(uint8_t flags) { memory_.write8(kShiftFlagsAddress, flags); }
+void Keyboard::setShiftFlags(uint8_t flags) {
+  if (flags != shiftFlags()) ++arrivals_;
+  memory_.write8(kShiftFlagsAddress, flags);
+}
 
 uint8_t Keyboard::shiftFlags() const { return memory_.read8(kShiftFlagsAddress); }
 

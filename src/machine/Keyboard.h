@@ -36,6 +36,10 @@ class Keyboard {
   // Takes the oldest waiting key, or nothing.
   std::optional<Keystroke> take();
   void clear();
+  // Counts the keys taken out of the buffer (and the clearings of a buffer that held keys).
+  uint64_t takes() const { return takes_; }
+  // Counts what came from the keyboard: keys pushed, changes of the shift flags.
+  uint64_t arrivals() const { return arrivals_; }
 
   // Brings the queue and the ring into step after a program wrote the ring's pointers.
   void synchronise();
@@ -64,6 +68,8 @@ class Keyboard {
   RealMemory& memory_;
   std::deque<Keystroke> queue_;
   uint16_t lastHead_ = 0, lastTail_ = 0;  // as this keyboard last left them
+  uint64_t takes_ = 0;
+  uint64_t arrivals_ = 0;
 };
 
 }  // namespace vx::machine

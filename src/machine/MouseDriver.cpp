@@ -72,6 +72,7 @@ void MouseDriver::hostMoved(int x, int y, uint16_t buttons) {
   clampPosition();
   uint16_t events = buttonEvents(buttons_, buttons);
   if (x_ != oldX || y_ != oldY) events |= kMoved;
+  if (events != 0) ++reports_;
   buttons_ = buttons;
   if ((events & mask_) == 0 || routine_ == 0) return;
   Registers r;

@@ -35,6 +35,8 @@ class MouseDriver : public InterruptService {
   int16_t y() const { return y_; }
   uint16_t buttons() const { return buttons_; }
   uint16_t eventMask() const { return mask_; }
+  // Counts the reports of the host that moved the mouse or changed its buttons.
+  uint64_t reports() const { return reports_; }
 
  private:
   void reset();
@@ -47,6 +49,7 @@ class MouseDriver : public InterruptService {
   int16_t minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
   uint16_t mask_ = 0;
   uint32_t routine_ = 0;  // segment:offset of the event routine
+  uint64_t reports_ = 0;
 };
 
 }  // namespace vx::machine

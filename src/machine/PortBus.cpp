@@ -8,6 +8,7 @@ uint8_t PortBus::read(uint16_t port) {
 }
 
 void PortBus::write(uint16_t port, uint8_t value) {
+  ++writes_;
   if (auto it = devices_.find(port); it != devices_.end()) {
     it->second->writePort(port, value);
     return;

@@ -22,10 +22,13 @@ class PortBus {
   void write(uint16_t port, uint8_t value);
   void attach(uint16_t port, PortDevice* device) { devices_[port] = device; }
   void detach(uint16_t port) { devices_.erase(port); }
+  // Counts every write, to any port.
+  uint64_t writes() const { return writes_; }
 
  private:
   std::vector<uint8_t> latch_;
   std::unordered_map<uint16_t, PortDevice*> devices_;
+  uint64_t writes_ = 0;
 };
 
 }  // namespace vx::machine

@@ -30,6 +30,7 @@ uint8_t RealMemory::read8(uint32_t linear) const {
 
 void RealMemory::write8(uint32_t linear, uint8_t value) {
   linear &= kSize - 1;
+  countVideoWrite(linear, 1);
   if (uint8_t* w = windowByte(linear)) {
     *w = value;
     return;
@@ -51,7 +52,7 @@ void RealMemory::write32(uint32_t l, uint32_t v) {
   write16(l + 2, uint16_t(v >> 16));
 }
 
-uint8_t* RealMemory::span(uint32_t linear, size_t count) {
+uint8_t* RealMemory::bytesAt(uint32_t linear, size_t count) const {
   linear &= kSize - 1;
   if (count == 0) return ram_.get() + linear;
   uint32_t last = linear + uint32_t(count) - 1;

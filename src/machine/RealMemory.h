@@ -22,6 +22,10 @@ class RealMemory {
   static constexpr uint32_t kSize = 1u << 20;
   static constexpr uint32_t kWindowBase = 0xA0000;  // the adapter's memory window
   static constexpr uint32_t kWindowEnd = 0xB0000;
+  // The adapter's part of the address space: its window, the monochrome and the colour text
+  // screens (A000:0000 to BFFF:FFFF).
+  static constexpr uint32_t kVideoBase = 0xA0000;
+  static constexpr uint32_t kVideoEnd = 0xC0000;
 
   RealMemory();
 
@@ -45,10 +49,18 @@ class RealMemory {
   void copyOut(uint32_t linear, void* destination, size_t count) const;
 
   // Host bytes behind [linear, linear + count) when they are contiguous (inside plain memory,
-  // or inside the mapped window); nullptr otherwise.
-  uint8_t* span(uint32_t linear, size_t count);
+  // or inside the mapped window); nullptr otherwise. The writable span counts as a write.
+  uint8_t* span(uint32_t linear, size_t count) {
+    countVideoWrite(linear & (kSize - 1), count);
+    return bytesAt(linear, count);
+  }
+  const uint8_t* span(uint32_t linear, size_t count) const { return bytesAt(linear, count); }
 
   void mapWindow(MappedWindow* window) { window_ = window; }
+
+  // Counts the writes that fell in the adapter's part of the address space (the window and
+  // the text screens), so that whoever shows the screen knows when it may have changed.
+  uint64_t videoAreaWrites() const { return videoAreaWrites_; }
 
   // Plain RAM, the window range excluded (it reads as the RAM beneath when nothing is mapped).
   uint8_t* ram() { return ram_.get(); }
@@ -56,6 +68,10 @@ class RealMemory {
 
  private:
   uint8_t* windowByte(uint32_t linear) const;
+  uint8_t* bytesAt(uint32_t linear, size_t count) const;
+  void countVideoWrite(uint32_t first, size_t count) {
+    if (first < kVideoEnd && first + count > kVideoBase) ++videoAreaWrites_;
+  }
 
   struct FreeDeleter {
     void operator()(uint8_t* p) const;
@@ -63,6 +79,7 @@ class RealMemory {
 
   std::unique_ptr<uint8_t[], FreeDeleter> ram_;
   MappedWindow* window_ = nullptr;
+  uint64_t videoAreaWrites_ = 0;
 };
 
 }  // namespace vx::machine

@@ -27,6 +27,7 @@ int TextScreen::cursorColumn() const {
 }
 
 void TextScreen::storeCursor(int row, int column) {
+  if (row != cursorRow() || column != cursorColumn()) ++cursorChanges_;
   memory_.write8(bios_data::kCursorPositions, uint8_t(column));
   memory_.write8(bios_data::kCursorPositions + 1, uint8_t(row));
 }

@@ -48,7 +48,13 @@ class TextScreen {
   std::string rowText(int row) const;
 
   bool cursorVisible() const { return cursorVisible_; }
-  void setCursorVisible(bool v) { cursorVisible_ = v; }
+  void setCursorVisible(bool v) {
+    if (v != cursorVisible_) ++cursorChanges_;
+    cursorVisible_ = v;
+  }
+  // Counts the moves this screen made of the cursor, and the changes of its visibility (the
+  // characters live in real memory, which counts their writes).
+  uint64_t cursorChanges() const { return cursorChanges_; }
 
   void setListener(TextListener* l) { listener_ = l; }
 
@@ -64,6 +70,7 @@ class TextScreen {
   TextListener* listener_ = nullptr;
   uint8_t attribute_ = 0x07;
   bool cursorVisible_ = true;
+  uint64_t cursorChanges_ = 0;
 };
 
 }  // namespace vx::machine

@@ -63,6 +63,11 @@ void VideoAdapter::placeRomData() {
 
 uint8_t* VideoAdapter::windowBytes() { return vram_.get() + size_t(windowA_) * config_.windowGranularityKiB * 1024; }
 
+uint64_t VideoAdapter::shownScreenChanges() const {
+  return modeSets_ + startChanges_ + memoryWrites_ + dac_.changeCount() + memory_.videoAreaWrites() +
+         textScreen_.cursorChanges();
+}
+
 uint64_t VideoAdapter::displayStartOffset() const {
   return uint64_t(startY_) * screen_.pitch + uint64_t(startX_) * ((screen_.bitsPerPixel + 7) / 8);
 }
@@ -259,6 +264,7 @@ void VideoAdapter::displayStart(Registers& r) {
   switch (r.bl()) {
     case 0x00:
     case 0x80:
+      if (startX_ != r.cx || startY_ != r.dx) ++startChanges_;
       startX_ = r.cx;
       startY_ = r.dx;
       r.ax = kSuccess;

@@ -77,6 +77,15 @@ class VideoAdapter final : public InterruptService, public MappedWindow {
   // Goes up by one with every mode set, so a front end sees a new mode even when it looks alike.
   uint32_t modeSetCount() const { return modeSets_; }
 
+  // The shown-screen-changed signal: a count that goes up whenever what the adapter shows may
+  // have changed (a mode set, a new display start, a DAC entry, a write in the adapter's part
+  // of the address space or into video memory, a move of the text cursor). A front end that
+  // finds it unchanged since its last frame need not build the frame again.
+  uint64_t shownScreenChanges() const;
+  // Whoever stores into video memory through a host pointer (past the address space, which
+  // counts its own writes) says so here.
+  void noteMemoryWritten() { ++memoryWrites_; }
+
  private:
   struct FreeDeleter {
     void operator()(uint8_t* p) const;
@@ -107,6 +116,8 @@ class VideoAdapter final : public InterruptService, public MappedWindow {
   uint16_t windowA_ = 0, windowB_ = 0;
   uint16_t startX_ = 0, startY_ = 0;
   uint32_t modeSets_ = 0;
+  uint64_t memoryWrites_ = 0;
+  uint64_t startChanges_ = 0;
 };
 
 }  // namespace vx::machine

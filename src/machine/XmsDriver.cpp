@@ -1,6 +1,7 @@
 #include "machine/XmsDriver.h"
 
 #include <cstring>
+#include <utility>
 
 #include "machine/RealMemory.h"
 
@@ -43,6 +44,7 @@ void XmsDriver::multiplex(Registers& r) {
 }
 
 void XmsDriver::function(Registers& r) {
+  if (r.ah() != 0x00 && r.ah() != 0x08) ++changes_;  // every function but the two queries
   switch (r.ah()) {
     case 0x00:  // version 3.0, driver 1.0, no high memory area
       r.ax = 0x0300;
@@ -101,7 +103,7 @@ void XmsDriver::release(Registers& r) {
 void XmsDriver::move(Registers& r) {
   uint8_t structure[16];
   uint32_t at = RealMemory::linear(r.ds, r.si);
-  if (const uint8_t* bytes = memory_.span(at, sizeof structure))
+  if (const uint8_t* bytes = std::as_const(memory_).span(at, sizeof structure))
     std::memcpy(structure, bytes, sizeof structure);
   else
     memory_.copyOut(at, structure, sizeof structure);
@@ -141,7 +143,7 @@ void XmsDriver::move(Registers& r) {
   const uint8_t* from = nullptr;
   if (sourceBlock == nullptr) {
     uint32_t linear = conventionalLinear(source.offset);
-    from = memory_.span(linear, length);
+    from = std::as_const(memory_).span(linear, length);
     // Conventional memory may overlap the destination when that is conventional too.
     if (from == nullptr || destinationBlock == nullptr) {
       staging.resize(length);

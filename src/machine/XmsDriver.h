@@ -41,6 +41,8 @@ class XmsDriver {
   size_t blockCount() const { return blocks_.size(); }
   // Size in bytes of an allocated block, 0 for a handle that is not allocated.
   uint32_t blockBytes(uint16_t handle) const;
+  // Counts the calls that may have changed a block or the allocations.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Block {
@@ -79,6 +81,7 @@ class XmsDriver {
   uint32_t capacityKiB_;
   uint32_t usedKiB_ = 0;
   std::map<uint16_t, Block> blocks_;
+  uint64_t changes_ = 0;
   Multiplex multiplex_{*this};
   Entry entry_{*this};
 };

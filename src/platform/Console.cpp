@@ -1,7 +1,9 @@
 #include "platform/Console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "machine/Machine.h"
 #include "platform/Errors.h"
@@ -78,21 +80,38 @@ void Console::serviceHost() {
   if (!machine_.host().service()) stopProgram();
 }
 
-double Console::secondsSinceMidnight() { return machine_.clock().secondsSinceMidnight(); }
+double Console::secondsSinceMidnight() {
+  double now = machine_.clock().secondsSinceMidnight();
+  machine_.clock().watchUntil(now);  // reads differently at once
+  return now;
+}
 
 std::string Console::timeText() {
-  long seconds = std::lround(std::floor(secondsSinceMidnight() + 0.5)) % 86400;
+  auto& clock = machine_.clock();
+  const double rounded = std::floor(clock.secondsSinceMidnight() + 0.5);
+  clock.watchUntil(rounded + 0.5);
+  long seconds = std::lround(rounded) % 86400;
   char text[16];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
   return text;
 }
 
 std::string Console::dateText() {
+  machine_.clock().watchUntil(86400);  // the next midnight
   machine::CalendarDate d = machine_.clock().date();
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
   return text;
 }
+
+double Console::secondsUntilClockChange() {
+  auto& clock = machine_.clock();
+  const double watched = clock.watchedChange();
+  if (watched == std::numeric_limits<double>::infinity()) return watched;
+  return std::max(0.0, watched - clock.secondsSinceMidnight());
+}
+
+void Console::clearClockWatch() { machine_.clock().clearWatch(); }
 
 void Console::beep() { machine_.speaker().beep(); }
 

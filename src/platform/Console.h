@@ -44,6 +44,11 @@ class Console {
   double secondsSinceMidnight();
   std::string timeText();  // hh:mm:ss, hundredths of 50 or more round the seconds up
   std::string dateText();  // mm-dd-yyyy
+  // The three readings above note when what they read would read differently; this is the
+  // time until the first of those moments since the watch was last cleared (0 when it has
+  // passed; infinity when nothing was read).
+  double secondsUntilClockChange();
+  void clearClockWatch();
   void beep();
 
  private:

@@ -33,8 +33,12 @@ class MachineAccess {
   // (a longer string is cut to the area).
   uint16_t storeTemporaryString(std::string_view text);
 
+  // Counts the writes made here, to memory and to ports.
+  uint64_t writes() const { return writes_; }
+
  private:
   machine::Machine& machine_;
+  uint64_t writes_ = 0;
 };
 
 }  // namespace vx::platform

@@ -20,7 +20,7 @@ class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
       : files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine),
-        mouseInput_(machine), xms_(machine) {}
+        mouseInput_(machine), xms_(machine), machine_(machine) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
@@ -32,6 +32,12 @@ class Platform {
   MouseInput& mouseInput() { return mouseInput_; }
   Xms& xms() { return xms_; }
 
+  // Counts the changes of the PC: what the system did to it (the screen and video memory,
+  // memory and ports written, keys taken, beeps, extended memory) and what its user did (keys
+  // typed, shift keys, the mouse). Unchanged means that nothing the PC shows, sounds or holds
+  // has changed, and no input came (files are the interpreter's to follow).
+  uint64_t changes() const;
+
  private:
   FileService files_;
   Console console_;
@@ -40,6 +46,7 @@ class Platform {
   MouseCalls mouse_;
   MouseInput mouseInput_;
   Xms xms_;
+  machine::Machine& machine_;
 };
 
 }  // namespace vx::platform

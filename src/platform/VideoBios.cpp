@@ -1,8 +1,12 @@
 #include "platform/VideoBios.h"
 
+#include <utility>
+
 #include "machine/Machine.h"
 
 namespace vx::platform {
+
+VideoBios::VideoBios(machine::Machine& machine) : machine_(machine), adapter_(machine.video()) {}
 
 machine::Registers VideoBios::call(machine::Registers r) {
   machine_.interrupt(0x10, r);
@@ -67,7 +71,7 @@ RomFontTable VideoBios::romFont(uint8_t bh) {
 }
 
 const uint8_t* VideoBios::realBytes(uint16_t segment, uint16_t offset, uint32_t count) {
-  return machine_.memory().span(machine::RealMemory::linear(segment, offset), count);
+  return std::as_const(machine_.memory()).span(machine::RealMemory::linear(segment, offset), count);
 }
 
 uint8_t VideoBios::readReal(uint16_t segment, uint16_t offset) { return machine_.memory().read8(segment, offset); }

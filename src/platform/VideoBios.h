@@ -4,6 +4,7 @@
 
 #include "machine/Registers.h"
 #include "machine/VesaInfoBlocks.h"
+#include "machine/VideoAdapter.h"
 #include "platform/ConventionalMemory.h"
 
 namespace vx::machine {
@@ -31,7 +32,7 @@ class VideoBios {
   static constexpr uint16_t kBufferSegment = conventional::kVesaBlockSegment;
   static constexpr uint16_t kWindowSegment = 0xA000;
 
-  explicit VideoBios(machine::Machine& machine) : machine_(machine) {}
+  explicit VideoBios(machine::Machine& machine);
 
   // 4F00h: fills the controller information block (its first bytes are passed in as they are).
   uint16_t vesaControllerInfo(VesaBlock& block) { return fill(0x4F00, 0, block); }
@@ -54,8 +55,12 @@ class VideoBios {
   // not lie in one piece.
   const uint8_t* realBytes(uint16_t segment, uint16_t offset, uint32_t count);
   uint8_t readReal(uint16_t segment, uint16_t offset);
-  // The 64 KB the adapter shows at A000:0000 now.
+  // The 64 KB the adapter shows at A000:0000 now. Whoever takes it may write: it counts as a
+  // store into video memory.
   uint8_t* window();
+  // Stores into video memory through a pointer taken earlier are announced here, so that the
+  // adapter's shown-screen-changed signal sees them.
+  void noteStores() { adapter_.noteMemoryWritten(); }
 
   uint8_t in(uint16_t port);
   void out(uint16_t port, uint8_t value);
@@ -65,6 +70,7 @@ class VideoBios {
   uint16_t fill(uint16_t ax, uint16_t cx, VesaBlock& block);
 
   machine::Machine& machine_;
+  machine::VideoAdapter& adapter_;
 };
 
 }  // namespace vx::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "machine/Machine.h"
 #include "platform/ConventionalMemory.h"
@@ -108,7 +109,7 @@ void Xms::XmsReadBuffer(uint16_t handle, void* destination, uint32_t length, uin
     if (!move(machine, entry_, piece, handle, offset + done, 0,
               segOff(conventional::kXmsStagingSegment, 0)))
       return;
-    if (const uint8_t* staged = machine.memory().span(staging, piece))
+    if (const uint8_t* staged = std::as_const(machine.memory()).span(staging, piece))
       std::memcpy(bytes + done, staged, piece);
     else
       machine.memory().copyOut(staging, bytes + done, piece);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "host/CodePage437.h"
 #include "host/TextBlink.h"
@@ -59,7 +60,6 @@ WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings
 bool WindowHost::create(std::string& error) {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -72,19 +72,16 @@ bool WindowHost::create(std::string& error) {
     error = "no display to show it on";
     return false;
   }
+  // The frame goes straight into the window's own pixels, which X11 shows with shared memory:
+  // no OpenGL context (and its threads and memory) behind the window. Where the display has no
+  // such pixels of its own (Wayland), SDL puts a texture behind them.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const RgbImage& picture = renderer_.render();
   const int scale = windowScale(0, picture.width, picture.height);
   window_ =
       SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        picture.width * scale, picture.height * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (sdlRenderer_ == nullptr)
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (sdlRenderer_ == nullptr) {
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     error = SDL_GetError();
     return false;
   }
@@ -103,8 +100,6 @@ WindowHost::~WindowHost() {
     machine_.setHostLink(nullptr);
   }
   beeper_.reset();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -119,10 +114,14 @@ int WindowHost::windowScale(int display, int pictureWidth, int pictureHeight) co
 }
 
 void WindowHost::fitWindowToPicture() {
-  if (fullscreen_ || textureWidth_ == 0) return;
+  if (fullscreen_ || pictureWidth_ == 0) return;
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  int scale = windowScale(display, textureWidth_, textureHeight_);
-  SDL_SetWindowSize(window_, textureWidth_ * scale, textureHeight_ * scale);
+  int scale = windowScale(display, pictureWidth_, pictureHeight_);
+  // A size the window has already is not asked for: X11 would wait in vain for it to change.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width != pictureWidth_ * scale || height != pictureHeight_ * scale)
+    SDL_SetWindowSize(window_, pictureWidth_ * scale, pictureHeight_ * scale);
 }
 
 double WindowHost::now() const {
@@ -131,23 +130,19 @@ double WindowHost::now() const {
 }
 
 core::PassPlan WindowHost::beforePass(uint64_t pass) {
-  constexpr uint64_t kMostPassesBetweenLooks = 256;
-  constexpr double kSecondsBetweenLooks = 0.0005;
-  double t = now();
+  if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
+  upcomingPass_ = pass;
   frameIfDue();
-  if (stopRequested()) return {true, pass};
-  if (!machine_.keyboard().hasKey() && passesIdle && passesIdle()) {
-    waitForEvents(nextFrameSeconds_);
-    if (stopRequested()) return {true, pass};
-    passesBetweenLooks_ = 1;
-  } else if (t - lastLookSeconds_ < kSecondsBetweenLooks) {
-    // Quick passes: the clock is looked at every so many of them, about twice a millisecond.
-    passesBetweenLooks_ = std::min(passesBetweenLooks_ * 2, kMostPassesBetweenLooks);
-  } else {
-    passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
-  }
-  lastLookSeconds_ = t;
-  return {false, pass + passesBetweenLooks_};
+  return {stopRequested(), std::numeric_limits<uint64_t>::max()};
+}
+
+// The wait ends early for the next change of the text screen's blinking, which is shown.
+void WindowHost::waitForInput(double seconds) {
+  if (stopRequested()) return;
+  double until = now() + seconds;
+  if (machine_.video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
+  waitForEvents(until);
+  frameIfDue();
 }
 
 bool WindowHost::service() {
@@ -181,13 +176,13 @@ void WindowHost::waitForEvents(double untilSeconds) {
 void WindowHost::pumpEvents() {
   SDL_PumpEvents();
   // The desktop reads only the latest button state, once a step: a press and its release
-  // taken together would be lost, so a second button change waits for the next round.
-  bool buttonChanged = false;
+  // taken together would be lost, so a second button change waits until a pass (and its
+  // step) has run.
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    if (button && buttonChanged) break;
-    buttonChanged = buttonChanged || button;
+    if (button && buttonDelivered_) break;
+    buttonDelivered_ = buttonDelivered_ || button;
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     handle(event);
   }
@@ -258,17 +253,17 @@ void WindowHost::toggleFullscreen() {
 
 Viewport WindowHost::currentViewport() const {
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
-  return fitViewport(width, height, textureWidth_, textureHeight_);
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return fitViewport(width, height, pictureWidth_, pictureHeight_);
 }
 
 void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
   buttons_ = buttons;
-  if (textureWidth_ == 0) return;
-  // Mouse positions are in window points; the renderer's output may have more pixels.
+  if (pictureWidth_ == 0) return;
+  // Mouse positions are in window points; the window may have more pixels.
   int pointsWidth = 0, pointsHeight = 0, pixelsWidth = 0, pixelsHeight = 0;
   SDL_GetWindowSize(window_, &pointsWidth, &pointsHeight);
-  SDL_GetRendererOutputSize(sdlRenderer_, &pixelsWidth, &pixelsHeight);
+  SDL_GetWindowSizeInPixels(window_, &pixelsWidth, &pixelsHeight);
   if (pointsWidth > 0 && pointsHeight > 0) {
     windowX = int(int64_t(windowX) * pixelsWidth / pointsWidth);
     windowY = int(int64_t(windowY) * pixelsHeight / pointsHeight);
@@ -278,47 +273,70 @@ void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
 }
 
 void WindowHost::followPicture(int width, int height) {
-  if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  textureWidth_ = texture_ != nullptr ? width : 0;
-  textureHeight_ = texture_ != nullptr ? height : 0;
+  if (width == pictureWidth_ && height == pictureHeight_) return;
+  pictureWidth_ = width;
+  pictureHeight_ = height;
   fitWindowToPicture();
+  repaint_ = true;
+}
+
+// What the window shows depends on nothing else: while it stays the same, no frame is built.
+WindowHost::FrameKey WindowHost::frameKey() const {
+  const auto& screen = machine_.textScreen();
+  FrameKey key;
+  key.screenChanges = machine_.video().shownScreenChanges();
+  if (machine_.video().showsText()) {
+    key.cursorRow = screen.cursorRow();
+    key.cursorColumn = screen.cursorColumn();
+    key.cursorVisible = screen.cursorVisible();
+    key.blink = blinkPhaseAt(now() - startSeconds_);
+  }
+  return key;
 }
 
 void WindowHost::presentFrame() {
-  const RgbImage& rendered = renderer_.render();
   const bool text = machine_.video().showsText();
-  const RgbImage* picture = &rendered;
-  if (text) {
-    textPicture_ = rendered;
-    applyTextBlink(textPicture_, machine_.textScreen(), blinkPhaseAt(now() - startSeconds_));
-    picture = &textPicture_;
-  }
   // The desktop draws its own pointer.
   int pointer = text ? SDL_ENABLE : SDL_DISABLE;
   if (pointer != pointerShown_) {
     SDL_ShowCursor(pointer);
     pointerShown_ = pointer;
   }
-  // An unchanged frame is not shown again: a window that waits costs next to nothing.
-  if (!repaint_ && picture->width == shown_.width && picture->height == shown_.height &&
-      picture->pixels == shown_.pixels)
-    return;
-  repaint_ = false;
-  shown_ = *picture;
-  followPicture(picture->width, picture->height);
-  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
-  if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, picture->pixels.data(),
-                      picture->width * int(sizeof(uint32_t)));
-    Viewport v = currentViewport();
-    SDL_Rect target{v.x, v.y, v.width, v.height};
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &target);
+  const FrameKey key = frameKey();
+  if (!repaint_ && key == shownKey_) return;
+  shownKey_ = key;
+  const RgbImage* picture = &renderer_.render();
+  if (text) {
+    textPicture_ = *picture;
+    applyTextBlink(textPicture_, machine_.textScreen(), key.blink);
+    picture = &textPicture_;
   }
-  SDL_RenderPresent(sdlRenderer_);
+  followPicture(picture->width, picture->height);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;  // being resized: the next frame comes with the new surface
+  if (repaint_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  repaint_ = false;
+  const Viewport v = fitViewport(surface->w, surface->h, picture->width, picture->height);
+  drawPicture(*picture, v, surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
+// Straight into the window's pixels when they are 0x00RRGGBB words, as nearly always; through
+// SDL's blit (which converts the pixels) otherwise.
+void WindowHost::drawPicture(const RgbImage& picture, const Viewport& v, SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  const bool sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+  if (sameLayout && SDL_LockSurface(surface) == 0) {
+    drawScaled(picture, v, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h);
+    SDL_UnlockSurface(surface);
+    return;
+  }
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
+                                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (source == nullptr) return;
+  SDL_Rect target{v.x, v.y, v.width, v.height};
+  SDL_BlitScaled(source, nullptr, surface, &target);
+  SDL_FreeSurface(source);
 }
 
 }  // namespace vx::host

@@ -7,12 +7,12 @@
 
 #include "core/RunHooks.h"
 #include "host/FrameRenderer.h"
+#include "host/TextBlink.h"
 #include "host/Viewport.h"
 #include "machine/HostLink.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace vx::machine {
@@ -50,10 +50,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_; }
-
-  // Whether the last pass did nothing but wait (set by the caller, who knows the interpreter);
-  // then the next pass waits for the host's events up to a frame.
-  std::function<bool()> passesIdle;
+  void waitForInput(double seconds) override;
 
  private:
   WindowHost(machine::Machine& machine, const WindowSettings& settings,
@@ -61,8 +58,20 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool create(std::string& error);
   bool stopRequested() const { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
 
+  // What decides the frame: the adapter's count of changes and, on the text screen, the cursor
+  // and the blinking.
+  struct FrameKey {
+    uint64_t screenChanges = 0;
+    int cursorRow = 0, cursorColumn = 0;
+    bool cursorVisible = false;
+    BlinkPhase blink;
+    bool operator==(const FrameKey&) const = default;
+  };
+
   void frameIfDue();
+  FrameKey frameKey() const;
   void presentFrame();
+  void drawPicture(const RgbImage& picture, const Viewport& viewport, SDL_Surface* surface);
   void followPicture(int width, int height);
   // The scale asked for, or the largest that fits the display.
   int windowScale(int display, int pictureWidth, int pictureHeight) const;
@@ -82,20 +91,18 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   const volatile std::sig_atomic_t* stopFlag_;
   FrameRenderer renderer_;
   RgbImage textPicture_;
-  RgbImage shown_;       // the frame in the window now
+  FrameKey shownKey_;    // of the frame in the window now
   bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
   bool fullscreen_ = false;
   int pointerShown_ = -1;  // unknown at start
   double startSeconds_ = 0;
   double nextFrameSeconds_ = 0;
-  double lastLookSeconds_ = 0;
-  uint64_t passesBetweenLooks_ = 1;
   bool closed_ = false;
+  uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
+  bool buttonDelivered_ = false;  // a button change was handed on before that pass
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   bool videoStarted_ = false;
 };

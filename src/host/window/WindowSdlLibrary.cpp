@@ -77,22 +77,20 @@ VX_SDL_FORWARD(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (wi
 VX_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))
 VX_SDL_FORWARD(int, SDL_ShowCursor, (int toggle), (toggle))
 
-VX_SDL_FORWARD(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
-               (window, index, flags))
-VX_SDL_FORWARD(void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))
-VX_SDL_FORWARD(int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h), (renderer, w, h))
-VX_SDL_FORWARD(int, SDL_SetRenderDrawColor, (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),
-               (renderer, r, g, b, a))
-VX_SDL_FORWARD(int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))
-VX_SDL_FORWARD(int, SDL_RenderCopy,
-               (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* target),
-               (renderer, texture, source, target))
-VX_SDL_FORWARD(void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))
-VX_SDL_FORWARD(SDL_Texture*, SDL_CreateTexture, (SDL_Renderer * renderer, Uint32 format, int access, int w, int h),
-               (renderer, format, access, w, h))
-VX_SDL_FORWARD(void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))
-VX_SDL_FORWARD(int, SDL_UpdateTexture, (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
-               (texture, rect, pixels, pitch))
+VX_SDL_FORWARD(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))
+VX_SDL_FORWARD(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))
+VX_SDL_FORWARD(int, SDL_UpdateWindowSurface, (SDL_Window * window), (window))
+VX_SDL_FORWARD(int, SDL_LockSurface, (SDL_Surface * surface), (surface))
+VX_SDL_FORWARD(void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
+VX_SDL_FORWARD(Uint32, SDL_MapRGB, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b), (format, r, g, b))
+VX_SDL_FORWARD(int, SDL_FillRect, (SDL_Surface * surface, const SDL_Rect* rect, Uint32 colour), (surface, rect, colour))
+VX_SDL_FORWARD(SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
+               (void* pixels, int width, int height, int depth, int pitch, Uint32 format),
+               (pixels, width, height, depth, pitch, format))
+VX_SDL_FORWARD(void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
+VX_SDL_FORWARD(int, SDL_UpperBlitScaled,
+               (SDL_Surface * source, const SDL_Rect* sourceRect, SDL_Surface* target, SDL_Rect* targetRect),
+               (source, sourceRect, target, targetRect))
 
 VX_SDL_FORWARD(void, SDL_PumpEvents, (void), ())
 VX_SDL_FORWARD(int, SDL_PeepEvents,

@@ -33,13 +33,15 @@ const fs::path kFailedRuns = fs::path(VORANEX_CASE_OUTPUT_DIR);
 const std::string kTextDump = "dump.txt";
 
 // The ways every case runs, by name and extra arguments: each must produce exactly what the
-// case expects.
+// case expects. The idle waits between passes change no result: with them (also where passes
+// are counted) and without them the case is the same.
 struct Way {
   const char* name;
   std::vector<std::string> arguments;
 };
 const Way kWays[] = {
-    {"with-line-cache", {}},
+    {"with-line-cache-waiting", {"--idle-waits", "always"}},
+    {"with-line-cache-never-waiting", {"--idle-waits", "never"}},
     {"without-line-cache", {"--no-line-cache"}},
 };
 

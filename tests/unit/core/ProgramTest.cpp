@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <vector>
 #include <new>
 #include <stdexcept>
 
+#include "core/IdleRule.h"
 #include "core/Program.h"
 #include "core/RunHooks.h"
 #include "platform/Errors.h"
@@ -70,6 +74,119 @@ TEST(ProgramRun, DisplayFailureShowsItsMessageAloneWaitsForAKeyAndNamesTheLineOn
   EXPECT_FALSE(f.machine.keyboard().hasKey());
   EXPECT_NE(err.find("voranex: VESA not supported in T.SCR line 3"), std::string::npos) << err;
   EXPECT_FALSE(f.dir.exists("temp/Temp1.tmp"));
+}
+
+// A front end that counts its calls and can say that no input will come.
+struct CountingHooks : core::RunHooks {
+  std::vector<uint64_t> passesSeen;
+  uint64_t wanted = std::numeric_limits<uint64_t>::max();  // the next pass it asks to be called before
+  bool input = true;
+  core::PassPlan beforePass(uint64_t pass) override {
+    passesSeen.push_back(pass);
+    return {false, wanted};
+  }
+  bool inputPossible() override { return input; }
+};
+
+std::string lines(std::initializer_list<const char*> text) {
+  std::string s;
+  for (const char* l : text) s += std::string(l) + "\r\n";
+  return s;
+}
+
+TEST(ProgramSlices, RunToTheirLimitsAndGoOnWhereTheyStopped) {
+  ScriptFixture f;
+  f.script("t.scr", lines({"begin", "for i% = 1 to 100", "next", "print i%", "system"}));
+  CountingHooks hooks;
+  core::Program program(f.platform, f.in(), hooks);
+  ASSERT_TRUE(program.start({std::string("t.scr")}));
+  core::SliceLimits limits;
+  limits.lastPass = 50;
+  EXPECT_EQ(program.runSlice(limits).end, core::Slice::End::Limit);
+  EXPECT_EQ(program.passes(), 50u);
+  limits.lastPass = 120;
+  EXPECT_EQ(program.runSlice(limits).end, core::Slice::End::Limit);
+  EXPECT_EQ(program.passes(), 120u);
+  limits.deadline = 0;  // long past: the slice ends at its first look
+  EXPECT_EQ(program.runSlice(limits).end, core::Slice::End::Limit);
+  EXPECT_EQ(program.runSlice().end, core::Slice::End::Finished);
+  EXPECT_EQ(program.finish(), 0);
+  EXPECT_EQ(screenRow(f, 0), " 101");
+}
+
+TEST(ProgramSlices, TheFrontEndIsCalledBeforeThePassItAsksFor) {
+  ScriptFixture f;
+  f.script("t.scr", lines({"begin", "do", "n% = n% + 1", "loop"}));
+  CountingHooks hooks;
+  hooks.wanted = 777;
+  core::Program program(f.platform, f.in(), hooks);
+  ASSERT_TRUE(program.start({std::string("t.scr")}));
+  core::SliceLimits limits;
+  limits.lastPass = 1000;
+  program.runSlice(limits);
+  EXPECT_NE(std::find(hooks.passesSeen.begin(), hooks.passesSeen.end(), 777u), hooks.passesSeen.end());
+  EXPECT_LT(hooks.passesSeen.size(), 100u) << "a busy script is looked at only every so many passes";
+  program.finish();
+}
+
+TEST(ProgramSlices, EndIdleOnlyWhileTheScriptsOnlyPoll) {
+  struct Case {
+    const char* what;
+    std::string script;
+    core::IdleWaits waits;
+    uint64_t maxPasses;
+    core::Slice::End end;
+  };
+  const std::string polling = lines({"begin", "do", "e% = event", "k$ = inkey$", "loop"});
+  const std::string counting = lines({"begin", "do", "e% = event", "n% = n% + 1", "loop"});
+  const Case cases[] = {
+      {"a poll loop", polling, core::IdleWaits::Automatic, 0, core::Slice::End::Idle},
+      {"a loop that counts", counting, core::IdleWaits::Automatic, 0, core::Slice::End::Limit},
+      {"passes counted", polling, core::IdleWaits::Automatic, 5000, core::Slice::End::Limit},
+      {"passes counted, waits asked for", polling, core::IdleWaits::Always, 5000, core::Slice::End::Idle},
+      {"no waits", polling, core::IdleWaits::Never, 0, core::Slice::End::Limit},
+  };
+  for (const Case& c : cases) {
+    ScriptFixture f;
+    f.script("t.scr", c.script);
+    CountingHooks hooks;
+    core::Program program(f.platform, f.in(), hooks);
+    core::StartOptions options{std::string("t.scr"), c.maxPasses};
+    options.idleWaits = c.waits;
+    ASSERT_TRUE(program.start(options));
+    core::SliceLimits limits;
+    limits.lastPass = 2000;
+    const core::Slice slice = program.runSlice(limits);
+    EXPECT_EQ(slice.end, c.end) << c.what;
+    if (slice.end == core::Slice::End::Idle) {
+      EXPECT_LT(program.passes(), 50u) << c.what;
+      EXPECT_LE(slice.waitSeconds, core::IdleRule::kLongestWait) << c.what;
+    }
+    program.finish();
+  }
+}
+
+TEST(ProgramSlices, AWaitThatCanNeverEndStopsTheRun) {
+  // No input can come: a loop that polls only the keyboard and the desktop is stopped; one that
+  // also watches the clock waits for it.
+  ScriptFixture f;
+  f.script("keys.scr", lines({"begin", "print \"waiting\"", "do", "k$ = inkey$", "loop"}));
+  f.script("clock.scr", lines({"begin", "do", "k$ = inkey$", "t$ = time$", "loop"}));
+  CountingHooks hooks;
+  hooks.input = false;
+  {
+    core::Program program(f.platform, f.in(), hooks);
+    EXPECT_EQ(program.run({std::string("keys.scr")}), 4);
+    EXPECT_EQ(screenRow(f, 0), "waiting");
+  }
+  ScriptFixture g;
+  g.script("clock.scr", lines({"begin", "do", "k$ = inkey$", "t$ = time$", "loop"}));
+  core::Program program(g.platform, g.in(), hooks);
+  ASSERT_TRUE(program.start({std::string("clock.scr")}));
+  const core::Slice slice = program.runSlice();
+  EXPECT_EQ(slice.end, core::Slice::End::Idle);
+  EXPECT_LE(slice.waitSeconds, 1.0);
+  program.finish();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "support/DisplayRig.h"
 
 namespace vx::gfx {
@@ -100,6 +104,33 @@ TEST_P(EveryDepth, ClearViewFillsThePageOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, EveryDepth, ::testing::ValuesIn(kDepths),
                          [](const auto& info) { return std::to_string(info.param.bits) + "bits"; });
+
+// Every drawing operation tells the adapter that what it shows may have changed, also after
+// the window pointer was taken once and kept (the adapter cannot see those stores itself).
+TEST_P(EveryDepth, DrawingTellsTheAdapter) {
+  std::vector<uint8_t> block(d.ImageBlockSize(4, 4));
+  d.GetImage(0, 0, 3, 3, block.data());
+  const uint8_t text[] = {'h', 'i', 0};
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"DrawPixel", [&] { d.DrawPixel(3, 4, 1); }},
+      {"DrawHLine", [&] { d.DrawHLine(5, 0, 100, 1); }},
+      {"DrawLine", [&] { d.DrawLine(0, 0, 30, 20, 1, 0xFFFF); }},
+      {"DrawBox", [&] { d.DrawBox(1, 1, 9, 9, 1); }},
+      {"FillBox", [&] { d.FillBox(1, 1, 9, 9, 1); }},
+      {"ClearView", [&] { d.ClearView(2); }},
+      {"PutImage", [&] { d.PutImage(10, 10, block.data()); }},
+      {"DrawText", [&] { d.DrawText(20, 20, text, 1, 0); }},
+  };
+  for (const auto& [name, draw] : operations) {
+    const uint64_t before = rig.machine.video().shownScreenChanges();
+    draw();
+    EXPECT_NE(rig.machine.video().shownScreenChanges(), before) << name;
+  }
+  const uint64_t before = rig.machine.video().shownScreenChanges();
+  d.GetImage(0, 0, 3, 3, block.data());
+  d.SelectDrawPage(0);
+  EXPECT_EQ(rig.machine.video().shownScreenChanges(), before) << "reading and choosing the drawing page";
+}
 
 TEST(DrawLine, BresenhamStepsAndStyles) {
   struct Case {

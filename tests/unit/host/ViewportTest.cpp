@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/TextBlink.h"
 #include "host/Viewport.h"
 #include "machine/Machine.h"
@@ -38,6 +40,29 @@ TEST(Viewport, WindowPixelsToPicturePixels) {
   EXPECT_EQ(v.pictureX(319), -1);  // in the bar: left of the picture
   EXPECT_EQ(v.pictureX(0), -160);
   EXPECT_EQ(v.pictureY(140 + 2 * 399 + 1), 399);
+}
+
+TEST(Viewport, DrawScaledPutsSquaresAndLeavesTheBars) {
+  RgbImage picture{2, 2, {1, 2, 3, 4}};
+  struct Case {
+    int width, height;
+    Viewport viewport;
+    std::vector<uint32_t> expected;  // the window's pixels, row after row (9: untouched)
+  };
+  const Case cases[] = {
+      {6, 5, {2, 1, 0, 4, 4},
+       {9, 1, 1, 2, 2, 9,  //
+        9, 1, 1, 2, 2, 9,  //
+        9, 3, 3, 4, 4, 9,  //
+        9, 3, 3, 4, 4, 9,  //
+        9, 9, 9, 9, 9, 9}},
+      {1, 1, {1, -1, -1, 2, 2}, {4}},  // a window smaller than the picture shows a part of it
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> window(size_t(c.width * c.height), 9);
+    drawScaled(picture, c.viewport, window.data(), c.width, c.width, c.height);
+    EXPECT_EQ(window, c.expected);
+  }
 }
 
 class TextBlinkTest : public ::testing::Test {
@@ -93,6 +118,12 @@ TEST(TextBlink, PhasesOverTime) {
   EXPECT_TRUE(blinkPhaseAt(0.3).blinkingShown);
   EXPECT_TRUE(blinkPhaseAt(0.55).cursorShown);
   EXPECT_FALSE(blinkPhaseAt(0.6).blinkingShown);
+  for (double t : {0.0, 0.1, 0.25, 0.3, 0.99}) {
+    const double next = nextBlinkChange(t);
+    EXPECT_GT(next, t);
+    EXPECT_FALSE(blinkPhaseAt(next) == blinkPhaseAt(next - 1e-6)) << t;
+    EXPECT_TRUE(blinkPhaseAt(t) == blinkPhaseAt(next - 1e-6)) << t;
+  }
 }
 
 }  // namespace

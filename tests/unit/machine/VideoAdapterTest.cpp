@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "machine/Machine.h"
 
@@ -182,6 +183,46 @@ TEST(VideoAdapter, RomFontsThroughTheBios) {
     for (uint8_t code : {uint8_t(1), uint8_t('A'), uint8_t(0xB3), uint8_t(0xDB), uint8_t(0xE0)}) EXPECT_GT(lit(code), 0) << int(c.bh) << " " << int(code);
     EXPECT_EQ(lit(' '), 0);
     EXPECT_EQ(c.table[0xDB * c.height], 0xFF) << "the full block";
+  }
+}
+
+TEST(VideoAdapter, ShownScreenChangesCountWhatMayShowDifferently) {
+  struct Case {
+    const char* what;
+    void (*act)(Machine&);
+    bool changes;
+  };
+  const Case cases[] = {
+      {"a VESA mode set", [](Machine& m) { int10(m, 0x4F02, 0x112); }, true},
+      {"a standard mode set", [](Machine& m) { int10(m, 0x0003); }, true},
+      {"a new display start", [](Machine& m) { int10(m, 0x4F07, 0, 0, 480); }, true},
+      {"the display start it has", [](Machine& m) { int10(m, 0x4F07, 0, 0, 0); }, false},
+      {"a DAC entry", [](Machine& m) {
+         m.ports().write(Dac::kWriteIndexPort, 5);
+         for (int i = 0; i < 3; ++i) m.ports().write(Dac::kDataPort, 9);
+       }, true},
+      {"a byte through the window", [](Machine& m) { m.memory().write8(0xA0010, 1); }, true},
+      {"a span of the window taken for writing", [](Machine& m) { m.memory().span(0xAFFF0, 16); }, true},
+      {"a store through a host pointer, announced", [](Machine& m) { m.video().noteMemoryWritten(); }, true},
+      {"a character on the text screen", [](Machine& m) { m.textScreen().write("x"); }, true},
+      {"a poke into the text screen", [](Machine& m) { m.memory().write8(0xB8000 + 160, 'y'); }, true},
+      {"the text cursor moved", [](Machine& m) { m.textScreen().setCursor(3, 4); }, true},
+      {"the text cursor put where it is", [](Machine& m) { m.textScreen().setCursor(0, 0); }, false},
+      {"the text cursor hidden", [](Machine& m) { m.textScreen().setCursorVisible(false); }, true},
+      {"a byte of plain memory", [](Machine& m) { m.memory().write8(0x8000, 1); }, false},
+      {"the window read", [](Machine& m) {
+         std::as_const(m.memory()).span(0xA0000, 16);
+         (void)m.memory().read8(0xA0000);
+       }, false},
+      {"the window moved", [](Machine& m) { int10(m, 0x4F05, 0, 0, 1); }, false},
+  };
+  for (const Case& c : cases) {
+    Machine m(small(16));
+    int10(m, 0x4F02, 0x101);
+    m.textScreen().setCursor(0, 0);
+    const uint64_t before = m.video().shownScreenChanges();
+    c.act(m);
+    EXPECT_EQ(m.video().shownScreenChanges() != before, c.changes) << c.what;
   }
 }
 
