@@ -7,7 +7,7 @@ void Interpreter::runCompiledLine(Script& script, uint32_t position, const Cache
   using Statement = CompiledLine::Statement;
   const CompiledLine& c = *cached.compiled;
   const Line line{script, position, evaluatorFor(script), &cached};
-  Operands operands(line.eval, operandText_, c.operands);
+  CompiledOperands operands(line.eval, operandText_, c.operands.data());
   switch (c.statement) {
     case Statement::Nothing: return;
     case Statement::Assign: assignValue(line, c.targetRef(), c.type, operands); return;

@@ -56,11 +56,12 @@ void Interpreter::ifStatement(const Line& line) {
   const Comparison op = comparisonOf(token(3));
   const std::optional<ValueType> type = comparedType(token(2));
   if (op == Comparison::None || !type) return;  // no comparison: the block runs
-  Operands operands = tokenOperands(line, {{2, 2}, {4, 4}});
+  TokenOperands operands = tokenOperands(line, {{2, 2}, {4, 4}});
   compareAndSkip(line, *type, op, operands);
 }
 
 // Operand 0 compared with operand 1, left before right; a false comparison skips the block.
+template <typename Operands>
 void Interpreter::compareAndSkip(const Line& line, ValueType type, Comparison op, Operands& operands) {
   bool result;
   if (type == ValueType::String) {
@@ -78,7 +79,7 @@ void Interpreter::compareAndSkip(const Line& line, ValueType type, Comparison op
 
 void Interpreter::selectStatement(const Line& line) {
   const ValueType type = selectorType(token(3));
-  Operands operands = tokenOperands(line, {{3, tokens_.count}});
+  TokenOperands operands = tokenOperands(line, {{3, tokens_.count}});
   selectCase(line, type, operands);
 }
 
@@ -87,6 +88,7 @@ void Interpreter::selectStatement(const Line& line) {
 // is tokenized (its tokens stay in the buffer, its effects on the line state stay) and its
 // items are evaluated in order. On a cached line, the scan is made once and the case lines
 // it found are replayed from the cache, with their compiled items where they have them.
+template <typename Operands>
 void Interpreter::selectCase(const Line& line, ValueType type, Operands& operands) {
   const bool strings = type == ValueType::String;
   const std::string* textSelector = strings ? &operands.text(0) : nullptr;
@@ -145,25 +147,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   return *select.caseScan;
 }
 
-// Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
-// level already (the loop came back to its line). True when a level was opened.
-bool Interpreter::pushLoop(ScriptEntry& entry, uint32_t linePosition) {
-  if (entry.loopStack[size_t(entry.loopDepth)] == linePosition) return false;
-  if (entry.loopDepth >= ScriptEntry::kLoopLevels) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
-  entry.loopStack[size_t(++entry.loopDepth)] = linePosition;
-  return true;
-}
-
-void Interpreter::jumpBack(Script& script) {
-  const ScriptEntry& entry = script.entry;
-  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
-  script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
-}
-
-void Interpreter::popLevel(ScriptEntry& entry) {
-  if (entry.loopDepth < 1) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
-  --entry.loopDepth;
-}
+void Interpreter::noSuchLevel() { throw platform::RuntimeError(platform::kSubscriptOutOfRange); }
 
 void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.position); }
 
@@ -175,11 +159,12 @@ void Interpreter::loopStatement(const Line& line) {
     jumpBack(line.script);
     return;
   }
-  Operands operands = tokenOperands(line, {{3, ci - 1}, {ci + 1, count}});
+  TokenOperands operands = tokenOperands(line, {{3, ci - 1}, {ci + 1, count}});
   loopUntil(line, loopType(token(3)), op, operands);
 }
 
 // The loop ends when operand 0 `op` operand 1 holds; otherwise it goes back to its "do" line.
+template <typename Operands>
 void Interpreter::loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands) {
   bool ended;
   if (type == ValueType::String) {
@@ -194,12 +179,13 @@ void Interpreter::loopUntil(const Line& line, ValueType type, Comparison op, Ope
 }
 
 void Interpreter::forStatement(const Line& line) {
-  Operands operands = tokenOperands(line, {{4, 4}, {6, 6}, {8, 8}});
+  TokenOperands operands = tokenOperands(line, {{4, 4}, {6, 6}, {8, 8}});
   forLoop(line, {token(2), tokens_.hint(2)}, operands, tokens_.count == 8);
 }
 
 // The counter's value, start (operand 0) and end (operand 1) are read every time the line
 // runs, the step (operand 2) after the level is opened.
+template <typename Operands>
 void Interpreter::forLoop(const Line& line, VariableRef counter, Operands& operands, bool hasStep) {
   const expr::ScriptVariables& variables = line.eval.variables();
   int16_t cur = variables.GetIntegerVariable(counter.name, counter.hint);
@@ -237,5 +223,14 @@ void Interpreter::exitLoop(const Line& line, Block block) {
   popLevel(line.entry());
   SkipBlock(line, block);
 }
+
+#define VX_STATEMENTS_FOR(Operands)                                                                 \
+  template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, Operands&);         \
+  template void Interpreter::selectCase(const Line&, ValueType, Operands&);                         \
+  template void Interpreter::loopUntil(const Line&, ValueType, Comparison, Operands&);              \
+  template void Interpreter::forLoop(const Line&, VariableRef, Operands&, bool);
+VX_STATEMENTS_FOR(TokenOperands)
+VX_STATEMENTS_FOR(CompiledOperands)
+#undef VX_STATEMENTS_FOR
 
 }  // namespace vx::core

@@ -90,8 +90,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   Script* scriptAt(int16_t number);
   expr::Evaluator& evaluatorFor(const Script& script);
   // The operands of the statement being run, as token ranges of the buffer.
-  Operands tokenOperands(const Line& line, std::initializer_list<Operands::Range> ranges) {
-    return Operands(line.eval, operandText_, ranges);
+  TokenOperands tokenOperands(const Line& line, std::initializer_list<TokenOperands::Range> ranges) {
+    return TokenOperands(line.eval, operandText_, ranges);
   }
   std::string_view token(int k) const { return tokens_.get(k); }
 
@@ -123,13 +123,19 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void forStatement(const Line& line);
   void exitStatement(const Line& line);
 
-  // What the statements do with their operands' values, on the token path and on compiled
-  // lines alike.
+  // What the statements do with their operands' values, on the token path (TokenOperands) and
+  // on compiled lines (CompiledOperands) alike; made for both in the files that define them.
+  template <typename Operands>
   void assignValue(const Line& line, VariableRef target, ValueType type, Operands& operands);
+  template <typename Operands>
   void printValue(const Line& line, bool value, ValueType type, Operands& operands);
+  template <typename Operands>
   void compareAndSkip(const Line& line, ValueType type, Comparison op, Operands& operands);
+  template <typename Operands>
   void selectCase(const Line& line, ValueType type, Operands& operands);
+  template <typename Operands>
   void loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands);
+  template <typename Operands>
   void forLoop(const Line& line, VariableRef counter, Operands& operands, bool hasStep);
   void exitLoop(const Line& line, Block block);
   void openStatement(const Line& line);
@@ -139,9 +145,25 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // Control flow on a script's copy and its loop stack.
   void SkipBlock(const Line& line, Block block);
-  bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
-  void jumpBack(Script& script);
-  void popLevel(ScriptEntry& entry);
+  // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
+  // level already (the loop came back to its line). True when a level was opened.
+  static bool pushLoop(ScriptEntry& entry, uint32_t linePosition) {
+    if (entry.loopStack[size_t(entry.loopDepth)] == linePosition) return false;
+    if (entry.loopDepth >= ScriptEntry::kLoopLevels) noSuchLevel();
+    entry.loopStack[size_t(++entry.loopDepth)] = linePosition;
+    return true;
+  }
+  static void jumpBack(Script& script) {
+    const ScriptEntry& entry = script.entry;
+    if (entry.loopDepth < 1) noSuchLevel();
+    script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
+  }
+  static void popLevel(ScriptEntry& entry) {
+    if (entry.loopDepth < 1) noSuchLevel();
+    --entry.loopDepth;
+  }
+  // More levels than the stack holds, or none to go back to: "Subscript out of range".
+  [[noreturn]] static void noSuchLevel();
   void endScript(Script& script);
   void declarationPass(Script& script);
 

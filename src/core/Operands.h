@@ -80,36 +80,28 @@ struct VariableRef {
   expr::TokenHint* hint;
 };
 
-// The operands of the statement being run, by number: token ranges that the evaluator reads,
-// or the compiled expressions of a compiled line. Each is evaluated when the statement asks
-// for it; a string is built in the statement's string for that operand (two at most).
-class Operands {
+// The operands of the statement being run, by number, as the statements ask for them: each
+// is evaluated when the statement asks for it, and a string is built in the statement's
+// string for that operand (two at most). On the token path they are token ranges of the
+// buffer; on a compiled line its compiled expressions.
+class TokenOperands {
  public:
   struct Range {
     int first, last;
   };
 
-  Operands(expr::Evaluator& eval, std::array<std::string, 2>& texts, std::initializer_list<Range> ranges)
+  TokenOperands(expr::Evaluator& eval, std::array<std::string, 2>& texts, std::initializer_list<Range> ranges)
       : eval_(eval), texts_(texts) {
     size_t k = 0;
     for (const Range& r : ranges) ranges_[k++] = r;
   }
-  Operands(expr::Evaluator& eval, std::array<std::string, 2>& texts, const std::vector<expr::CompiledExpression>& compiled)
-      : eval_(eval), texts_(texts), compiled_(compiled.data()) {}
 
-  [[gnu::always_inline]] int16_t integer(int k) {
-    return compiled_ != nullptr ? eval_.EvaluateInteger(compiled_[k]) : eval_.EvaluateInteger(range(k).first, range(k).last);
-  }
-  [[gnu::always_inline]] double real(int k) {
-    return compiled_ != nullptr ? eval_.EvaluateDouble(compiled_[k]) : eval_.EvaluateDouble(range(k).first, range(k).last);
-  }
+  int16_t integer(int k) { return eval_.EvaluateInteger(range(k).first, range(k).last); }
+  double real(int k) { return eval_.EvaluateDouble(range(k).first, range(k).last); }
   // Operand k's string; valid until that operand is evaluated again.
   const std::string& text(int k) {
     std::string& t = texts_[size_t(k)];
-    if (compiled_ != nullptr)
-      eval_.EvaluateString(compiled_[k], t);
-    else
-      t = eval_.EvaluateString(range(k).first, range(k).last);
+    t = eval_.EvaluateString(range(k).first, range(k).last);
     return t;
   }
 
@@ -118,8 +110,26 @@ class Operands {
 
   expr::Evaluator& eval_;
   std::array<std::string, 2>& texts_;
-  const expr::CompiledExpression* compiled_ = nullptr;
   std::array<Range, 3> ranges_{};
+};
+
+class CompiledOperands {
+ public:
+  CompiledOperands(expr::Evaluator& eval, std::array<std::string, 2>& texts, const expr::CompiledExpression* compiled)
+      : eval_(eval), texts_(texts), compiled_(compiled) {}
+
+  int16_t integer(int k) { return eval_.EvaluateInteger(compiled_[k]); }
+  double real(int k) { return eval_.EvaluateDouble(compiled_[k]); }
+  const std::string& text(int k) {
+    std::string& t = texts_[size_t(k)];
+    eval_.EvaluateString(compiled_[k], t);
+    return t;
+  }
+
+ private:
+  expr::Evaluator& eval_;
+  std::array<std::string, 2>& texts_;
+  const expr::CompiledExpression* compiled_;
 };
 
 }  // namespace vx::core

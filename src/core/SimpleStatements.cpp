@@ -19,11 +19,12 @@ uint16_t Interpreter::segmentInForce() const {
 void Interpreter::assign(const Line& line, int targetToken, int first) {
   const std::optional<ValueType> type = assignedType(token(targetToken));
   if (!type) return;
-  Operands operands = tokenOperands(line, {{first, tokens_.count}});
+  TokenOperands operands = tokenOperands(line, {{first, tokens_.count}});
   assignValue(line, {token(targetToken), tokens_.hint(targetToken)}, *type, operands);
 }
 
 // The target is looked up (and made) after its value is evaluated.
+template <typename Operands>
 void Interpreter::assignValue(const Line& line, VariableRef target, ValueType type, Operands& operands) {
   const expr::ScriptVariables& variables = line.eval.variables();
   switch (type) {
@@ -36,12 +37,13 @@ void Interpreter::assignValue(const Line& line, VariableRef target, ValueType ty
 void Interpreter::printStatement(const Line& line) {
   const bool value = tokens_.count >= 2;
   const ValueType type = value && endsStringOperand(token(2)) ? ValueType::String : ValueType::Integer;
-  Operands operands = tokenOperands(line, {{2, tokens_.count}});
+  TokenOperands operands = tokenOperands(line, {{2, tokens_.count}});
   printValue(line, value, type, operands);
 }
 
 // "print" never uses the double evaluator: an operand that is no string is printed as an
 // integer.
+template <typename Operands>
 void Interpreter::printValue(const Line& line, bool value, ValueType type, Operands& operands) {
   std::string number;
   std::string_view text;
@@ -113,5 +115,10 @@ void Interpreter::defStatement(const Line& line) {
   if (token(2) != "seg") return;
   memorySegment_ = tokens_.count > 2 ? uint16_t(line.eval.EvaluateInteger(4, tokens_.count)) : 0;
 }
+
+template void Interpreter::assignValue(const Line&, VariableRef, ValueType, TokenOperands&);
+template void Interpreter::assignValue(const Line&, VariableRef, ValueType, CompiledOperands&);
+template void Interpreter::printValue(const Line&, bool, ValueType, TokenOperands&);
+template void Interpreter::printValue(const Line&, bool, ValueType, CompiledOperands&);
 
 }  // namespace vx::core

@@ -117,7 +117,8 @@ class VariableTables {
   static Record* hinted(std::vector<Record>& table, TokenHint::Table which, int16_t owner, const TokenHint* hint) {
     size_t k = 0;
     if (hint == nullptr || !hint->record(which, k)) return nullptr;
-    return k < table.size() && table[k].owner == owner ? &table[k] : nullptr;
+    Record* r = table.data() + k;
+    return r < table.data() + table.size() && r->owner == owner ? r : nullptr;
   }
 
   // The record of (owner, name) in `table`, created with the zero value when missing.
