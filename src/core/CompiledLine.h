@@ -57,7 +57,7 @@ struct CompiledLine {
   // scan first needs them (none: they read beyond the line).
   mutable std::array<std::optional<std::optional<CaseItems>>, 2> caseItems;
 
-  VariableRef targetRef() const { return {target.text, &target.record}; }
+  CompiledVariable targetRef() const { return {target.text, &target.record}; }
 };
 
 // The compiled form of a line, or none when it runs on its tokens.

@@ -120,7 +120,7 @@ void Interpreter::selectCase(const Line& line, ValueType type, Operands& operand
     bool matched;
     if (const CaseItems* items = caseItemsOf(*c, type)) {
       c->replayState(lineState_, script.number);
-      tokens_.defer(c->tokens.data(), c->hints.data(), c->count);
+      tokens_.defer(&c->view);
       matched = caseMatches(*items, holdsForCompiled);
     } else {
       c->replay(tokens_, lineState_, script.number);
@@ -186,9 +186,9 @@ void Interpreter::forStatement(const Line& line) {
 // The counter's value, start (operand 0) and end (operand 1) are read every time the line
 // runs, the step (operand 2) after the level is opened.
 template <typename Operands>
-void Interpreter::forLoop(const Line& line, VariableRef counter, Operands& operands, bool hasStep) {
+void Interpreter::forLoop(const Line& line, typename Operands::Variable counter, Operands& operands, bool hasStep) {
   const expr::ScriptVariables& variables = line.eval.variables();
-  int16_t cur = variables.GetIntegerVariable(counter.name, counter.hint);
+  int16_t cur = variables.GetIntegerVariable(counter.name, counter.where());
   const int16_t start = operands.integer(0);
   const int16_t end = operands.integer(1);
   if (pushLoop(line.entry(), line.position)) cur = start;
@@ -204,7 +204,7 @@ void Interpreter::forLoop(const Line& line, VariableRef counter, Operands& opera
     SkipBlock(line, Block::Next);
     popLevel(line.entry());
   }
-  variables.SetIntegerVariable(counter.name, cur, counter.hint);
+  variables.SetIntegerVariable(counter.name, cur, counter.where());
 }
 
 void Interpreter::exitStatement(const Line& line) {
@@ -228,7 +228,7 @@ void Interpreter::exitLoop(const Line& line, Block block) {
   template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, Operands&);         \
   template void Interpreter::selectCase(const Line&, ValueType, Operands&);                         \
   template void Interpreter::loopUntil(const Line&, ValueType, Comparison, Operands&);              \
-  template void Interpreter::forLoop(const Line&, VariableRef, Operands&, bool);
+  template void Interpreter::forLoop(const Line&, Operands::Variable, Operands&, bool);
 VX_STATEMENTS_FOR(TokenOperands)
 VX_STATEMENTS_FOR(CompiledOperands)
 #undef VX_STATEMENTS_FOR

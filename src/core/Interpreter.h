@@ -44,7 +44,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
   bool FileExists(std::string_view name);
-  void RunPass();
+  [[gnu::noinline]] void RunPass();
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
@@ -96,10 +96,13 @@ class Interpreter final : public expr::ExpressionEnvironment {
   std::string_view token(int k) const { return tokens_.get(k); }
 
   // One line of a script: read, tokenized (or replayed from the cache), run.
-  void runLine(Script& script);
+  [[gnu::always_inline]] inline void runLine(Script& script);
+  [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
   void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
+  template <CompiledLine::Statement kStatement>
+  [[gnu::noinline]] void compiledStatement(Script& script, uint32_t position, const CachedLine& cached);
   // The cached line at `position` of the script's copy, read and tokenized when first asked for.
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
@@ -126,7 +129,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // What the statements do with their operands' values, on the token path (TokenOperands) and
   // on compiled lines (CompiledOperands) alike; made for both in the files that define them.
   template <typename Operands>
-  void assignValue(const Line& line, VariableRef target, ValueType type, Operands& operands);
+  void assignValue(const Line& line, typename Operands::Variable target, ValueType type, Operands& operands);
   template <typename Operands>
   void printValue(const Line& line, bool value, ValueType type, Operands& operands);
   template <typename Operands>
@@ -136,7 +139,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   template <typename Operands>
   void loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands);
   template <typename Operands>
-  void forLoop(const Line& line, VariableRef counter, Operands& operands, bool hasStep);
+  void forLoop(const Line& line, typename Operands::Variable counter, Operands& operands, bool hasStep);
   void exitLoop(const Line& line, Block block);
   void openStatement(const Line& line);
   void endStatement(const Line& line);

@@ -27,7 +27,8 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   else
     c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
   c.semicolon = probe.semicolonSeen == -1;
-  c.changesState = c.setsComparison || c.exclusive != Exclusive::Untouched || c.semicolon;
+  c.rareEffects = c.exclusive != Exclusive::Untouched || c.semicolon;
+  c.view = {c.tokens.data(), c.hints.data(), c.count};  // the vectors keep their storage as the line moves
   return c;
 }
 

@@ -31,18 +31,22 @@ struct CaseScan {
 struct CachedLine {
   enum class Exclusive : uint8_t { Untouched, Opened, Closed };
 
+  // What each run looks at first.
+  const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
+  bool setsComparison = false;  // sets ComparisonIndex
+  bool rareEffects = false;     // sets ExclusiveScript or SemicolonSeen
+  expr::TokenBuffer::View view;  // the tokens and their hints, for the buffer (set when stored)
+
   std::string text;
   std::vector<std::string> tokens;  // tokens 1 to count
   mutable std::vector<expr::TokenHint> hints;  // the evaluators' notes on each token
   int count = 1;
   Keyword keyword = Keyword::None;
-  bool setsComparison = false;
   int comparisonIndex = 0;
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
-  bool changesState = false;  // any of the three above
 
   // The statement compiled, when the line runs that way (CompiledLine.h).
   std::unique_ptr<const CompiledLine> compiled;
@@ -56,13 +60,14 @@ struct CachedLine {
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the
   // tokens where this line keeps them.
   void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
-    buffer.show(tokens.data(), hints.data(), count);
+    buffer.show(view);
     replayState(state, currentScript);
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
   void replayState(LineState& state, int16_t currentScript) const {
-    if (!changesState) return;
     if (setsComparison) state.comparisonIndex = comparisonIndex;
+    if (!rareEffects) [[likely]]
+      return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
     if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
     if (semicolon) state.semicolonSeen = -1;

@@ -34,7 +34,7 @@ inline Comparison comparisonOf(std::string_view op) {
 // Integers compare as numbers, strings by character codes (a beginning is the smaller);
 // std::string and std::string_view compare their characters as unsigned codes 0 to 255.
 template <typename T>
-bool holds(Comparison op, const T& a, const T& b) {
+[[gnu::always_inline]] inline bool holds(Comparison op, const T& a, const T& b) {
   switch (op) {
     case Comparison::Equal: return a == b;
     case Comparison::NotEqual: return a != b;
@@ -74,10 +74,17 @@ inline std::optional<ValueType> comparedType(std::string_view a) {
 inline ValueType selectorType(std::string_view t) { return endsStringOperand(t) ? ValueType::String : ValueType::Integer; }
 inline ValueType loopType(std::string_view t) { return endsIn(t, '$') ? ValueType::String : ValueType::Integer; }
 
-// A variable a statement sets or reads by name, with the hint that remembers its record.
-struct VariableRef {
+// A variable a statement sets or reads by name, with what remembers its record: a token's
+// hint on the token path, a compiled operand's record index on a compiled line.
+struct TokenVariable {
   std::string_view name;
   expr::TokenHint* hint;
+  expr::TokenHint* where() const { return hint; }
+};
+struct CompiledVariable {
+  std::string_view name;
+  int32_t* record;
+  int32_t& where() const { return *record; }
 };
 
 // The operands of the statement being run, by number, as the statements ask for them: each
@@ -86,6 +93,7 @@ struct VariableRef {
 // buffer; on a compiled line its compiled expressions.
 class TokenOperands {
  public:
+  using Variable = TokenVariable;
   struct Range {
     int first, last;
   };
@@ -115,11 +123,12 @@ class TokenOperands {
 
 class CompiledOperands {
  public:
+  using Variable = CompiledVariable;
   CompiledOperands(expr::Evaluator& eval, std::array<std::string, 2>& texts, const expr::CompiledExpression* compiled)
       : eval_(eval), texts_(texts), compiled_(compiled) {}
 
-  int16_t integer(int k) { return eval_.EvaluateInteger(compiled_[k]); }
-  double real(int k) { return eval_.EvaluateDouble(compiled_[k]); }
+  [[gnu::always_inline]] int16_t integer(int k) { return eval_.EvaluateInteger(compiled_[k]); }
+  [[gnu::always_inline]] double real(int k) { return eval_.EvaluateDouble(compiled_[k]); }
   const std::string& text(int k) {
     std::string& t = texts_[size_t(k)];
     eval_.EvaluateString(compiled_[k], t);

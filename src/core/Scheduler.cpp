@@ -14,46 +14,61 @@ constexpr uint64_t kLinesBetweenHostService = 4096;
 void Interpreter::RunPass() {
   // A script loaded during the pass under a higher number first runs in the next pass.
   const int16_t lastNumber = highestScript();
-  linesThisPass_ = 0;
+  uint64_t lines = 0;
   for (int16_t n = 1; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
-    Script* s = scriptAt(n);
-    if (s == nullptr || !s->running()) {
+    if (size_t(n) >= scripts_.size() || !scripts_[size_t(n)]->running()) {
       lineState_.exclusiveScript = 0;
       continue;
     }
-    runLine(*s);
-    runningScript_ = 0;  // between lines, nothing is running
-    if (++linesThisPass_ % kLinesBetweenHostService == 0) platform_.console().serviceHost();
+    runLine(*scripts_[size_t(n)]);
+    if (++lines % kLinesBetweenHostService == 0) platform_.console().serviceHost();
   }
+  linesThisPass_ = lines;
+  runningScript_ = 0;  // between passes, nothing is running
 }
 
+// A compiled line runs straight from the cache; every other line takes the longer way.
 void Interpreter::runLine(Script& script) {
   const uint32_t position = script.copy.position();
   runningScript_ = script.number;
   runningPosition_ = position;
-  tokens_.count = 1;
   lineState_.semicolonSeen = 0;
-  if (!options_.lineCache) {
-    runPlainLine(script, position);
-    return;
-  }
   const CachedLine* cached = script.cache.find(position);
-  if (cached == nullptr) {
-    if (endsAtItsEnd(script)) return;
-    cached = &cachedLineAt(script, position);
-  }
-  script.copy.setPosition(cached->next);
-  if (cached->comment) return;
-  if (options_.trace) traceLine(script, position, cached->text);
-  if (cached->compiled) {
-    // The tokens reach the buffer only when something reads it.
+  if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
+    script.copy.moveTo(cached->next);
     cached->replayState(lineState_, script.number);
-    tokens_.defer(cached->tokens.data(), cached->hints.data(), cached->count);
+    tokens_.defer(&cached->view);  // shown when something reads them
     runCompiledLine(script, position, *cached);
     return;
   }
-  cached->replay(tokens_, lineState_, script.number);
+  runOtherLine(script, position, cached);
+}
+
+void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
+  if (!options_.lineCache) {
+    tokens_.count = 1;
+    runPlainLine(script, position);
+    return;
+  }
+  if (cached == nullptr) {
+    if (endsAtItsEnd(script)) return;
+    cached = &cachedLineAt(script, position);
+    if (cached->runsCompiled != nullptr) {
+      runLine(script);  // its first run
+      return;
+    }
+  }
+  script.copy.moveTo(cached->next);
+  if (cached->comment) return;
+  if (options_.trace) traceLine(script, position, cached->text);
+  cached->replayState(lineState_, script.number);
+  if (cached->compiled) {
+    tokens_.defer(&cached->view);
+    runCompiledLine(script, position, *cached);
+    return;
+  }
+  tokens_.show(cached->view);
   runTokenizedLine(script, position, cached->keyword, cached);
 }
 
@@ -63,6 +78,8 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   std::string text(script.copy.lineAt(position, next));
   CachedLine line = CachedLine::fromText(std::move(text), next);
   if (options_.compiledLines) line.compiled = compileLine(line);
+  // With --trace every line takes the way that writes it out.
+  if (!options_.trace) line.runsCompiled = line.compiled.get();
   return script.cache.store(position, std::move(line));
 }
 

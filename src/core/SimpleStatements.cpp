@@ -25,12 +25,12 @@ void Interpreter::assign(const Line& line, int targetToken, int first) {
 
 // The target is looked up (and made) after its value is evaluated.
 template <typename Operands>
-void Interpreter::assignValue(const Line& line, VariableRef target, ValueType type, Operands& operands) {
+void Interpreter::assignValue(const Line& line, typename Operands::Variable target, ValueType type, Operands& operands) {
   const expr::ScriptVariables& variables = line.eval.variables();
   switch (type) {
-    case ValueType::String: variables.SetStringVariable(target.name, operands.text(0), target.hint); return;
-    case ValueType::Integer: variables.SetIntegerVariable(target.name, operands.integer(0), target.hint); return;
-    case ValueType::Double: variables.SetDoubleVariable(target.name, operands.real(0), target.hint); return;
+    case ValueType::String: variables.SetStringVariable(target.name, operands.text(0), target.where()); return;
+    case ValueType::Integer: variables.SetIntegerVariable(target.name, operands.integer(0), target.where()); return;
+    case ValueType::Double: variables.SetDoubleVariable(target.name, operands.real(0), target.where()); return;
   }
 }
 
@@ -116,8 +116,8 @@ void Interpreter::defStatement(const Line& line) {
   memorySegment_ = tokens_.count > 2 ? uint16_t(line.eval.EvaluateInteger(4, tokens_.count)) : 0;
 }
 
-template void Interpreter::assignValue(const Line&, VariableRef, ValueType, TokenOperands&);
-template void Interpreter::assignValue(const Line&, VariableRef, ValueType, CompiledOperands&);
+template void Interpreter::assignValue(const Line&, TokenVariable, ValueType, TokenOperands&);
+template void Interpreter::assignValue(const Line&, CompiledVariable, ValueType, CompiledOperands&);
 template void Interpreter::printValue(const Line&, bool, ValueType, TokenOperands&);
 template void Interpreter::printValue(const Line&, bool, ValueType, CompiledOperands&);
 

@@ -11,6 +11,18 @@ namespace vx::expr {
 
 using Kind = Operand::Kind;
 
+int16_t Evaluator::integerTerms(const CompiledExpression& e) {
+  int16_t total = 0;
+  for (const Operand& o : e.terms()) total = combine(total, o.op, integerOperand(e, o, 0));
+  return total;
+}
+
+double Evaluator::doubleTerms(const CompiledExpression& e) {
+  double total = 0.0;
+  for (const Operand& o : e.terms()) total = combine(total, o.op, doubleOperand(e, o, 0));
+  return total;
+}
+
 void Evaluator::EvaluateString(const CompiledExpression& e, std::string& result) {
   if (e.constant()) {
     result.assign(e.textConstant());
@@ -23,7 +35,7 @@ void Evaluator::EvaluateString(const CompiledExpression& e, std::string& result)
 int16_t Evaluator::integerOperand(const CompiledExpression& e, const Operand& o, int depth) {
   switch (o.kind) {
     case Kind::Integer: return o.integer;
-    case Kind::IntegerName: return variables_.GetIntegerVariable(o.text, &o.record);
+    case Kind::IntegerName: return variables_.GetIntegerVariable(o.text, o.record);
     case Kind::IntegerCall: {
       Arguments a;
       argumentsOf(e, o, depth, a);
@@ -38,7 +50,7 @@ int16_t Evaluator::integerOperand(const CompiledExpression& e, const Operand& o,
 double Evaluator::doubleOperand(const CompiledExpression& e, const Operand& o, int depth) {
   switch (o.kind) {
     case Kind::Double: return o.real;
-    case Kind::DoubleName: return variables_.GetDoubleVariable(o.text, &o.record);
+    case Kind::DoubleName: return variables_.GetDoubleVariable(o.text, o.record);
     case Kind::DoubleMath:
       return applyMath(MathFunction(o.function), combine(0.0, PendingOperator::Add, doubleOperand(e, e.argument(o, 0), depth + 1)));
     case Kind::DoubleVal: return readNumber(stringOperand(e, e.argument(o, 0), depth + 1, 0));
@@ -50,7 +62,7 @@ double Evaluator::doubleOperand(const CompiledExpression& e, const Operand& o, i
 std::string_view Evaluator::stringOperand(const CompiledExpression& e, const Operand& o, int depth, int slot) {
   switch (o.kind) {
     case Kind::Text: return o.text;
-    case Kind::StringName: return variables_.GetStringVariable(o.text, &o.record);
+    case Kind::StringName: return variables_.GetStringVariable(o.text, o.record);
     case Kind::StringCall: {
       std::string& value = scratch(depth, slot);
       value.clear();
@@ -64,7 +76,7 @@ std::string_view Evaluator::stringOperand(const CompiledExpression& e, const Ope
 void Evaluator::appendOperand(const CompiledExpression& e, const Operand& o, std::string& result, int depth) {
   switch (o.kind) {
     case Kind::Text: append(result, o.text); return;
-    case Kind::StringName: append(result, variables_.GetStringVariable(o.text, &o.record)); return;
+    case Kind::StringName: append(result, variables_.GetStringVariable(o.text, o.record)); return;
     case Kind::StringCall: {
       const auto function = StringFunction(o.function);
       if (function == StringFunction::ReadInf) platform_.console().writeText(o.text, true);

@@ -163,6 +163,13 @@ class ExpressionCompiler {
 // (an overflow, a string too long) is left to stop it each time it runs.
 void CompiledExpression::foldConstant() {
   using Kind = Operand::Kind;
+  auto plain = [&](const Operand& o) {
+    if (fold_ == Fold::Integer) return o.kind == Kind::Integer || o.kind == Kind::IntegerName;
+    if (fold_ == Fold::Double) return o.kind == Kind::Double || o.kind == Kind::DoubleName;
+    return o.kind == Kind::Text || o.kind == Kind::StringName;
+  };
+  simple_ = true;
+  for (const Operand& o : terms_) simple_ = simple_ && plain(o);
   auto literal = [&](const Operand& o) {
     return o.kind == Kind::Integer || o.kind == Kind::Text || o.kind == Kind::Nothing ||
            (o.kind == Kind::Double && fold_ == Fold::Double);

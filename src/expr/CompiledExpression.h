@@ -40,7 +40,7 @@ struct Operand {
   int16_t integer = 0;
   double real = 0.0;
   std::string text;             // a quoted string's text, a name, "readinf$"'s key token
-  mutable TokenHint record;     // the variable record a name found, kept by its first look-up
+  mutable int32_t record = -1;  // a name's variable record, kept by its first look-up
 };
 
 // A token range of a line, compiled once: for each token what the evaluator would do with
@@ -69,6 +69,8 @@ class CompiledExpression {
   const std::vector<Operand>& terms() const { return terms_; }
   // A range of literals alone always folds to the same value, found when it is compiled.
   bool constant() const { return constant_; }
+  // Every operand is a literal or a variable of the fold's own kind.
+  bool simple() const { return simple_; }
   int16_t integerConstant() const { return integerConstant_; }
   double doubleConstant() const { return doubleConstant_; }
   const std::string& textConstant() const { return textConstant_; }
@@ -80,6 +82,7 @@ class CompiledExpression {
 
   Fold fold_ = Fold::Integer;
   bool constant_ = false;
+  bool simple_ = false;
   int16_t integerConstant_ = 0;
   double doubleConstant_ = 0.0;
   std::string textConstant_;

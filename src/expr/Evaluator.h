@@ -55,28 +55,21 @@ class Evaluator {
 
   // The same of compiled expressions; the string is built in `result`. Literals and
   // variables are folded here, everything else by the operand's kind.
-  int16_t EvaluateInteger(const CompiledExpression& e) {
+  [[gnu::always_inline]] int16_t EvaluateInteger(const CompiledExpression& e) {
     if (e.constant()) return e.integerConstant();
+    if (!e.simple()) return integerTerms(e);
     int16_t total = 0;
-    for (const Operand& o : e.terms()) {
-      int16_t value;
-      if (o.kind == Operand::Kind::IntegerName) value = variables_.GetIntegerVariable(o.text, &o.record);
-      else if (o.kind == Operand::Kind::Integer) value = o.integer;
-      else value = integerOperand(e, o, 0);
-      total = combine(total, o.op, value);
-    }
+    for (const Operand& o : e.terms())
+      total = combine(total, o.op,
+                      o.kind == Operand::Kind::Integer ? o.integer : variables_.GetIntegerVariable(o.text, o.record));
     return total;
   }
-  double EvaluateDouble(const CompiledExpression& e) {
+  [[gnu::always_inline]] double EvaluateDouble(const CompiledExpression& e) {
     if (e.constant()) return e.doubleConstant();
+    if (!e.simple()) return doubleTerms(e);
     double total = 0.0;
-    for (const Operand& o : e.terms()) {
-      double value;
-      if (o.kind == Operand::Kind::DoubleName) value = variables_.GetDoubleVariable(o.text, &o.record);
-      else if (o.kind == Operand::Kind::Double) value = o.real;
-      else value = doubleOperand(e, o, 0);
-      total = combine(total, o.op, value);
-    }
+    for (const Operand& o : e.terms())
+      total = combine(total, o.op, o.kind == Operand::Kind::Double ? o.real : variables_.GetDoubleVariable(o.text, o.record));
     return total;
   }
   void EvaluateString(const CompiledExpression& e, std::string& result);
@@ -103,7 +96,10 @@ class Evaluator {
   void stringFunctionValue(StringFunction function, const Arguments& a, std::string& result);
   static void append(std::string& result, std::string_view piece);
 
-  // Compiled operands (CompiledEvaluation.cpp); `depth` counts the arguments they sit in.
+  // Compiled folds of any operands, and the operands (CompiledEvaluation.cpp); `depth` counts
+  // the arguments they sit in.
+  [[gnu::noinline]] int16_t integerTerms(const CompiledExpression& e);
+  [[gnu::noinline]] double doubleTerms(const CompiledExpression& e);
   int16_t integerOperand(const CompiledExpression& e, const Operand& o, int depth);
   double doubleOperand(const CompiledExpression& e, const Operand& o, int depth);
   std::string_view stringOperand(const CompiledExpression& e, const Operand& o, int depth, int slot);

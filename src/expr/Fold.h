@@ -42,7 +42,7 @@ inline int32_t roundedQuotient(int32_t a, int32_t b) {
 
 // Sums, differences and products wrap around in 16 bits. Multiply and divide skip a value of
 // 0: an operator token combines the total with 0.
-inline int16_t combine(int16_t total, PendingOperator op, int16_t value) {
+[[gnu::always_inline]] inline int16_t combine(int16_t total, PendingOperator op, int16_t value) {
   switch (op) {
     case PendingOperator::Add: return int16_t(uint16_t(total + value));
     case PendingOperator::Subtract: return int16_t(uint16_t(total - value));
@@ -58,7 +58,7 @@ inline int16_t combine(int16_t total, PendingOperator op, int16_t value) {
 }
 
 // The same in double arithmetic; a total that leaves the doubles is a fatal "Overflow".
-inline double combine(double total, PendingOperator op, double value) {
+[[gnu::always_inline]] inline double combine(double total, PendingOperator op, double value) {
   switch (op) {
     case PendingOperator::Add: total += value; break;
     case PendingOperator::Subtract: total -= value; break;

@@ -26,6 +26,13 @@ class TokenBuffer {
  public:
   static constexpr int kInitialElements = 13;
 
+  // The n tokens of a line kept elsewhere, with their hint slots.
+  struct View {
+    const std::string* tokens = nullptr;
+    TokenHint* hints = nullptr;
+    int n = 0;
+  };
+
   TokenBuffer() { grow(kInitialElements - 1); }
   TokenBuffer(const TokenBuffer&) = delete;
   TokenBuffer& operator=(const TokenBuffer&) = delete;
@@ -54,22 +61,28 @@ class TokenBuffer {
     return int(source_.size());
   }
 
-  // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
-  // in place until the buffer is materialized. `count` becomes n.
-  void show(const std::string* tokens, TokenHint* hints, int n) {
+  // Shows the tokens of `line` as elements 1 to n; they must stay in place until the buffer is
+  // materialized. `count` becomes n.
+  void show(const View& line) {
     settle();
-    showNow({tokens, hints, n});
-    count = n;
+    showNow(line);
+    count = line.n;
   }
-  // The same, left until the buffer is next read, written or shown.
-  void defer(const std::string* tokens, TokenHint* hints, int n) {
+  // The same, left until the buffer is next read, written or shown; `line` must stay in place
+  // until then.
+  void defer(const View* line) {
+    const int n = line->n;
+    // The line covers the deferred lines with as many tokens or fewer: all of them when it
+    // covers the oldest, which has the most.
     size_t k = deferredCount_;
-    while (k > 0 && deferred_[k - 1].n <= n) --k;  // lines it covers whole
+    if (k > 0 && deferredN_[0] <= n) k = 0;
+    while (k > 0 && deferredN_[k - 1] <= n) --k;
     if (k == kMostDeferred) {
       settle();
       k = 0;
     }
-    deferred_[k] = {tokens, hints, n};
+    deferredN_[k] = n;
+    deferred_[k] = line;
     deferredCount_ = k + 1;
     count = n;
   }
@@ -87,12 +100,6 @@ class TokenBuffer {
   int count = 1;
 
  private:
-  struct Shown {
-    const std::string* tokens;
-    TokenHint* hints;
-    int n;
-  };
-
   void grow(int k) const {
     while (int(source_.size()) <= k) {
       owned_.emplace_back();
@@ -100,11 +107,12 @@ class TokenBuffer {
       hints_.push_back(nullptr);
     }
   }
-  void showNow(const Shown& s, int from = 1) const {
-    grow(s.n);
-    for (int k = from; k <= s.n; ++k) {
-      source_[size_t(k)] = s.tokens + (k - 1);
-      hints_[size_t(k)] = s.hints + (k - 1);
+  // Elements `from` to n from `line`.
+  void showNow(const View& line, int from = 1) const {
+    grow(line.n);
+    for (int k = from; k <= line.n; ++k) {
+      source_[size_t(k)] = line.tokens + (k - 1);
+      hints_[size_t(k)] = line.hints + (k - 1);
     }
   }
   // The deferred lines, oldest first, have ever fewer tokens: element k is the newest one's
@@ -113,8 +121,8 @@ class TokenBuffer {
     if (deferredCount_ == 0) return;
     int shown = 0;
     for (size_t k = deferredCount_; k-- > 0;) {
-      showNow(deferred_[k], shown + 1);
-      shown = deferred_[k].n;
+      showNow(*deferred_[k], shown + 1);
+      shown = deferredN_[k];
     }
     deferredCount_ = 0;
   }
@@ -124,7 +132,8 @@ class TokenBuffer {
   mutable std::vector<const std::string*> source_;
   mutable std::vector<TokenHint*> hints_;
   static constexpr size_t kMostDeferred = 16;
-  mutable std::array<Shown, kMostDeferred> deferred_{};
+  mutable std::array<const View*, kMostDeferred> deferred_{};
+  mutable std::array<int, kMostDeferred> deferredN_{};
   mutable size_t deferredCount_ = 0;
 };
 

@@ -43,12 +43,8 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t 
   return size_t(k);
 }
 
-// The value is copied into the variable's own string, whose room is used again.
 void VariableTables::SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint) {
-  std::string& stored = stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
-  if (stored != value) ++changes_;
-  stringBytes_ = stringBytes_ - stored.size() + value.size();
-  stored.assign(value);
+  store(stringValues_[locate(strings_, stringIndex_, owner, name, hint)], value);
 }
 
 void VariableTables::DeclareVariable(std::string_view name, std::string_view typeWord, int16_t owner) {

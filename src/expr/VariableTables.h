@@ -65,6 +65,34 @@ class VariableTables {
   }
   void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint = nullptr);
 
+  // The same for a compiled operand's variable: its record is found (and made) by the first
+  // look-up, as above, and then by the index kept in `record`. A record never moves to another
+  // index, name or owner, and a compiled line runs only for the script that compiled it.
+  int16_t GetIntegerVariable(int16_t owner, std::string_view name, int32_t& record) {
+    return recordOf(integers_, integerIndex_, owner, name, record).value;
+  }
+  double GetDoubleVariable(int16_t owner, std::string_view name, int32_t& record) {
+    return recordOf(doubles_, doubleIndex_, owner, name, record).value;
+  }
+  const std::string& GetStringVariable(int16_t owner, std::string_view name, int32_t& record) {
+    recordOf(strings_, stringIndex_, owner, name, record);
+    return stringValues_[size_t(record)];
+  }
+  void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, int32_t& record) {
+    IntegerVariable& r = recordOf(integers_, integerIndex_, owner, name, record);
+    if (r.value != value) ++changes_;
+    r.value = value;
+  }
+  void SetDoubleVariable(int16_t owner, std::string_view name, double value, int32_t& record) {
+    DoubleVariable& r = recordOf(doubles_, doubleIndex_, owner, name, record);
+    if (std::bit_cast<uint64_t>(r.value) != std::bit_cast<uint64_t>(value)) ++changes_;
+    r.value = value;
+  }
+  void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, int32_t& record) {
+    recordOf(strings_, stringIndex_, owner, name, record);
+    store(stringValues_[size_t(record)], value);
+  }
+
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
   // declares nothing); the suffix is appended unless the name ends with it; a new record is
   // always appended, owned by `owner`.
@@ -121,9 +149,29 @@ class VariableTables {
     return r < table.data() + table.size() && r->owner == owner ? r : nullptr;
   }
 
+  template <typename Record>
+  [[gnu::always_inline]] Record& recordOf(std::vector<Record>& table, Index& index, int16_t owner,
+                                          std::string_view name, int32_t& record) {
+    if (record < 0) [[unlikely]]
+      firstLookUp(table, index, owner, name, record);
+    return table[size_t(record)];
+  }
+  template <typename Record>
+  [[gnu::noinline, gnu::cold]] void firstLookUp(std::vector<Record>& table, Index& index, int16_t owner,
+                                                std::string_view name, int32_t& record) {
+    record = int32_t(locate(table, index, owner, name, nullptr));
+  }
+  // A string variable's new value, copied into its own string, whose room is used again.
+  void store(std::string& stored, std::string_view value) {
+    if (stored != value) ++changes_;
+    stringBytes_ = stringBytes_ - stored.size() + value.size();
+    stored.assign(value);
+  }
+
   // The record of (owner, name) in `table`, created with the zero value when missing.
   template <typename Record>
-  size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name, TokenHint* hint);
+  [[gnu::noinline]] size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name,
+                                  TokenHint* hint);
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);
@@ -164,6 +212,24 @@ class ScriptVariables {
   }
   void SetStringVariable(std::string_view name, std::string_view value, TokenHint* hint = nullptr) const {
     tables_->SetStringVariable(owner_, name, value, hint);
+  }
+  int16_t GetIntegerVariable(std::string_view name, int32_t& record) const {
+    return tables_->GetIntegerVariable(owner_, name, record);
+  }
+  double GetDoubleVariable(std::string_view name, int32_t& record) const {
+    return tables_->GetDoubleVariable(owner_, name, record);
+  }
+  const std::string& GetStringVariable(std::string_view name, int32_t& record) const {
+    return tables_->GetStringVariable(owner_, name, record);
+  }
+  void SetIntegerVariable(std::string_view name, int16_t value, int32_t& record) const {
+    tables_->SetIntegerVariable(owner_, name, value, record);
+  }
+  void SetDoubleVariable(std::string_view name, double value, int32_t& record) const {
+    tables_->SetDoubleVariable(owner_, name, value, record);
+  }
+  void SetStringVariable(std::string_view name, std::string_view value, int32_t& record) const {
+    tables_->SetStringVariable(owner_, name, value, record);
   }
 
  private:
