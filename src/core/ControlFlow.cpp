@@ -224,13 +224,13 @@ void Interpreter::exitLoop(const Line& line, Block block) {
   SkipBlock(line, block);
 }
 
-#define VX_STATEMENTS_FOR(Operands)                                                                 \
-  template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, Operands&);         \
-  template void Interpreter::selectCase(const Line&, ValueType, Operands&);                         \
-  template void Interpreter::loopUntil(const Line&, ValueType, Comparison, Operands&);              \
-  template void Interpreter::forLoop(const Line&, Operands::Variable, Operands&, bool);
-VX_STATEMENTS_FOR(TokenOperands)
-VX_STATEMENTS_FOR(CompiledOperands)
-#undef VX_STATEMENTS_FOR
+template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, TokenOperands&);
+template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::selectCase(const Line&, ValueType, TokenOperands&);
+template void Interpreter::selectCase(const Line&, ValueType, CompiledOperands&);
+template void Interpreter::loopUntil(const Line&, ValueType, Comparison, TokenOperands&);
+template void Interpreter::loopUntil(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::forLoop(const Line&, TokenVariable, TokenOperands&, bool);
+template void Interpreter::forLoop(const Line&, CompiledVariable, CompiledOperands&, bool);
 
 }  // namespace vx::core

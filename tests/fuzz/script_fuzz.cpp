@@ -1,18 +1,26 @@
-// libFuzzer target: a hostile script. The input is the script file; it is loaded and run for a
-// bounded number of passes on a fresh PC, with a front end that asks the program to stop after
-// a while, so that waits on ports and endless loops inside a section end as well.
+// libFuzzer target: a hostile script, run twice on a fresh PC each time — once with every line
+// read and tokenized anew (the plain path) and once the fastest way (the line cache, the
+// forward jumps it keeps and the compiled lines) — for a bounded number of passes, with a
+// front end that asks the program to stop after a while, so that waits on ports and endless
+// loops inside a section end as well. Besides not crashing, the two runs must end alike: the
+// same exit status, text screen and cursor, real memory, video memory and variables. Any
+// difference is a fault of the fast path; the input is kept as a crash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "core/RunHooks.h"
+#include "machine/Clock.h"
 #include "machine/Machine.h"
 #include "platform/Platform.h"
 
@@ -40,6 +48,68 @@ const std::filesystem::path& directory() {
   return dir;
 }
 
+uint64_t digest(const uint8_t* bytes, size_t count) {
+  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), count));
+}
+
+// What a run left behind, in a form two runs can be compared by.
+struct Outcome {
+  int status = 0;
+  std::string screen;  // the characters and attributes, then the cursor
+  uint64_t realMemory = 0, videoMemory = 0;
+  std::string variables;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+std::string variablesOf(const expr::VariableTables& tables) {
+  std::string text;
+  for (const auto& v : tables.integerTable()) text += v.name + "/" + std::to_string(v.owner) + "=" + std::to_string(v.value) + "\n";
+  for (const auto& v : tables.doubleTable()) {
+    char value[40];
+    std::snprintf(value, sizeof value, "%a", v.value);
+    text += v.name + "/" + std::to_string(v.owner) + "=" + value + "\n";
+  }
+  for (size_t k = 0; k < tables.stringTable().size(); ++k) {
+    const auto& v = tables.stringTable()[k];
+    text += v.name + "/" + std::to_string(v.owner) + "=" + tables.stringValueTable()[k] + "\n";
+  }
+  return text;
+}
+
+Outcome run(const core::InterpreterOptions& options) {
+  machine::MachineConfig config;
+  config.videoMemoryMiB = 4;
+  config.extendedMemoryMiB = 16;
+  machine::Machine machine(config);
+  // Both runs see the same time; the BIOS tick count was written at start from the host's.
+  machine.clock().setSource(std::make_unique<machine::FixedClock>(12 * 3600.0, machine::CalendarDate{1995, 6, 1}));
+  machine.refreshBiosData();
+  PatientHost host;
+  machine.setHostLink(&host);
+  platform::Platform platform(machine, directory());
+  core::Interpreter interpreter(platform, options);
+  core::Program program(platform, interpreter, host);
+  core::StartOptions start;
+  start.scriptArgument = "main.scr";
+  start.maxPasses = 3000;
+
+  Outcome outcome;
+  outcome.status = program.run(start);
+  const machine::TextScreen& screen = machine.textScreen();
+  for (int row = 0; row < machine::TextScreen::kRows; ++row)
+    for (int column = 0; column < machine::TextScreen::kColumns; ++column) {
+      outcome.screen += char(screen.charAt(row, column));
+      outcome.screen += char(screen.attributeAt(row, column));
+    }
+  outcome.screen += std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn());
+  outcome.realMemory = digest(machine.memory().ram(), 1u << 20);
+  outcome.videoMemory = digest(machine.video().videoMemory(), machine.video().videoMemorySize());
+  outcome.variables = variablesOf(interpreter.variables());
+  machine.setHostLink(nullptr);
+  return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,19 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(dir / "main.scr", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
-  machine::MachineConfig config;
-  config.videoMemoryMiB = 4;
-  config.extendedMemoryMiB = 16;
-  machine::Machine machine(config);
-  PatientHost host;
-  machine.setHostLink(&host);
-  platform::Platform platform(machine, dir);
-  core::Interpreter interpreter(platform);
-  core::Program program(platform, interpreter, host);
-  core::StartOptions start;
-  start.scriptArgument = "main.scr";
-  start.maxPasses = 3000;
-  program.run(start);
-  machine.setHostLink(nullptr);
+  core::InterpreterOptions plain;
+  plain.lineCache = false;
+  const Outcome reference = run(plain);
+  const Outcome fastest = run(core::InterpreterOptions{});
+  if (!(fastest == reference)) {
+    std::fprintf(stderr, "script_fuzz: the fast path differs from the plain path:%s%s%s%s%s\n",
+                 fastest.status != reference.status ? " exit status" : "",
+                 fastest.screen != reference.screen ? " text screen" : "",
+                 fastest.realMemory != reference.realMemory ? " real memory" : "",
+                 fastest.videoMemory != reference.videoMemory ? " video memory" : "",
+                 fastest.variables != reference.variables ? " variables" : "");
+    if (fastest.variables != reference.variables)
+      std::fprintf(stderr, "--- plain\n%s--- fastest\n%s", reference.variables.c_str(), fastest.variables.c_str());
+    std::abort();
+  }
   return 0;
 }
