@@ -1,11 +1,13 @@
 #include "Options.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace vx::app {
 
 const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
+    "       voranex --check FILE...\n"
     "  --headless          run without a window\n"
 #if VORANEX_HAS_WINDOW
     "  --window            run in a window (the default when a display is available)\n"
@@ -19,6 +21,10 @@ const char* const kUsage =
     "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
     "  --timeout SECONDS   end after so many seconds of wall-clock time, as --max-passes does\n"
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
+    "  --warn              report what the scripts do that is probably a mistake, on stderr as\n"
+    "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
+    "  --check FILE...     read the scripts without running them and report, in the same form,\n"
+    "                      what can be seen so (status 5 when anything was found)\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
     "  --xms MB            extended memory of the emulated PC (default 256)\n"
@@ -26,7 +32,8 @@ const char* const kUsage =
     "  --help, --version\n"
     "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
     "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, --timeout, Ctrl+C,\n"
-    "SIGTERM, a closed window, or a wait for a key that can never be satisfied)\n";
+    "SIGTERM, SIGHUP, a closed window, a closed output pipe, or a wait for a key that can never\n"
+    "be satisfied), 5 when --check found something\n";
 
 namespace {
 
@@ -101,6 +108,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--warn") {
+      o.warn = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--timeout") {
       std::optional<std::string> v;
       if (!value(v)) return std::nullopt;
@@ -131,12 +142,43 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  if (!rest.empty()) {
-    std::string text;
-    for (size_t i = 0; i < rest.size(); ++i) text += (i ? " " : "") + rest[i];
-    o.script = text;
+  if (o.keys && o.keys->size() > kLargestInput) {
+    error = "--keys holds more than 16 MiB";
+    return std::nullopt;
   }
+  if (o.check) {
+    if (rest.empty() && !o.help && !o.version) {
+      error = "--check needs the scripts to read";
+      return std::nullopt;
+    }
+    o.checkFiles = std::move(rest);
+    return o;
+  }
+  if (rest.size() > 1) {
+    error = "one script at most (a name with blanks is given as one quoted argument)";
+    return std::nullopt;
+  }
+  if (!rest.empty()) o.script = rest[0];
   return o;
+}
+
+std::optional<std::string> readInputFile(const std::string& name, std::string& error) {
+  std::ifstream in(name, std::ios::binary);
+  std::string text;
+  char chunk[65536];
+  while (in && text.size() <= kLargestInput) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, size_t(in.gcount()));
+  }
+  if (text.size() > kLargestInput) {
+    error = "the input file " + name + " holds more than 16 MiB";
+    return std::nullopt;
+  }
+  if (!in.eof()) {
+    error = "cannot read the input file " + name;
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace vx::app

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct Options {
   double timeoutSeconds = 0;  // 0: none
   core::IdleWaits idleWaits = core::IdleWaits::Automatic;
   bool trace = false;
+  bool warn = false;                    // --warn: findings about the running scripts on stderr
+  std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
+  bool check = false;
   bool lineCache = true;
   bool compiledLines = true;
   int scale = 0;
@@ -31,8 +35,15 @@ struct Options {
   bool version = false;
 };
 
+// The most that --keys and --input may hold.
+inline constexpr size_t kLargestInput = size_t(16) << 20;
+
 // Parses the command line; on a usage error returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+// The contents of the --input file; nothing, with `error` set, when it cannot be read or holds
+// more than kLargestInput bytes (read no further than that, so that an endless file ends it).
+std::optional<std::string> readInputFile(const std::string& name, std::string& error);
 
 extern const char* const kUsage;
 

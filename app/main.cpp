@@ -1,5 +1,4 @@
 // voranex: runs a script, in a window or headless.
-#include <sys/time.h>
 
 #include <csignal>
 #include <cstdio>
@@ -8,9 +7,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "Options.h"
+#include "Signals.h"
+#include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "host/FrameRenderer.h"
@@ -26,22 +26,6 @@
 #include "platform/Platform.h"
 
 namespace {
-
-// Raised by Ctrl+C and SIGTERM; the front end ends the program cleanly when it sees it.
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) { stopRequested = 1; }
-
-// --timeout: the end of the wall-clock time raises the same stop as Ctrl+C, which every wait
-// and every part of the loop already answers.
-void startTimeout(double seconds) {
-  std::signal(SIGALRM, requestStop);
-  itimerval timer{};
-  timer.it_value.tv_sec = time_t(seconds);
-  timer.it_value.tv_usec = suseconds_t((seconds - double(timer.it_value.tv_sec)) * 1e6);
-  if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) timer.it_value.tv_usec = 1;
-  setitimer(ITIMER_REAL, &timer, nullptr);
-}
 
 int usageError(const std::string& message) {
   std::cerr << "voranex: " << message << "\n" << vx::app::kUsage;
@@ -86,6 +70,7 @@ int runProgram(int argc, char** argv) {
     std::cout << "voranex " << VORANEX_VERSION << "\n";
     return 0;
   }
+  if (options->check) return core::CheckScripts(options->checkFiles, std::filesystem::current_path(), std::cerr);
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif
@@ -94,17 +79,14 @@ int runProgram(int argc, char** argv) {
 
   std::vector<host::ReplayEvent> replay;
   if (options->inputFile) {
-    std::ifstream in(*options->inputFile, std::ios::binary);
-    if (!in) return usageError("cannot read the input file " + *options->inputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    replay = host::parseReplay(text.str(), error);
+    auto text = app::readInputFile(*options->inputFile, error);
+    if (!text) return usageError(error);
+    replay = host::parseReplay(*text, error);
     if (!error.empty()) return usageError(*options->inputFile + ", " + error);
   }
 
-  std::signal(SIGINT, requestStop);
-  std::signal(SIGTERM, requestStop);
-  if (options->timeoutSeconds > 0) startTimeout(options->timeoutSeconds);
+  const volatile std::sig_atomic_t* stopRequested = app::installStopSignals();
+  if (options->timeoutSeconds > 0) app::stopAfter(options->timeoutSeconds);
 
   machine::MachineConfig config;
   config.videoMemoryMiB = options->videoMemoryMiB;
@@ -129,6 +111,7 @@ int runProgram(int argc, char** argv) {
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
   interpreterOptions.compiledLines = options->compiledLines;
+  interpreterOptions.warn = options->warn;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::FrameRenderer renderer(machine);
   auto screenshot = [&](const std::string& file) {
@@ -145,13 +128,13 @@ int runProgram(int argc, char** argv) {
     host::WindowSettings settings;
     settings.title = windowTitle(*options);
     settings.scale = options->scale;
-    auto window = host::WindowHost::open(machine, settings, &stopRequested, error);
+    auto window = host::WindowHost::open(machine, settings, stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window) frontEnd = std::move(window);
   }
 #endif
   if (!frontEnd) {
-    auto headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), &stopRequested, true);
+    auto headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), stopRequested, true);
     headless->onScreenshot = screenshot;
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
     frontEnd = std::move(headless);
@@ -165,7 +148,8 @@ int runProgram(int argc, char** argv) {
   start.idleWaits = options->idleWaits;
   int status = program.run(start);
 
-  std::fflush(stdout);
+  // Standard output is flushed by the front end as it ends (a headless one gives up on a
+  // reader who stopped reading once the user asked to stop): text dumped to "-" follows it.
   if (options->screenshot) screenshot(*options->screenshot);
   if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
     std::cerr << "voranex: cannot write " << *options->textDump << "\n";

@@ -187,6 +187,12 @@ std::unique_ptr<const CompiledLine> compileLine(const CachedLine& line) {
   return LineCompiler(line).compile();
 }
 
+size_t CompiledLine::footprint() const {
+  size_t bytes = sizeof(CompiledLine) + target.text.capacity() + operands.capacity() * sizeof(expr::CompiledExpression);
+  for (const expr::CompiledExpression& e : operands) bytes += e.footprint();
+  return bytes;
+}
+
 const CaseItems* caseItemsOf(const CachedLine& line, ValueType type) {
   if (line.compiled == nullptr) return nullptr;
   auto& slot = line.compiled->caseItems[type == ValueType::String ? 1 : 0];

@@ -58,6 +58,8 @@ struct CompiledLine {
   mutable std::array<std::optional<std::optional<CaseItems>>, 2> caseItems;
 
   CompiledVariable targetRef() const { return {target.text, &target.record}; }
+  // About what it costs in memory, with the case items it has so far.
+  size_t footprint() const;
 };
 
 // The compiled form of a line, or none when it runs on its tokens.

@@ -2,6 +2,7 @@
 
 #include "core/Interpreter.h"
 #include "core/ForwardJumps.h"
+#include "core/SourceChecks.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
@@ -38,24 +39,34 @@ bool caseMatches(const CaseItems& items, HoldsFor holdsFor) {
 
 }  // namespace
 
+ScanStep Interpreter::paceScan() {
+  return [this] { platform_.console().pace(); };
+}
+
 // On a cached line, the scan's end is found once and kept with the line the scan starts after.
 void Interpreter::SkipBlock(const Line& line, Block block) {
   ScriptCopy& copy = line.script.copy;
   const uint32_t start = copy.position();
   const CachedLine* from = line.cached;
+  uint32_t end = 0;
   if (from == nullptr || from->next != start) {
-    copy.setPosition(blockEnd(copy, start, block));
-    return;
+    end = blockEnd(copy, start, block, paceScan());
+  } else {
+    uint32_t& known = from->blockEnds[size_t(block)];
+    if (known == 0) known = blockEnd(copy, start, block, paceScan());
+    end = known;
   }
-  uint32_t& end = from->blockEnds[size_t(block)];
-  if (end == 0) end = blockEnd(copy, start, block);
+  if (end == start && warnings_) warnings_->blockNeverClosed(textsOf(block).closing);
   copy.setPosition(end);
 }
 
 void Interpreter::ifStatement(const Line& line) {
   const Comparison op = comparisonOf(token(3));
   const std::optional<ValueType> type = comparedType(token(2));
-  if (op == Comparison::None || !type) return;  // no comparison: the block runs
+  if (op == Comparison::None || !type) {  // no comparison: the block runs
+    if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
+    return;
+  }
   TokenOperands operands = tokenOperands(line, {{2, 2}, {4, 4}});
   compareAndSkip(line, *type, op, operands);
 }
@@ -75,6 +86,7 @@ void Interpreter::compareAndSkip(const Line& line, ValueType type, Comparison op
     result = holds(op, a, operands.real(1));
   }
   if (!result) SkipBlock(line, Block::EndIf);
+  else if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
 }
 
 void Interpreter::selectStatement(const Line& line) {
@@ -107,12 +119,21 @@ void Interpreter::selectCase(const Line& line, ValueType type, Operands& operand
   };
   Script& script = line.script;
   ScriptCopy& copy = script.copy;
-  if (line.cached == nullptr || line.cached->next != copy.position()) {
-    copy.setPosition(scanCases(copy, copy.position(), [&](uint32_t, std::string_view text) {
+  const uint32_t start = copy.position();
+  // A full cache takes no more case lines: the scan reads and tokenizes them as it goes; so it
+  // does with warnings, so that each case line is the place of its own findings.
+  const bool kept = line.cached != nullptr && line.cached->next == start &&
+                    (line.cached->caseScan || !script.cache.full()) && !warnings_;
+  if (!kept) {
+    bool matched = false;
+    copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.count = 1;
-      TokenizeLine(text, tokens_, lineState_, script.number);
-      return caseMatches(tokens_, holdsFor);
+      if (warnings_) warnings_->atCaseLine(position);
+      TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
+      if (warnings_) check::statementForm(check::BodyLine{tokens_, Keyword::Case}, *warnings_);
+      return matched = caseMatches(tokens_, holdsFor);
     }));
+    if (warnings_) warnings_->selectScanned(script, start, matched);
     return;
   }
   const CaseScan& scan = caseScanAfter(script, *line.cached);
@@ -138,7 +159,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   if (select.caseScan) return *select.caseScan;
   std::vector<uint32_t> positions;
   auto scan = std::make_unique<CaseScan>();
-  scan->end = scanCases(script.copy, select.next, [&](uint32_t position, std::string_view) {
+  scan->end = scanCases(script.copy, select.next, paceScan(), [&](uint32_t position, std::string_view) {
     positions.push_back(position);
     return false;
   });
@@ -147,7 +168,13 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   return *select.caseScan;
 }
 
-void Interpreter::noSuchLevel() { throw platform::RuntimeError(platform::kSubscriptOutOfRange); }
+void Interpreter::noLevelFree() { throw platform::RuntimeError(platform::kSubscriptOutOfRange); }
+
+// "loop", "next" or "exit" with no loop level open.
+void Interpreter::noLevelOpen() {
+  if (warnings_) warnings_->noLoopOpen(token(1), tokens_.get(2));
+  throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+}
 
 void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.position); }
 
@@ -155,6 +182,7 @@ void Interpreter::loopStatement(const Line& line) {
   const int count = tokens_.count;
   const int ci = lineState_.comparisonIndex;
   const Comparison op = count == 1 ? Comparison::None : comparisonOf(token(ci));
+  if (warnings_ && count > 1 && (op == Comparison::None || ci > count)) warnings_->loopWithoutComparison();
   if (op == Comparison::None) {  // a bare "loop", or no operator: back to the "do" line
     jumpBack(line.script);
     return;

@@ -8,7 +8,10 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
   expr::Evaluator& eval = line.eval;
   switch (keyword) {
     case Keyword::Beep: platform_.console().beep(); return;
-    case Keyword::Case: SkipBlock(line, Block::EndSelect); return;
+    case Keyword::Case:
+      if (warnings_) warnings_->left(line.script, Warnings::Block::Select);
+      SkipBlock(line, Block::EndSelect);
+      return;
     case Keyword::Cls: clsStatement(); return;
     case Keyword::Color:
       desktop_.colorStatement(tokens_, eval, line.entry().foreColour, line.entry().backColour);

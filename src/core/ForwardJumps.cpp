@@ -2,11 +2,12 @@
 
 namespace vx::core {
 
-uint32_t blockEnd(const ScriptCopy& copy, uint32_t start, Block block) {
+uint32_t blockEnd(const ScriptCopy& copy, uint32_t start, Block block, const ScanStep& step) {
   const BlockTexts texts = textsOf(block);
   int nesting = 0;
   uint32_t at = start;
   while (!copy.endsBefore(at)) {
+    step();
     const std::string line = normaliseLine(copy.lineAt(at, at));
     if (startsWith(line, texts.closing)) {
       if (nesting == 0) return at;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Normalise.h"
+#include "core/ScanStep.h"
 #include "core/ScriptCopy.h"
 
 namespace vx::core {
@@ -37,22 +38,23 @@ inline bool startsWith(std::string_view s, std::string_view prefix) { return s.s
 // SkipBlock's scan from `start`: the position just after the line that closes the block
 // (nested blocks of the same kind counted on the way), or `start` itself when no line closes
 // it, as if nothing had been skipped.
-uint32_t blockEnd(const ScriptCopy& copy, uint32_t start, Block block);
+uint32_t blockEnd(const ScriptCopy& copy, uint32_t start, Block block, const ScanStep& step);
 
 // The "select" scan from `start`: each line in turn; a nested "select" block is passed over
 // with SkipBlock's scan; "end select" ends the scan; each "case" line is handed to
 // onCase(position, text), which says whether it matched. Returns where the script goes on:
 // after the case line that matched, after the "end select", or at the end of the copy.
 template <typename OnCase>
-uint32_t scanCases(const ScriptCopy& copy, uint32_t start, OnCase&& onCase) {
+uint32_t scanCases(const ScriptCopy& copy, uint32_t start, const ScanStep& step, OnCase&& onCase) {
   uint32_t at = start;
   while (!copy.endsBefore(at)) {
+    step();
     uint32_t next = 0;
     const std::string text = normaliseLine(copy.lineAt(at, next));
     const uint32_t position = at;
     at = next;
     if (startsWith(text, "select")) {
-      at = blockEnd(copy, at, Block::EndSelect);
+      at = blockEnd(copy, at, Block::EndSelect, step);
       continue;
     }
     if (startsWith(text, "end select")) return at;

@@ -1,5 +1,7 @@
 #include "core/Interpreter.h"
 
+#include <iostream>
+
 #include "core/Normalise.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
@@ -11,9 +13,18 @@ Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions option
       evaluator_(tokens_, expr::ScriptVariables(variables_, 0), platform, *this, random_), display_(platform),
       desktop_(platform, display_) {
   scripts_.push_back(std::make_unique<Script>(0));
+  if (options_.warn) {
+    std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
+    warnings_ = std::make_unique<Warnings>(platform_.files().names(), out, scripts_, runningScript_,
+                                           runningPosition_);
+    platform_.setWarnings(warnings_.get());
+    tokens_.warnings = warnings_.get();
+  }
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+  if (warnings_) platform_.setWarnings(nullptr);
+}
 
 Script* Interpreter::scriptAt(int16_t number) {
   return number >= 1 && number < int16_t(scripts_.size()) ? scripts_[size_t(number)].get()

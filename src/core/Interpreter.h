@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/Operands.h"
 #include "core/Script.h"
 #include "core/Tokenizer.h"
+#include "core/Warnings.h"
 #include "desktop/Desktop.h"
 #include "expr/Evaluator.h"
 #include "expr/ExpressionEnvironment.h"
@@ -24,6 +26,8 @@ class Platform;
 namespace vx::core {
 
 struct InterpreterOptions {
+  bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
+  std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
   bool compiledLines = true;  // with the line cache: run the lines that have one in a compiled form
@@ -44,6 +48,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Loading and scheduling.
   int16_t LoadScript(std::string_view name);
   bool FileExists(std::string_view name);
+  // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
+  // the failure was reported already (a copy that could not be made).
+  const std::string& loadFailure() const { return loadFailure_; }
   [[gnu::noinline]] void RunPass();
 
   // What the main loop and the front ends ask.
@@ -107,6 +114,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
+  void statementFindings(const CachedLine& line);
 
   // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
   void ExecuteStatement(Keyword keyword, const Line& line);
@@ -147,28 +155,31 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
+  ScanStep paceScan();
   void SkipBlock(const Line& line, Block block);
   // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
   // level already (the loop came back to its line). True when a level was opened.
   static bool pushLoop(ScriptEntry& entry, uint32_t linePosition) {
     if (entry.loopStack[size_t(entry.loopDepth)] == linePosition) return false;
-    if (entry.loopDepth >= ScriptEntry::kLoopLevels) noSuchLevel();
+    if (entry.loopDepth >= ScriptEntry::kLoopLevels) noLevelFree();
     entry.loopStack[size_t(++entry.loopDepth)] = linePosition;
     return true;
   }
-  static void jumpBack(Script& script) {
+  void jumpBack(Script& script) {
     const ScriptEntry& entry = script.entry;
-    if (entry.loopDepth < 1) noSuchLevel();
+    if (entry.loopDepth < 1) noLevelOpen();
     script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
   }
-  static void popLevel(ScriptEntry& entry) {
-    if (entry.loopDepth < 1) noSuchLevel();
+  void popLevel(ScriptEntry& entry) {
+    if (entry.loopDepth < 1) noLevelOpen();
     --entry.loopDepth;
   }
   // More levels than the stack holds, or none to go back to: "Subscript out of range".
-  [[noreturn]] static void noSuchLevel();
+  [[noreturn]] static void noLevelFree();
+  [[noreturn]] void noLevelOpen();
   void endScript(Script& script);
   void declarationPass(Script& script);
+  int16_t refuseLoad(std::string reason);
 
   platform::Platform& platform_;
   InterpreterOptions options_;
@@ -177,6 +188,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // place as scripts are added, so the buffer can show the tokens its line cache keeps.
   std::vector<std::unique_ptr<Script>> scripts_;
   int runningScripts_ = 0;
+  std::string loadFailure_;
 
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;
@@ -195,7 +207,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   gfx::Display display_;
   desktop::Desktop desktop_;
 
-  uint64_t linesThisPass_ = 0;
+
+  // --warn: where the statements and the layers below report; nothing while warnings are off.
+  std::unique_ptr<Warnings> warnings_;
 };
 
 }  // namespace vx::core

@@ -2,7 +2,8 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next) {
+CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings,
+                                const ScanStep& step) {
   CachedLine c;
   c.next = next;
   c.comment = isCommentLine(text);
@@ -14,7 +15,7 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
   buffer.count = 1;
-  TokenizeLine(text, buffer, probe, 1);
+  TokenizeLine(text, buffer, probe, 1, warnings, step);
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
@@ -32,7 +33,27 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next) {
   return c;
 }
 
+// A "}" with no section open; a line that opens a section of its own before it closes nothing
+// from before.
+void CachedLine::closingFindings(const LineState& state, platform::Diagnostics& warnings) const {
+  if (state.exclusiveScript == 0 && text.find('{') == std::string::npos) warnings.nothingOpen("}", "{");
+}
+
+namespace {
+size_t heapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+}  // namespace
+
+size_t CachedLine::footprint() const {
+  constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
+  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + heapBytes(text) +
+                 tokens.capacity() * sizeof(std::string) + hints.capacity() * sizeof(int32_t);
+  for (const std::string& token : tokens) bytes += heapBytes(token);
+  if (compiled) bytes += compiled->footprint();
+  return bytes;
+}
+
 const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
+  spent_ += line.footprint();
   lines_.push_back(std::move(line));
   if (position < slot_.size())
     slot_[position] = &lines_.back();

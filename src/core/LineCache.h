@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -37,7 +38,7 @@ struct CachedLine {
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
   bool rareEffects = false;     // sets ExclusiveScript or SemicolonSeen
-  expr::TokenBuffer::View view;  // the tokens and their hints, for the buffer (set when stored)
+  expr::TokenBuffer::View view;  // the tokens and their hints, for the buffer
 
   std::string text;
   std::vector<std::string> tokens;  // tokens 1 to count
@@ -48,30 +49,39 @@ struct CachedLine {
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
 
-  // The statement compiled, when the line runs that way (CompiledLine.h).
+  // The statement compiled, when the line has that form (CompiledLine.h).
   std::unique_ptr<const CompiledLine> compiled;
 
   // The ends of the forward scans from `next`, found when each first runs (0: not yet).
   mutable std::array<uint32_t, kBlockKinds> blockEnds{};
   mutable std::unique_ptr<const CaseScan> caseScan;
 
-  // Tokenizes `text` once and records what the tokenizer did.
-  static CachedLine fromText(std::string text, uint32_t next);
+  // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
+  // goes to `warnings`, if any.
+  static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr,
+                             const ScanStep& step = {});
+  // About what the line costs in memory, with its place in the cache.
+  size_t footprint() const;
   // Does to the buffer and the state what tokenizing the line did; the buffer shows the
-  // tokens where this line keeps them.
-  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript) const {
+  // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
+  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
+              platform::Diagnostics* warnings = nullptr) const {
     buffer.show(view);
-    replayState(state, currentScript);
+    replayState(state, currentScript, warnings);
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
-  void replayState(LineState& state, int16_t currentScript) const {
+  void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
     if (setsComparison) state.comparisonIndex = comparisonIndex;
     if (!rareEffects) [[likely]]
       return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-    if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
+    if (exclusive == Exclusive::Closed) {
+      if (warnings != nullptr) closingFindings(state, *warnings);
+      state.exclusiveScript = 0;
+    }
     if (semicolon) state.semicolonSeen = -1;
   }
+  void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show
@@ -82,11 +92,19 @@ class LineCache {
   // and a table would cost eight bytes a byte) through a hash map.
   static constexpr size_t kLargestTabledCopy = 4u << 20;
 
+  // The lines kept cost at most the larger of the copy's length and this (plus the last line
+  // stored): a very large copy costs about twice its size, its lines run as they are read
+  // once the cache is full.
+  static constexpr size_t kSmallestBudget = 32u << 20;
+
   void reset(size_t copyLength) {
     slot_.assign(copyLength <= kLargestTabledCopy ? copyLength + 2 : 0, nullptr);
     large_.clear();
     lines_.clear();
+    budget_ = std::max(copyLength, kSmallestBudget);
+    spent_ = 0;
   }
+  bool full() const { return spent_ >= budget_; }
   const CachedLine* find(uint32_t position) const {
     if (position < slot_.size()) return slot_[position];
     if (large_.empty()) return nullptr;
@@ -99,6 +117,8 @@ class LineCache {
   std::vector<const CachedLine*> slot_;  // by file position
   std::unordered_map<uint32_t, const CachedLine*> large_;
   std::deque<CachedLine> lines_;
+  size_t budget_ = kSmallestBudget;
+  size_t spent_ = 0;
 };
 
 // A script line is a comment when it is empty or begins with "rem".

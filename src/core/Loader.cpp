@@ -1,44 +1,51 @@
-#include <optional>
+#include <algorithm>
+#include <iostream>
 #include <string>
 
 #include "core/Interpreter.h"
 #include "core/Normalise.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
 namespace {
 
-std::string copyNameOf(int number) { return "temp\\Temp" + std::to_string(number) + ".tmp"; }
-
-// The simple split of the declaration pass: every single space ends a token.
-void splitAtSpaces(const std::string& line, expr::TokenBuffer& tokens) {
-  tokens.count = 1;
-  size_t start = 0;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ' ') {
-      tokens.at(tokens.count) = line.substr(start, i - start);
-      if (i == line.size()) break;
-      ++tokens.count;
-      start = i + 1;
-    }
-  }
+// Every line of the open script file, normalised, each followed by CR LF: the copy's text.
+std::string normalisedCopy(platform::FileService& files, int number) {
+  const std::string& source = *files.contents(number);
+  std::string copy;
+  // At most one byte more for each line end (a lone CR or LF becomes CR LF) and two for a
+  // last line without one, so that the copy is made without a second buffer.
+  copy.reserve(source.size() + size_t(std::count(source.begin(), source.end(), '\n')) +
+               size_t(std::count(source.begin(), source.end(), '\r')) + 2);
+  do {
+    copy += normaliseLine(files.readLine(number));
+    copy += "\r\n";
+  } while (!files.atEnd(number));
+  return copy;
 }
 
 }  // namespace
+
+int16_t Interpreter::refuseLoad(std::string reason) {
+  loadFailure_ = std::move(reason);
+  return 0;
+}
 
 bool Interpreter::FileExists(std::string_view name) { return platform_.files().exists(name); }
 
 int16_t Interpreter::LoadScript(std::string_view name) {
   auto& files = platform_.files();
-  if (highestScript() >= kScriptLimit) return 0;
-  if (!FileExists(name)) return 0;
-  if (name.empty()) return 0;
+  loadFailure_.clear();
+  if (highestScript() >= kScriptLimit) return refuseLoad("too many scripts are running");
+  if (!FileExists(name)) return refuseLoad("no such file");
+  if (name.empty()) return refuseLoad("no name was given");
 
   const int n = files.freeFile();
-  if (n == 0 || n > kScriptLimit) return 0;
+  if (n == 0 || n > kScriptLimit) return refuseLoad("no file number is free");
   // A name that matches only through wildcards, or a file that cannot be read, loads nothing.
-  if (!files.openInput(n, name)) return 0;
+  if (!files.openInput(n, name)) return refuseLoad(files.whyUnreadable(name));
 
   while (int(scripts_.size()) <= n)
     scripts_.push_back(std::make_unique<Script>(int16_t(scripts_.size())));
@@ -50,26 +57,19 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   script.entry.foreColour = 7;
   script.entry.backColour = 0;
   script.name = std::string(name);
-  script.copyName = copyNameOf(n);
 
-  files.makeDirectory("temp");
-  const int copy = files.freeFile();
-  bool written = copy != 0 && files.openOutput(copy, script.copyName);
-  if (written) {
-    do files.writeLine(copy, normaliseLine(files.readLine(n)));
-    while (!files.atEnd(n));
-    files.close(copy);
-  }
+  std::string copy = normalisedCopy(files, n);
+  if (warnings_) warnings_->sourceRead(script, *files.contents(n));
   files.close(n);
-  std::optional<std::string> text;
-  if (written) text = files.openAndTake(n, script.copyName);
-  if (!text) {
+  std::string error;
+  if (!files.createCopy(n, copy, error)) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
+    std::cerr << "voranex: " << error << std::endl;
     script.entry.status = 0;
     --runningScripts_;
     return 0;
   }
-  script.copy = ScriptCopy(std::move(*text));
+  script.copy = ScriptCopy(std::move(copy));
   script.cache.reset(script.copy.size());
   declarationPass(script);
   return int16_t(n);
@@ -77,14 +77,23 @@ int16_t Interpreter::LoadScript(std::string_view name) {
 
 // The "dim" lines up to the "begin" line; the copy is left at the line after it.
 void Interpreter::declarationPass(Script& script) {
-  while (!script.copy.atEnd()) {
+  if (warnings_) warnings_->scriptLoaded(script);
+  int number = 0;
+  bool begun = false;
+  while (!begun && !script.copy.atEnd()) {
     tokens_.count = 1;
     const std::string line = normaliseLine(script.copy.readLine());
+    ++number;
     if (isCommentLine(line)) continue;
     splitAtSpaces(line, tokens_);
+    if (warnings_) {
+      warnings_->atLine(script, number);
+      check::declarationLine(tokens_, *warnings_);
+    }
     if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
-    if (token(1) == "begin") break;
+    begun = token(1) == "begin";
   }
+  if (warnings_) warnings_->declarationsRead(script, begun);
 }
 
 }  // namespace vx::core

@@ -12,4 +12,17 @@ std::string normaliseLine(std::string_view line) {
   return s;
 }
 
+void splitAtSpaces(std::string_view line, expr::TokenBuffer& tokens) {
+  tokens.count = 1;
+  size_t start = 0;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ' ') {
+      tokens.at(tokens.count) = line.substr(start, i - start);
+      if (i == line.size()) break;
+      ++tokens.count;
+      start = i + 1;
+    }
+  }
+}
+
 }  // namespace vx::core

@@ -58,8 +58,9 @@ bool Program::start(const StartOptions& options) {
   waits_ = options.idleWaits == IdleWaits::Always ||
            (options.idleWaits == IdleWaits::Automatic && !options.passesCounted && options.maxPasses == 0);
   guarded([&] {
-    if (!loadFirstScript(options)) {
-      status_ = failedFirstLoad();
+    std::string name;
+    if (!loadFirstScript(options, name)) {
+      status_ = failedFirstLoad(name);
       over_ = true;
     }
   });
@@ -75,6 +76,11 @@ Slice Program::runSlice(const SliceLimits& limits) {
 int Program::finish() {
   cleanUp();
   over_ = true;
+  // A stop that came while a line ran wins over what the rest of that line or a later one did
+  // (a "system", a fatal error): the user asked to stop first. The failed first load stays
+  // the outcome of its key wait.
+  if (status_ != platform::exit_status::kLoadFailed && hooks_.stopRequested())
+    status_ = platform::exit_status::kStopped;
   return status_;
 }
 
@@ -88,22 +94,21 @@ bool Program::guarded(Work&& work) noexcept {
     work();
     return true;
   } catch (const platform::RuntimeError& error) {
-    reportFatal(error);
+    if (!hooks_.stopRequested()) reportFatal(error);
     status_ = error.status;
   } catch (const platform::ProgramExit& exit) {
     status_ = exit.status;
   } catch (...) {
-    reportFatal(platform::RuntimeError(platform::kOutOfMemory));
+    if (!hooks_.stopRequested()) reportFatal(platform::RuntimeError(platform::kOutOfMemory));
     status_ = platform::exit_status::kFatal;
   }
   over_ = true;
   return false;
 }
 
-bool Program::loadFirstScript(const StartOptions& options) {
+bool Program::loadFirstScript(const StartOptions& options, std::string& name) {
   auto& console = platform_.console();
   console.clearScreen();
-  std::string name;
   if (options.scriptArgument && !options.scriptArgument->empty())
     name = startScriptName(*options.scriptArgument);
   else
@@ -111,7 +116,10 @@ bool Program::loadFirstScript(const StartOptions& options) {
   return interpreter_.LoadScript(name) != 0;
 }
 
-int Program::failedFirstLoad() {
+int Program::failedFirstLoad(const std::string& name) {
+  if (!interpreter_.loadFailure().empty())
+    std::cerr << "voranex: cannot load " << (name.empty() ? "the script" : name) << ": "
+              << interpreter_.loadFailure() << std::endl;
   auto& console = platform_.console();
   if (console.cursorColumn() != 1) console.writeText("", true);
   console.writeText("Error: File not found or is corrupted", true);

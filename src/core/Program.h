@@ -83,8 +83,8 @@ class Program {
   static std::string startScriptName(const std::string& argument);
 
  private:
-  bool loadFirstScript(const StartOptions& options);
-  int failedFirstLoad();
+  bool loadFirstScript(const StartOptions& options, std::string& name);
+  int failedFirstLoad(const std::string& name);
   void waitForAKey();
   Slice slice(const SliceLimits& limits);
   // Between passes: the hooks (replayed input, a stop), the clock, the idle rule. Returns

@@ -25,6 +25,9 @@ class RunHooks {
   // Whether the user can still do something (a window is open, replay events are left).
   // Asked when no script runs any more while the desktop is active.
   virtual bool userCanAct() { return false; }
+  // Whether the user asked the program to stop (a signal, a closed window, output that nobody
+  // takes). A stop wins over whatever the program did after it came.
+  virtual bool stopRequested() const { return false; }
   // Whether anything can still arrive from outside: a key, the mouse, a replayed event, a
   // closed window. A run whose scripts only poll, and read nothing of the clock, ends (status
   // 4) when nothing can.

@@ -1,20 +1,14 @@
 #include <iostream>
 
 #include "core/Interpreter.h"
+#include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
 
-namespace {
-// A pass that keeps running one script (an exclusive section) still lets the front end see
-// Ctrl+C and a closed window this often.
-constexpr uint64_t kLinesBetweenHostService = 4096;
-}  // namespace
-
 void Interpreter::RunPass() {
   // A script loaded during the pass under a higher number first runs in the next pass.
   const int16_t lastNumber = highestScript();
-  uint64_t lines = 0;
   for (int16_t n = 1; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
     if (size_t(n) >= scripts_.size() || !scripts_[size_t(n)]->running()) {
@@ -22,9 +16,11 @@ void Interpreter::RunPass() {
       continue;
     }
     runLine(*scripts_[size_t(n)]);
-    if (++lines % kLinesBetweenHostService == 0) platform_.console().serviceHost();
+    // Each line is a step: a pass that keeps running one script (an exclusive section), and
+    // lines that run without steps of their own (compiled lines), still let the front end see
+    // a stop or a closed window and write out the output every so many.
+    platform_.console().pace();
   }
-  linesThisPass_ = lines;
   runningScript_ = 0;  // between passes, nothing is running
 }
 
@@ -51,6 +47,11 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
     runPlainLine(script, position);
     return;
   }
+  if (cached == nullptr && script.cache.full()) {  // the lines it holds already run from it
+    tokens_.count = 1;
+    runPlainLine(script, position);
+    return;
+  }
   if (cached == nullptr) {
     if (endsAtItsEnd(script)) return;
     cached = &cachedLineAt(script, position);
@@ -62,7 +63,7 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
   script.copy.moveTo(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
-  cached->replayState(lineState_, script.number);
+  cached->replayState(lineState_, script.number, warnings_.get());
   if (cached->compiled) {
     tokens_.defer(&cached->view);
     runCompiledLine(script, position, *cached);
@@ -76,11 +77,22 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position)) return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
-  CachedLine line = CachedLine::fromText(std::move(text), next);
-  if (options_.compiledLines) line.compiled = compileLine(line);
+  CachedLine line = CachedLine::fromText(std::move(text), next, warnings_.get(), paceScan());
+  // With --warn every line runs on its tokens, where the findings are made.
+  if (options_.compiledLines && !warnings_) line.compiled = compileLine(line);
   // With --trace every line takes the way that writes it out.
   if (!options_.trace) line.runsCompiled = line.compiled.get();
-  return script.cache.store(position, std::move(line));
+  const CachedLine& stored = script.cache.store(position, std::move(line));
+  if (warnings_ && !stored.comment) statementFindings(stored);
+  return stored;
+}
+
+// What a line's statement finds in its fixed places does not change from run to run: the
+// first run of a cached line looks.
+void Interpreter::statementFindings(const CachedLine& line) {
+  expr::TokenBuffer tokens;
+  tokens.show(line.view);
+  check::statementForm(check::BodyLine{tokens, line.keyword}, *warnings_);
 }
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
@@ -88,7 +100,8 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   std::string text(script.copy.readLine());
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
-  TokenizeLine(text, tokens_, lineState_, script.number);
+  TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
   runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
 }
 

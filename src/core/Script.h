@@ -21,7 +21,6 @@ struct Script {
   int16_t number;
   ScriptEntry entry;
   std::string name;      // the script file as loaded ("DEMO.SCR")
-  std::string copyName;  // the copy's file ("temp\Temp1.tmp")
   ScriptCopy copy;
   LineCache cache;
 };

@@ -6,16 +6,14 @@
 
 namespace vx::core {
 
-namespace {
-std::string deletedNameOf(int number) { return "Temp\\temp" + std::to_string(number) + ".tmp"; }
-}  // namespace
-
 void Interpreter::openStatement(const Line& line) {
   if (token(4) != "script") return;
-  LoadScript(line.eval.EvaluateString(2, tokens_.count));
+  const std::string name = line.eval.EvaluateString(2, tokens_.count);
+  if (LoadScript(name) == 0 && warnings_) warnings_->scriptNotLoaded(name, loadFailure_);
 }
 
 void Interpreter::endStatement(const Line& line) {
+  if (warnings_ && tokens_.count > 1) warnings_->endLine(line.script, token(2));
   if (tokens_.count != 1) return;  // "end if", "end select", "end" with a comment
   endScript(line.script);
 }
@@ -23,8 +21,7 @@ void Interpreter::endStatement(const Line& line) {
 void Interpreter::endScript(Script& script) {
   if (script.running()) --runningScripts_;
   script.entry.status = 0;
-  platform_.files().close(script.number);
-  platform_.files().remove(deletedNameOf(script.number));
+  platform_.files().deleteCopy(script.number);
   tokens_.materialize();  // the buffer may show a line of the cache about to go
   script.cache.reset(0);
   script.copy = ScriptCopy();
@@ -34,8 +31,7 @@ void Interpreter::deleteRunningCopies() {
   auto& files = platform_.files();
   for (const auto& script : scripts_) {
     if (!script->running()) continue;
-    files.close(script->number);
-    files.remove(deletedNameOf(script->number));
+    files.deleteCopy(script->number);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "core/Tokenizer.h"
 
+#include "expr/FunctionNames.h"
+
 namespace vx::core {
 
 namespace {
@@ -13,11 +15,13 @@ namespace {
 class LineTokenizer {
  public:
   LineTokenizer(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                int16_t currentScript)
-      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript) {}
+                int16_t currentScript, platform::Diagnostics* warnings, const ScanStep& step)
+      : line_(line), tokens_(tokens), state_(state), currentScript_(currentScript), warnings_(warnings),
+        step_(step) {}
 
   void run() {
     for (;;) {
+      if (step_) step_();
       scan();
       if (endsAll_) {
         storeToken();
@@ -67,7 +71,7 @@ class LineTokenizer {
         comparison();
         return false;
       case '{':
-        openSection();
+        openSection(i);
         return false;
       case '}':
         closeSection(i);
@@ -84,12 +88,14 @@ class LineTokenizer {
 
   // A space or a parenthesis ends the token before it.
   bool separator(size_t i) {
+    if (warnings_ != nullptr && i == 1 && at(i) == '(' && !afterFunctionName()) warnings_->parenthesisDoesNotGroup();
     writeToken(i - 1);
     nextStart_ = i + 1;
     return true;
   }
   // A comma ends the token before it; the character after the comma is passed over as well.
   bool comma(size_t i) {
+    if (warnings_ != nullptr && i < remaining() && at(i + 1) != ' ') warnings_->swallowedAfterComma(at(i + 1));
     writeToken(i - 1);
     nextStart_ = i + 2;
     return true;
@@ -99,17 +105,39 @@ class LineTokenizer {
   bool quotation() {
     const size_t closing = line_.find('"', from_ + 1);
     const size_t j = closing == std::string_view::npos ? 0 : closing - from_ + 1;
+    if (warnings_ != nullptr) quotationFindings(j);
     writeToken(j);
     nextStart_ = j + 2;
     return true;
   }
+  // A parenthesis that opens a token right after a function's name only separates its
+  // arguments, as it seems to; anywhere else it seems to group and does not.
+  bool afterFunctionName() const {
+    if (tokens_.count < 2) return false;
+    const std::string_view name = tokens_.get(tokens_.count - 1);
+    return expr::integerFunctionNamed(name) != expr::IntegerFunction::None ||
+           expr::mathFunctionNamed(name) != expr::MathFunction::None ||
+           expr::stringFunctionNamed(name) != expr::StringFunction::None;
+  }
+  // The character after the closing mark goes unseen: a blank, or one that only separates.
+  void quotationFindings(size_t j) {
+    if (j == 0) warnings_->unclosedQuote();
+    else if (j < remaining() && std::string_view(" ,()+").find(at(j + 1)) == std::string_view::npos)
+      warnings_->swallowedAfterQuote(at(j + 1));
+  }
   void comparison() { state_.comparisonIndex = tokens_.count; }
   // "{" opens the exclusive section and takes the first character off R.
-  void openSection() {
+  void openSection(size_t i) {
     state_.exclusiveScript = currentScript_;
     ++from_;
+    // The scan goes on after position i of the shorter R: the character that moved there is
+    // never looked at, a delimiter included.
+    if (warnings_ != nullptr && i <= remaining() && std::string_view(" (),\"<=>{};'").find(at(i)) != std::string_view::npos)
+      warnings_->report({"the ", platform::quoted(std::string_view(&line_[from_ + i - 1], 1)),
+                         " right after '{' is not looked at: put '{' on a line of its own"});
   }
   void closeSection(size_t i) {
+    if (warnings_ != nullptr && state_.exclusiveScript == 0) warnings_->nothingOpen("}", "{");
     state_.exclusiveScript = 0;
     if (i > 1) writeToken(i - 1);
   }
@@ -144,6 +172,8 @@ class LineTokenizer {
   expr::TokenBuffer& tokens_;
   LineState& state_;
   const int16_t currentScript_;
+  platform::Diagnostics* const warnings_;
+  const ScanStep& step_;
   size_t from_ = 0;  // R is line_[from_ ...]
   size_t nextStart_ = 0;
   bool hasToken_ = false;
@@ -154,8 +184,8 @@ class LineTokenizer {
 }  // namespace
 
 void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                  int16_t currentScript) {
-  LineTokenizer(line, tokens, state, currentScript).run();
+                  int16_t currentScript, platform::Diagnostics* warnings, const ScanStep& step) {
+  LineTokenizer(line, tokens, state, currentScript, warnings, step).run();
 }
 
 }  // namespace vx::core

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ScanStep.h"
 #include "expr/TokenBuffer.h"
 
 namespace vx::core {
@@ -17,8 +18,11 @@ struct LineState {
 // Splits `line` into tokens 1, 2, ... of the buffer by the character rules of the language.
 // The caller sets `tokens.count` to 1 first. "{" hands the exclusive section to
 // `currentScript`, "}" takes it away. Each character is looked at a bounded number of times,
-// so a line costs time in proportion to its length.
+// so a line costs time in proportion to its length. What the rules do quietly to what the
+// line seems to say (a character swallowed after a comma, a "}" with nothing open) goes to
+// `warnings` when there are any. `step`, when given, is called for each token.
 void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
-                  int16_t currentScript);
+                  int16_t currentScript, platform::Diagnostics* warnings = nullptr,
+                  const ScanStep& step = {});
 
 }  // namespace vx::core

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,20 @@
 
 namespace vx::desktop {
 
+namespace {
+
+// A picture that is not shown, and one that changes the colours of what is on the screen.
+void pictureFindings(platform::Diagnostics& warnings, const gfx::Display& display, std::string_view file,
+                     std::optional<image::BmpRefusal> refusal) {
+  if (refusal)
+    warnings.report({"the picture ", platform::quoted(file), " is not shown: ", image::BmpRefusalText(*refusal)});
+  else if (display.GetBitsPerPixel() == 8)
+    warnings.report({"the picture ", platform::quoted(file), " loads a palette of its own: on this 8-bit desktop the "
+                     "colours of everything already drawn change with it"});
+}
+
+}  // namespace
+
 // "set" "background" "image" file [ "stretch" | "center" ]: the picture is drawn over what is
 // on the screen (the caller hides the cursor and saves the background afterwards). The
 // picture object lives for the statement only: stretching is set before and switched off
@@ -18,7 +33,10 @@ void Desktop::setBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluato
   std::string file = eval.EvaluateString(4, 4);
   std::string_view option = tokens.count > 4 ? tokens.get(5) : std::string_view();
   image::Pictures pictures(platform_, display_, platform_.xms());
-  image::DrawBackgroundImage(pictures, file, option, status().screenWidth, status().screenHeight);
+  const std::optional<image::BmpRefusal> refusal =
+      image::DrawBackgroundImage(pictures, file, option, status().screenWidth, status().screenHeight);
+  if (platform::Diagnostics* warnings = platform_.warnings()) pictureFindings(*warnings, display_, file, refusal);
 }
 
 }  // namespace vx::desktop
+

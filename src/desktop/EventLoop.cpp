@@ -196,11 +196,13 @@ void Desktop::freeDragEdges() {
   }
 }
 
-// The outline follows the mouse with the cursor left shown: only the four strips under it
-// are put back, saved anew and drawn over.
+// The outline follows the mouse: only the four strips under it are put back, saved anew and
+// drawn over. The cursor is hidden meanwhile, since the outline's right or bottom edge can run
+// through the arrow and a strip would keep a piece of it.
 void Desktop::moveOutline() {
   DesktopStatus& s = status_;
   const WindowRecord& w = tables_.windowTable[size_t(s.dragTarget)];
+  HideCursor();
   restoreDragEdges();
   placeOutlineAtMouse(w);
   saveDragEdges();
@@ -210,6 +212,7 @@ void Desktop::moveOutline() {
   display_.DrawLine(d.left, d.top, d.left, d.bottom, colour, kOutlinePattern);
   display_.DrawLine(d.left, d.bottom, d.right, d.bottom, colour, kOutlinePattern);
   display_.DrawLine(d.right, d.top, d.right, d.bottom, colour, kOutlinePattern);
+  ShowCursor();
 }
 
 // The window moves once, when the mouse is let go: the whole desktop is drawn anew into the

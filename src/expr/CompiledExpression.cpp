@@ -195,6 +195,13 @@ void CompiledExpression::foldConstant() {
   constant_ = true;
 }
 
+size_t CompiledExpression::footprint() const {
+  size_t bytes = (terms_.capacity() + arguments_.capacity()) * sizeof(Operand) + textConstant_.capacity();
+  for (const auto* operands : {&terms_, &arguments_})
+    for (const Operand& o : *operands) bytes += o.text.capacity();
+  return bytes;
+}
+
 std::optional<CompiledExpression> CompiledExpression::compile(Fold fold, const std::vector<std::string>& tokens,
                                                               int first, int last) {
   CompiledExpression e;

@@ -75,6 +75,8 @@ class CompiledExpression {
   double doubleConstant() const { return doubleConstant_; }
   const std::string& textConstant() const { return textConstant_; }
   const Operand& argument(const Operand& call, int k) const { return arguments_[call.firstArgument + size_t(k)]; }
+  // About what it costs in memory beyond its own size.
+  size_t footprint() const;
 
  private:
   friend class ExpressionCompiler;

@@ -10,7 +10,45 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether a token that reads as a number was written as one: digits, maybe after a sign or a
+// point, or an ampersand.
+bool writtenAsNumber(std::string_view t) {
+  size_t k = 0;
+  while (k < t.size() && (t[k] == '-' || t[k] == '+' || t[k] == '.')) ++k;
+  return (k < t.size() && isDigit(t[k])) || (!t.empty() && t[0] == '&');
+}
+
+// A token that an integer evaluation reads as a number although it is none, or that looks
+// like a double literal and is rounded (the double evaluation reads only literals that begin
+// with a digit itself; ".5" and "-2.5" come here).
+void numberRead(std::string_view t, platform::Diagnostics& warnings) {
+  if (t.back() == '"' || t.back() == '$') warnings.stringWhereNumber(t);
+  else if (t.back() == '#') warnings.doubleWhereInteger(t);
+  else if (!writtenAsNumber(t) && t[0] != '\'' && t != "}") warnings.wordReadsZero(t);
+  else if (!isDigit(t[0]) && t[0] != '&' && t.find('.') != std::string_view::npos) warnings.doubleLiteralRounded(t);
+}
+
+bool isNumericFunction(std::string_view t) {
+  return integerFunctionNamed(t) != IntegerFunction::None || mathFunctionNamed(t) != MathFunction::None;
+}
+
+// A token that a string evaluation passes over although it is a number. One right after a
+// numeric function's name is that function's argument, read already when the function stood
+// as the argument of a string function (hex$(peek(73)) passes over the 73 again).
+void numberPassedOver(std::string_view t, std::string_view before, platform::Diagnostics& warnings) {
+  if (isNumericFunction(before)) return;
+  if (t.back() == '%' || t.back() == '#' || (writtenAsNumber(t) && t[0] != '&') || isNumericFunction(t))
+    warnings.numberWhereString(t);
+}
+
 }  // namespace
+
+bool Evaluator::readsOperator(std::string_view t, PendingOperator& op) {
+  if (!setsOperator(t, op)) return false;
+  if (t.size() == 3)  // "mod": the rounded quotient, like "/", not a remainder
+    if (platform::Diagnostics* warnings = platform_.warnings()) warnings->modDivides();
+  return true;
+}
 
 int16_t Evaluator::integerTerm(int& i) {
   TokenHint* hint = tokens_.hint(i);
@@ -25,6 +63,7 @@ int16_t Evaluator::integerTerm(int& i) {
     return integerFunctionValue(f, a);
   }
   if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return integerMathValue(f, integerArgument(++i));
+  if (platform::Diagnostics* warnings = platform_.warnings()) numberRead(t, *warnings);
   int16_t value = roundToInteger(readNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
   if (hint != nullptr) hint->setLiteral(value);  // a cached line's token reads the same again
   return value;
@@ -56,7 +95,8 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
   PendingOperator op = PendingOperator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
-    if (setsOperator(tokens_.get(i), op)) continue;
+    platform_.console().pace();
+    if (readsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, integerTerm(i));
   }
   return total;
@@ -80,7 +120,8 @@ double Evaluator::EvaluateDouble(int first, int last) {
   PendingOperator op = PendingOperator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
-    if (setsOperator(tokens_.get(i), op)) continue;
+    platform_.console().pace();
+    if (readsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, doubleValue(i));
   }
   return total;
@@ -92,6 +133,7 @@ std::string Evaluator::EvaluateString(int first, int last) {
   if (!nesting.allowed()) return result;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
+    platform_.console().pace();
     std::string_view t = tokens_.get(i);
     if (t.empty()) continue;
     if (t.back() == '"') {
@@ -106,6 +148,8 @@ std::string Evaluator::EvaluateString(int first, int last) {
       } else {
         append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
       }
+    } else if (platform::Diagnostics* warnings = platform_.warnings()) {
+      numberPassedOver(t, tokens_.get(i - 1), *warnings);
     }
     // numbers, operators, integer and double names contribute nothing
   }

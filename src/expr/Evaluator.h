@@ -80,10 +80,14 @@ class Evaluator {
   int16_t integerTerm(int& i);
   double doubleValue(int& i);
 
+  // An operator token sets the pending operator; "mod" is a finding while warnings are on.
+  bool readsOperator(std::string_view t, PendingOperator& op);
+
   // The argument rule: the argument at position p, evaluated alone.
-  int16_t integerArgument(int p) { return EvaluateInteger(p, p); }
-  double doubleArgument(int p) { return EvaluateDouble(p, p); }
-  std::string stringArgument(int p) { return EvaluateString(p, p); }
+  // An argument beyond the line's last token is a finding.
+  int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
+  double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
+  std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
   // The arguments of the function at position i, in order; i moves to the last of them.
   // String values are kept in `held`.
   void evaluateArguments(Signature signature, int& i, Arguments& a, std::array<std::string, 3>& held);

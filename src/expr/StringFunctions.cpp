@@ -79,7 +79,11 @@ void Evaluator::stringFunctionValue(StringFunction function, const Arguments& a,
       append(result, std::string(size_t(count), a.text[1][0]));
       return;
     }
-    case StringFunction::ReadInf: append(result, ReadInfValue(platform_.files(), a.text[0], a.text[1])); return;
+    case StringFunction::ReadInf:
+      if (platform::Diagnostics* warnings = platform_.warnings(); warnings && !platform_.files().exists(a.text[0]))
+        warnings->report({"the key file ", platform::quoted(a.text[0]), " is not found: readinf$ gives the empty string"});
+      append(result, ReadInfValue(platform_.files(), a.text[0], a.text[1]));
+      return;
     case StringFunction::Hex: append(result, digitsOf(a.integer[0], "%X")); return;
     case StringFunction::Oct: append(result, digitsOf(a.integer[0], "%o")); return;
     case StringFunction::LTrim: append(result, withoutLeadingSpaces(a.text[0])); return;

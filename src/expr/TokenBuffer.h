@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/TokenHint.h"
+#include "platform/Diagnostics.h"
 
 namespace vx::expr {
 
@@ -50,6 +51,15 @@ class TokenBuffer {
   std::string_view get(int k) const {
     settle();
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
+  }
+  // The same where the position depends on the line (a function's argument, an item of a
+  // "case" line): reading beyond the line's last token is a finding while warnings are on.
+  // The fixed places of the statements are looked at once for each line (core/SourceChecks.h).
+  std::string_view read(int k) const { return get(readAt(k)); }
+  int readAt(int k) const {
+    if (k > count) [[unlikely]]
+      readBeyondLine(k);
+    return k;
   }
   // The hint slot of element k when it refers to a cached token (nullptr otherwise).
   TokenHint* hint(int k) const {
@@ -98,8 +108,13 @@ class TokenBuffer {
   }
 
   int count = 1;
+  // Where a read beyond the line's last token is reported; nothing while warnings are off.
+  platform::Diagnostics* warnings = nullptr;
 
  private:
+  // Out of line: reading costs a comparison where warnings are off.
+  [[gnu::cold, gnu::noinline]] void readBeyondLine(int k) const;
+
   void grow(int k) const {
     while (int(source_.size()) <= k) {
       owned_.emplace_back();

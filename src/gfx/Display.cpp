@@ -129,8 +129,11 @@ void Display::ShowPage(int16_t page) {
   uint16_t oldStartY = displayStartY_;
   displayStartX_ = 0;
   displayStartY_ = uint16_t(page * height_);
-  bool carryCursor = cursor_ != nullptr && cursor_->cursorVisible();
-  // The cursor is drawn on the page at the display start: this puts it on the new page.
+  // The cursor is drawn on the page at the display start: this puts it on the new page. When
+  // the page shown is the same (the first flip of a one-page mode), the arrow is already there;
+  // carrying it would capture the arrow as the screen under it and then wipe it out.
+  bool carryCursor =
+      cursor_ != nullptr && cursor_->cursorVisible() && displayStartY_ != oldStartY;
   if (carryCursor) cursor_->handOver();
   platform_.video().vesaSetDisplayStart(0, displayStartY_);
   if (carryCursor && cursor_->cursorVisible()) {

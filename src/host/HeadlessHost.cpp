@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -17,29 +17,29 @@ namespace vx::host {
 
 HeadlessHost::HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay,
                            const volatile std::sig_atomic_t* stopFlag, bool echo)
-    : machine_(machine), replay_(std::move(replay)), stopFlag_(stopFlag), echo_(echo) {
+    : machine_(machine), replay_(std::move(replay)), stopFlag_(stopFlag), echo_(echo), output_(stopFlag) {
   stdinIsTerminal_ = isatty(STDIN_FILENO) != 0;
   machine_.setHostLink(this);
   machine_.textScreen().setListener(this);
   bool bell = isatty(STDOUT_FILENO) != 0;
-  machine_.speaker().setListener([bell] {
-    if (bell) std::fputc('\a', stdout);
+  machine_.speaker().setListener([this, bell] {
+    if (bell) output_.write("\a");
   });
 }
 
 HeadlessHost::~HeadlessHost() {
-  std::fflush(stdout);
+  output_.flush();
   machine_.textScreen().setListener(nullptr);
   machine_.setHostLink(nullptr);
   machine_.speaker().setListener(nullptr);
 }
 
 void HeadlessHost::onChar(uint8_t code) {
-  if (echo_) std::fputs(cp437ToUtf8(code).c_str(), stdout);
+  if (echo_) output_.write(cp437ToUtf8(code));
 }
 
 void HeadlessHost::onNewline() {
-  if (echo_) std::fputc('\n', stdout);
+  if (echo_) output_.write("\n");
 }
 
 core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
@@ -49,17 +49,18 @@ core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
   return {};
 }
 
-bool HeadlessHost::inputPossible() { return next_ < replay_.size() || standardInputLive(); }
+// A terminal in the background can still bring keys once it is brought to the foreground.
+bool HeadlessHost::inputPossible() { return next_ < replay_.size() || !stdinEnded_; }
 
 // Replayed input comes by pass number, so waiting brings none of it: the wait ends at once.
 void HeadlessHost::waitForInput(double seconds) {
   if (stopRequested() || next_ < replay_.size()) return;
-  std::fflush(stdout);
+  output_.flush();
   const int milliseconds = int(std::ceil(std::clamp(seconds, 0.0, 1.0) * 1000));
   if (standardInputLive())
     pollStandardInput(milliseconds);
   else
-    poll(nullptr, 0, milliseconds);  // a signal ends it early
+    pollInSlices(false, milliseconds);
 }
 
 // Standard input can still bring keys: it has not ended, and a terminal is read only while
@@ -88,12 +89,25 @@ void HeadlessHost::apply(const ReplayEvent& event) {
   }
 }
 
+// poll() on standard input, or on nothing (a plain wait), for up to `milliseconds` (-1: no
+// limit), in slices between which a stop is looked for: a signal that came just before the poll
+// would not interrupt it. True when standard input can be read.
+bool HeadlessHost::pollInSlices(bool onInput, int milliseconds) const {
+  constexpr int kMillisecondsBetweenLooks = 20;
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  for (int left = milliseconds;;) {
+    const int slice = left < 0 ? kMillisecondsBetweenLooks : std::min(left, kMillisecondsBetweenLooks);
+    if (poll(onInput ? &fd : nullptr, onInput ? 1 : 0, slice) > 0) return true;
+    if (signalled() || (left >= 0 && (left -= slice) <= 0)) return false;
+  }
+}
+
 void HeadlessHost::pollStandardInput(int milliseconds) {
   if (stdinEnded_ || (milliseconds >= 0 && !standardInputLive())) return;
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  if (poll(&fd, 1, milliseconds) <= 0) return;
+  if (!pollInSlices(true, milliseconds)) return;
   char buffer[4096];
   ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return;  // a signal: looked at by the caller
   if (n <= 0) {
     stdinEnded_ = true;
     return;
@@ -110,7 +124,7 @@ void HeadlessHost::pollStandardInput(int milliseconds) {
 
 bool HeadlessHost::service() {
   if (stopRequested()) return false;
-  std::fflush(stdout);
+  output_.flush();
   if (!machine_.keyboard().hasKey()) pollStandardInput(0);
   return true;
 }
@@ -131,7 +145,7 @@ bool HeadlessHost::awaitInput() {
     while (next_ <= i) apply(replay_[next_++]);
     return true;
   }
-  std::fflush(stdout);
+  output_.flush();
   pollStandardInput(-1);
   return machine_.keyboard().hasKey() || !stdinEnded_;
 }

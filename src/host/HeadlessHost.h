@@ -7,6 +7,7 @@
 
 #include "core/RunHooks.h"
 #include "host/Replay.h"
+#include "host/StandardOutput.h"
 #include "machine/HostLink.h"
 #include "machine/TextScreen.h"
 
@@ -45,11 +46,13 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(int x, int y, int buttons)> onMouse;
   std::function<void(const std::string& file)> onScreenshot;
 
-  bool stopRequested() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
+  bool stopRequested() const override { return signalled() || output_.failed(); }
 
  private:
+  bool signalled() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
   void apply(const ReplayEvent& event);
   // Reads what standard input has within `milliseconds` (-1: blocks until it has something).
+  bool pollInSlices(bool onInput, int milliseconds) const;
   void pollStandardInput(int milliseconds);
   bool standardInputLive() const;
 
@@ -60,6 +63,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool echo_;
   bool stdinEnded_ = false;
   bool stdinIsTerminal_ = false;
+  StandardOutput output_;
 };
 
 }  // namespace vx::host

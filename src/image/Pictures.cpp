@@ -50,8 +50,8 @@ class StoreBlock {
 };
 
 // The `ImagePalette`, repacked in place to 3 bytes per entry: blue, green, red for an 8-bit
-// screen, else the low bytes of the ready pixel.
-// A palette that the file cuts short is read as far as the file goes; the rest stays zero.
+// screen, else the low bytes of the ready pixel. A palette that the file cuts short is read as
+// far as the file goes; the rest stays zero.
 std::vector<uint8_t> ReadImagePalette(platform::BinaryFile& file, const BmpLayout& layout, int depth,
                                       const gfx::Display& display) {
   std::vector<uint8_t> palette(size_t(4) * layout.paletteEntries, 0);

@@ -71,9 +71,17 @@ void convertTrueColour(int count, uint8_t* line, const uint8_t* row, int screenD
       std::memcpy(line, row, size_t(3) * count);
       break;
     case 32:
-      for (int i = 0; i < count; ++i) {
-        std::memcpy(line + 4 * i, row + 3 * i, 3);
-        line[4 * i + 3] = 0;
+      // A pixel and the next one's first byte at once, that byte then cleared (a little-endian
+      // host, as video memory); the last pixel alone, as its row may end after it.
+      for (int i = 0; i + 1 < count; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 3 * i, 4);
+        pixel &= 0x00FFFFFF;
+        std::memcpy(line + 4 * i, &pixel, 4);
+      }
+      if (count > 0) {
+        std::memcpy(line + 4 * (count - 1), row + 3 * (count - 1), 3);
+        line[4 * count - 1] = 0;
       }
       break;
   }

@@ -38,6 +38,15 @@ class Console {
   machine::Keystroke waitKey();
   // Ends the program (status 4) when the user asked to stop; otherwise lets the host run.
   void serviceHost();
+  // One step of a long piece of work within a line (a token evaluated, a line skipped): every
+  // so many steps the host runs, so that a stop is answered within a few milliseconds even in
+  // the middle of a line that runs for seconds.
+  void pace() {
+    if (++stepsSinceService_ >= kStepsBetweenServices) {
+      stepsSinceService_ = 0;
+      serviceHost();
+    }
+  }
   // Whether a key can still arrive at all.
   bool keysPossible();
 
@@ -52,7 +61,10 @@ class Console {
   void beep();
 
  private:
+  static constexpr int kStepsBetweenServices = 8192;
+
   machine::Machine& machine_;
+  int stepsSinceService_ = 0;
 };
 
 }  // namespace vx::platform

@@ -10,6 +10,7 @@ inline constexpr int kLoadFailed = 1;
 inline constexpr int kUsage = 2;
 inline constexpr int kFatal = 3;
 inline constexpr int kStopped = 4;
+inline constexpr int kCheckFound = 5;  // --check found something in the scripts it read
 }  // namespace exit_status
 
 // Every way the program ends before its scripts run out is thrown as one of these. The

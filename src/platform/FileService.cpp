@@ -1,5 +1,6 @@
 #include "platform/FileService.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -51,7 +52,7 @@ std::optional<std::string> FileService::readWhole(std::string_view dosName) cons
   if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  // One read of the whole file (pictures run to megabytes).
+  // One read of the whole file.
   std::streamoff size = in.tellg();
   if (size < 0) return std::nullopt;
   std::string data(size_t(size), '\0');
@@ -68,11 +69,6 @@ bool FileService::openInput(int number, std::string_view dosName) {
   open_[size_t(number)] = std::make_unique<OpenFile>();
   open_[size_t(number)]->data = std::move(*data);
   return true;
-}
-
-std::optional<std::string> FileService::openAndTake(int number, std::string_view dosName) {
-  if (!openInput(number, dosName)) return std::nullopt;
-  return std::exchange(open_[size_t(number)]->data, std::string());
 }
 
 bool FileService::openOutput(int number, std::string_view dosName) {
@@ -141,10 +137,30 @@ bool FileService::remove(std::string_view dosName) {
   return path && fs::is_regular_file(*path, ec) && fs::remove(*path, ec);
 }
 
-bool FileService::makeDirectory(std::string_view dosName) {
+std::string FileService::whyUnreadable(std::string_view dosName) const {
+  auto path = names_.findExisting(dosName);
   std::error_code ec;
-  if (names_.findExisting(dosName)) return true;
-  return fs::create_directories(names_.forCreate(dosName), ec);
+  if (!path || !fs::exists(*path, ec)) return "no such file";
+  if (fs::is_directory(*path, ec)) return "it is a directory";
+  if (!fs::is_regular_file(*path, ec)) return "not a regular file";
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::system_category().message(errno);
+  return "cannot be read";
+}
+
+bool FileService::createCopy(int number, std::string_view text, std::string& error) {
+  if (number < 1 || number > kHighestNumber || isOpen(number)) {
+    error = "no file number for the copy";
+    return false;
+  }
+  if (!copies_.create(number, text, error)) return false;
+  open_[size_t(number)] = std::make_unique<OpenFile>();
+  return true;
+}
+
+void FileService::deleteCopy(int number) {
+  close(number);
+  copies_.remove(number);
 }
 
 }  // namespace vx::platform

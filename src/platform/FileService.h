@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/DosNames.h"
+#include "platform/ScriptCopies.h"
 
 namespace vx::platform {
 
@@ -34,10 +35,14 @@ class FileService {
   bool isOpen(int number) const;
 
   bool openInput(int number, std::string_view dosName);
-  // Opens a file for a reader of its own (a script's copy, which its script reads): the whole
-  // text goes to the caller and the number stays taken until the file is closed. Nothing
-  // when the file cannot be read or the number is taken.
-  std::optional<std::string> openAndTake(int number, std::string_view dosName);
+  // Why a file cannot be opened for reading ("no such file", "Permission denied").
+  std::string whyUnreadable(std::string_view dosName) const;
+  // Writes `text` as the copy of script `number` (see ScriptCopies), which its script reads
+  // on its own: the number stays taken until the copy is closed. False, with `error` set,
+  // when the copy cannot be made or the number is taken.
+  bool createCopy(int number, std::string_view text, std::string& error);
+  // Closes script `number`'s copy and deletes it.
+  void deleteCopy(int number);
   bool openOutput(int number, std::string_view dosName);
   void close(int number);
   void closeAll();
@@ -55,9 +60,9 @@ class FileService {
 
   bool remove(std::string_view dosName);
   bool exists(std::string_view dosPattern) const { return names_.anyMatch(dosPattern); }
-  // Reads a whole file (key=value files, the palette file, pictures). Nothing when missing.
+  // Reads a whole file (key=value files, the palette file; pictures are read by rows through
+  // BinaryFile). Nothing when missing.
   std::optional<std::string> readWhole(std::string_view dosName) const;
-  bool makeDirectory(std::string_view dosName);
 
   const DosNames& names() const { return names_; }
 
@@ -71,6 +76,7 @@ class FileService {
   const OpenFile* file(int number) const;
 
   DosNames names_;
+  ScriptCopies copies_{names_};
   std::vector<std::unique_ptr<OpenFile>> open_;  // by file number; empty when free
 };
 

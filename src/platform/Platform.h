@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/Console.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileService.h"
 #include "platform/MachineAccess.h"
 #include "platform/MouseCalls.h"
@@ -38,6 +39,10 @@ class Platform {
   // has changed, and no input came (files are the interpreter's to follow).
   uint64_t changes() const;
 
+  // Where findings about the running script go; nothing while warnings are off.
+  Diagnostics* warnings() const { return warnings_; }
+  void setWarnings(Diagnostics* sink) { warnings_ = sink; }
+
  private:
   FileService files_;
   Console console_;
@@ -47,6 +52,7 @@ class Platform {
   MouseInput mouseInput_;
   Xms xms_;
   machine::Machine& machine_;
+  Diagnostics* warnings_ = nullptr;
 };
 
 }  // namespace vx::platform

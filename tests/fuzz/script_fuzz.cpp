@@ -1,10 +1,14 @@
-// libFuzzer target: a hostile script, run twice on a fresh PC each time — once with every line
-// read and tokenized anew (the plain path) and once the fastest way (the line cache, the
-// forward jumps it keeps and the compiled lines) — for a bounded number of passes, with a
-// front end that asks the program to stop after a while, so that waits on ports and endless
-// loops inside a section end as well. Besides not crashing, the two runs must end alike: the
-// same exit status, text screen and cursor, real memory, video memory and variables. Any
-// difference is a fault of the fast path; the input is kept as a crash.
+// libFuzzer target: a hostile script. The input is the script file; it is checked as --check
+// reads it, then run twice on a fresh PC each time — once with every line read and tokenized
+// anew (the plain path; with warnings on for every other input, as --warn runs it) and once
+// the fastest way (the line cache, the forward jumps it keeps and the compiled lines) — for a
+// bounded number of passes, with a front end that asks the program to stop after a while, so
+// that waits on ports and endless loops inside a section end as well. Besides not crashing,
+// two runs that ended by themselves must end alike: the same exit status, text screen and
+// cursor, real memory, video memory and variables. Any difference is a fault of the fast path;
+// the input is kept as a crash. (A stop the front end asks for comes after so many of its
+// calls, which the paths make at different moments within long lines: such runs are not
+// compared.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include <unistd.h>
 
+#include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "core/RunHooks.h"
@@ -31,12 +37,17 @@ using namespace vx;
 // A front end with no input that lets the program run only so long.
 class PatientHost final : public machine::HostLink, public core::RunHooks {
  public:
-  bool service() override { return ++services_ < 20000; }
+  bool service() override {
+    stopped_ = stopped_ || ++services_ >= 20000;
+    return !stopped_;
+  }
   bool awaitInput() override { return false; }
   bool keysPossible() override { return false; }
+  bool stopped() const { return stopped_; }
 
  private:
   long services_ = 0;
+  bool stopped_ = false;
 };
 
 const std::filesystem::path& directory() {
@@ -54,12 +65,16 @@ uint64_t digest(const uint8_t* bytes, size_t count) {
 
 // What a run left behind, in a form two runs can be compared by.
 struct Outcome {
+  bool stopped = false;  // by the front end
   int status = 0;
   std::string screen;  // the characters and attributes, then the cursor
   uint64_t realMemory = 0, videoMemory = 0;
   std::string variables;
 
-  bool operator==(const Outcome&) const = default;
+  bool operator==(const Outcome& o) const {
+    return status == o.status && screen == o.screen && realMemory == o.realMemory && videoMemory == o.videoMemory &&
+           variables == o.variables;
+  }
 };
 
 std::string variablesOf(const expr::VariableTables& tables) {
@@ -88,7 +103,10 @@ Outcome run(const core::InterpreterOptions& options) {
   PatientHost host;
   machine.setHostLink(&host);
   platform::Platform platform(machine, directory());
-  core::Interpreter interpreter(platform, options);
+  std::ostream nowhere(nullptr);  // warnings are made, and not written
+  core::InterpreterOptions withNowhere = options;
+  withNowhere.warningsTo = &nowhere;
+  core::Interpreter interpreter(platform, withNowhere);
   core::Program program(platform, interpreter, host);
   core::StartOptions start;
   start.scriptArgument = "main.scr";
@@ -96,6 +114,7 @@ Outcome run(const core::InterpreterOptions& options) {
 
   Outcome outcome;
   outcome.status = program.run(start);
+  outcome.stopped = host.stopped();
   const machine::TextScreen& screen = machine.textScreen();
   for (int row = 0; row < machine::TextScreen::kRows; ++row)
     for (int column = 0; column < machine::TextScreen::kColumns; ++column) {
@@ -118,11 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(dir / "main.scr", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
+  core::CheckScript(std::string_view(reinterpret_cast<const char*>(data), size), {platform::DosNames(dir)});
   core::InterpreterOptions plain;
   plain.lineCache = false;
+  plain.warn = size % 2 == 1;
   const Outcome reference = run(plain);
   const Outcome fastest = run(core::InterpreterOptions{});
-  if (!(fastest == reference)) {
+  if (!reference.stopped && !fastest.stopped && !(fastest == reference)) {
     std::fprintf(stderr, "script_fuzz: the fast path differs from the plain path:%s%s%s%s%s\n",
                  fastest.status != reference.status ? " exit status" : "",
                  fastest.screen != reference.screen ? " text screen" : "",

@@ -11,6 +11,7 @@
 #include "host/TextBlink.h"
 #include "host/window/WindowBeeper.h"
 #include "host/window/WindowKeys.h"
+#include "host/window/XConnectionLoss.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -86,6 +87,7 @@ bool WindowHost::create(std::string& error) {
     return false;
   }
   SDL_StartTextInput();
+  watchXConnection(window_, xConnectionLost_);  // a lost X server ends the program as a closed window
   beeper_ = std::make_unique<WindowBeeper>();
   machine_.setHostLink(this);
   machine_.speaker().setListener([this] { beeper_->beep(); });
@@ -100,6 +102,8 @@ WindowHost::~WindowHost() {
     machine_.setHostLink(nullptr);
   }
   beeper_.reset();
+  // Without its X server, SDL would wait for ever for the window to be unmapped.
+  if (xConnectionLost_) return;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();

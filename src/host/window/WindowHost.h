@@ -49,14 +49,16 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool awaitInput() override;
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
-  bool userCanAct() override { return !closed_; }
+  bool userCanAct() override { return !closed_ && !xConnectionLost_; }
+  bool stopRequested() const override {
+    return closed_ || xConnectionLost_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
+  }
   void waitForInput(double seconds) override;
 
  private:
   WindowHost(machine::Machine& machine, const WindowSettings& settings,
              const volatile std::sig_atomic_t* stopFlag);
   bool create(std::string& error);
-  bool stopRequested() const { return closed_ || (stopFlag_ != nullptr && *stopFlag_ != 0); }
 
   // What decides the frame: the adapter's count of changes and, on the text screen, the cursor
   // and the blinking.
@@ -101,6 +103,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   double startSeconds_ = 0;
   double nextFrameSeconds_ = 0;
   bool closed_ = false;
+  bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
   uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle

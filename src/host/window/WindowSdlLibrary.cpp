@@ -6,6 +6,7 @@
 // Every SDL function the front end calls has its line below; the compiler checks each against
 // SDL's own declaration, and the linker names any that is missing.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <string>
@@ -99,6 +100,7 @@ VX_SDL_FORWARD(int, SDL_PeepEvents,
 VX_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
 VX_SDL_FORWARD(SDL_Keymod, SDL_GetModState, (void), ())
 VX_SDL_FORWARD(void, SDL_StartTextInput, (void), ())
+VX_SDL_FORWARD(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 
 VX_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
                (const char* device, int capture, const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,

@@ -6,6 +6,7 @@
 //   expected.txt  the text screen at the end (the text dump)
 //   stdout.txt    standard output: the headless echo of the text output
 //   stderr.txt    text that standard error must hold (optional; without it, it stays empty)
+//   warnings.txt  the lines --warn adds to standard error, in order (optional; none when absent)
 //   status.txt    the exit status (optional; 0 when absent)
 //   expected/     every other file the run writes (screenshots, text dumps of a replay), by
 //                 the name the run gives it; pictures are compared as decoded pixels
@@ -36,17 +37,28 @@ const std::string kTextDump = "dump.txt";
 // case expects. A line runs compiled (the default), from the line cache on its tokens, or read
 // and tokenized anew (the plain path): the three give the same results. The idle waits between
 // passes change no result either: with them (also where passes are counted) and without them
-// the case is the same.
+// the case is the same. Warnings change nothing either: with --warn a run adds its warnings to
+// standard error and does all else as it does without.
 struct Way {
   const char* name;
   std::vector<std::string> arguments;
+  bool warns = false;
 };
 const Way kWays[] = {
     {"compiled-waiting", {"--idle-waits", "always"}},
     {"compiled-never-waiting", {"--idle-waits", "never"}},
     {"line-cache", {"--no-compiled-lines"}},
     {"plain", {"--no-line-cache"}},
+    {"warned", {"--warn"}, true},
+    {"warned-plain", {"--warn", "--no-line-cache"}, true},
 };
+
+// A line of standard error that --warn writes: "FILE:LINE: warning: ..." (or
+// "voranex: warning: ..." where no script line is running).
+bool isWarning(const std::string& line) {
+  const size_t at = line.find(": warning: ");
+  return at != std::string::npos && line.find(' ') > at;
+}
 
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
@@ -129,7 +141,19 @@ struct CaseRun {
 
   void find(const std::string& finding) { findings.push_back(finding); }
 
-  void checkStreams() {
+  // Takes the warnings out of standard error and compares them with the case's warnings.txt;
+  // the rest of standard error is checked as that of every run.
+  void separateWarnings() {
+    std::string warnings, rest;
+    std::istringstream in(result.err);
+    for (std::string l; std::getline(in, l);) (isWarning(l) ? warnings : rest) += l + "\n";
+    result.err = rest;
+    const std::string want = fs::exists(source / "warnings.txt") ? slurp(source / "warnings.txt") : "";
+    if (warnings != want) find(sideBySide("the warnings", want, warnings));
+  }
+
+  void checkStreams(const Way& way) {
+    if (way.warns) separateWarnings();
     const int status =
         fs::exists(source / "status.txt") ? std::stoi(slurp(source / "status.txt")) : 0;
     if (result.status != status)
@@ -199,7 +223,7 @@ TEST_P(ScriptCase, ProducesExactlyWhatItExpects) {
     CaseRun run;
     run.source = kCasesRoot / GetParam();
     run.run(way);
-    run.checkStreams();
+    run.checkStreams(way);
     run.checkFiles();
     if (run.findings.empty()) continue;
     for (const auto& finding : run.findings) ADD_FAILURE() << finding;

@@ -1,11 +1,12 @@
 // Random scripts run on the three paths of a line — read and tokenized anew (plain), replayed
 // from the line cache, and compiled — must end alike: the same exit status, text screen and
-// variables. The scripts are built from the statements and the tokens where the paths differ
+// variables; and so must a run with warnings on, which change nothing. The scripts are built from the statements and the tokens where the paths differ
 // most: operands missing so that earlier lines' tokens are read, functions whose arguments
 // lie beyond the line, conditions without a comparison of their own, case items running off
 // the line, exclusive sections opened in scanned case lines, literals that stop the program.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,14 +141,18 @@ Outcome run(const std::string& text, const core::InterpreterOptions& options) {
 }
 
 TEST(PathsAgree, RandomScriptsEndAlikeOnEveryPath) {
-  core::InterpreterOptions plain, cached, compiled;
+  core::InterpreterOptions plain, cached, compiled, warned;
   plain.lineCache = false;
   cached.compiledLines = false;
+  std::ostream nowhere(nullptr);
+  warned.warn = true;
+  warned.warningsTo = &nowhere;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     const std::string text = ScriptMaker(seed).script();
     const Outcome reference = run(text, plain);
     EXPECT_EQ(run(text, cached), reference) << "line cache, seed " << seed << ":\n" << text;
     EXPECT_EQ(run(text, compiled), reference) << "compiled, seed " << seed << ":\n" << text;
+    EXPECT_EQ(run(text, warned), reference) << "warned, seed " << seed << ":\n" << text;
   }
 }
 

@@ -114,5 +114,34 @@ TEST_F(Cursor, TheEventRoutineIsCalledOnlyWhileAModeIsSet) {
   EXPECT_EQ(cursor.GetMouseButtons(), 5);
 }
 
+// The desktop's first step flips to page 0. With one page (320 x 200 x 8) that page is the one
+// already shown, where a window opened before the step has drawn the cursor: the flip must
+// neither take the arrow for the screen under it nor wipe it out, so a cursor that moves away
+// leaves only the client area behind.
+TEST(CursorFlip, NoArrowIsLeftWhereTheCursorStarted) {
+  struct Case {
+    int16_t width, height, bits;
+  } cases[] = {{320, 200, 8}, {640, 480, 8}, {320, 200, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << "x" << c.bits);
+    DesktopRig rig;
+    Desktop& desk = rig.desk;
+    desk.StartDesktop(c.width, c.height, c.bits);
+    desk.store().SaveRect(0, 0, int16_t(c.width - 1), int16_t(c.height - 1),
+                          desk.status().backgroundHandle);
+    const int x = c.width / 2, y = c.height / 2;
+    desk.CreateWindow(int16_t(x - 100), int16_t(y - 70), 200, 150, "w");  // around the centre
+    desk.DesktopStep();  // the first step: the flip
+    const uint32_t grey = rig.rgb(132, 132, 132);
+    EXPECT_TRUE(desk.cursor().cursorVisible());
+    EXPECT_EQ(rig.shown(x, y), 0u);           // the arrow's black tip
+    EXPECT_NE(rig.shown(x + 1, y + 1), grey);  // and its white inside
+    rig.step(x - 60, y - 30, 0);  // still over the client area
+    for (int dy = 0; dy < 16; ++dy)
+      for (int dx = 0; dx < 16; ++dx) ASSERT_EQ(rig.shown(x + dx, y + dy), grey) << dx << "," << dy;
+    EXPECT_EQ(rig.shown(x - 60, y - 30), 0u);  // the arrow is at the mouse
+  }
+}
+
 }  // namespace
 }  // namespace vx::desktop

@@ -75,6 +75,30 @@ TEST_F(DesktopStep, DraggingByTheTitleBarMovesTheOutlineThenTheWindow) {
   EXPECT_EQ(s.desktopState, ds::kIdle);
 }
 
+// Caught near the right end of its title bar, a window's right edge runs through the arrow
+// while it is dragged: the strips under the outline must hold the screen, not the arrow.
+TEST_F(DesktopStep, TheOutlineLeavesNoPieceOfTheArrowBehind) {
+  desk.CreateWindow(100, 100, 200, 100, "w");
+  const uint32_t white = 0x00FFFFFF;  // of the arrow only: nothing else on this screen is white
+  auto whiteOutsideTheArrow = [&] {
+    int found = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        bool arrow = x >= s.mouseX && x < s.mouseX + 16 && y >= s.mouseY && y < s.mouseY + 16;
+        if (!arrow && rig.shown(x, y) == white) ++found;
+      }
+    return found;
+  };
+  rig.step(295, 110, 1);  // press 5 pixels left of the right edge
+  ASSERT_EQ(s.desktopState, ds::kDragging);
+  const int moves[][2] = {{305, 115}, {318, 121}, {340, 130}, {341, 130}};
+  for (const auto& m : moves) {
+    rig.step(m[0], m[1], 1);
+    EXPECT_EQ(whiteOutsideTheArrow(), 0) << m[0] << "," << m[1];
+    EXPECT_EQ(rig.shown(m[0] + 1, m[1] + 1), white);  // the arrow itself is whole
+  }
+}
+
 TEST_F(DesktopStep, AButtonPostsThreeOnThePressAndFourOneStepAfterTheRelease) {
   int16_t w = desk.CreateWindow(100, 100, 300, 200, "w");
   int16_t b = desk.CreateButton(20, 40, 80, 20, "ok", 1, w);

@@ -244,13 +244,15 @@ TEST(Pages, ShowPageCarriesAVisibleCursor) {
   FakeCursor cursor;
   rig.display.setPageFlipCursor(&cursor);
   rig.display.SelectVesaMode(320, 200, 32);
-  rig.display.ShowPage(0);
+  rig.display.ShowPage(0);  // the page on show since the mode set: the cursor stays as it is
+  EXPECT_EQ(rig.display.shownPage(), 0);
+  EXPECT_EQ(cursor.handOvers, 0);
   rig.display.ShowPage(1);
-  EXPECT_EQ(cursor.handOvers, 2);
+  EXPECT_EQ(cursor.handOvers, 1);
   EXPECT_EQ(cursor.erasedFrom, 0);
   cursor.visible = false;
   rig.display.ShowPage(0);
-  EXPECT_EQ(cursor.handOvers, 2);
+  EXPECT_EQ(cursor.handOvers, 1);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "Signals.h"
+
+#include <signal.h>
+#include <sys/time.h>
+
+namespace vx::app {
+
+namespace {
+
+// The one piece of state a signal handler can reach.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void requestStop(int signal) {
+  stopSignal = signal;
+}
+
+constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+void handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read or write returns
+  sigaction(signal, &action, nullptr);
+}
+
+// A signal ignored when the program started stays ignored: nohup's SIGHUP, and SIGINT and
+// SIGQUIT of a job a shell started in the background.
+void stopOn(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  handle(signal, requestStop);
+}
+
+}  // namespace
+
+const volatile std::sig_atomic_t* installStopSignals() {
+  for (int signal : kStopSignals) stopOn(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) stopOn(signal);
+  handle(SIGPIPE, SIG_IGN);
+  handle(SIGXFSZ, SIG_IGN);
+  return &stopSignal;
+}
+
+void stopAfter(double seconds) {
+  handle(SIGALRM, requestStop);
+  itimerval timer{};
+  timer.it_value.tv_sec = time_t(seconds);
+  timer.it_value.tv_usec = suseconds_t((seconds - double(timer.it_value.tv_sec)) * 1e6);
+  if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) timer.it_value.tv_usec = 1;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+}  // namespace vx::app

@@ -1,0 +1,90 @@
+#include "core/SourceChecks.h"
+
+#include "core/Keywords.h"
+#include "core/Normalise.h"
+
+namespace vx::core::check {
+
+namespace {
+
+bool isTypeCharacter(char c) {
+  return c == '%' || c == '#' || c == '$';
+}
+
+// The first quoted text of the line that holds a capital letter (the text after an
+// apostrophe is a comment, unless the apostrophe is quoted).
+std::string_view quotedWithCapitals(std::string_view raw) {
+  size_t opening = std::string_view::npos;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    const bool quoted = opening != std::string_view::npos;
+    if (c == '"') {
+      opening = quoted ? std::string_view::npos : i;
+    } else if (!quoted && c == '\'') {
+      return {};
+    } else if (quoted && c >= 'A' && c <= 'Z') {
+      const size_t closing = raw.find('"', opening + 1);
+      return raw.substr(opening,
+                        closing == std::string_view::npos ? closing : closing - opening + 1);
+    }
+  }
+  return {};
+}
+
+// "remaining% = 3" is a comment, as every line that begins with "rem" is. A line that goes on
+// with a name with a type character, or whose second word is "=", was meant as a statement.
+bool statementAfterRem(std::string_view line) {
+  if (line.size() <= 3 || line.compare(0, 3, "rem") != 0 || line[3] == ' ') return false;
+  const size_t blank = line.find(' ');
+  const std::string_view first = line.substr(0, blank);
+  const std::string_view rest =
+      blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  return isTypeCharacter(first.back()) || rest.substr(0, 2) == "= " || rest == "=";
+}
+
+}  // namespace
+
+void sourceLine(std::string_view raw, std::string_view normalised, platform::Diagnostics& out) {
+  if (statementAfterRem(normalised)) {
+    out.report({platform::quoted(normalised), " begins with 'rem': the whole line is a comment"});
+    return;
+  }
+  if (std::string_view literal = quotedWithCapitals(raw); !literal.empty())
+    out.report({"quoted text is lower-cased: ", literal, " runs as ", normaliseLine(literal)});
+}
+
+std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
+                                           platform::Diagnostics& out) {
+  const std::string_view first = words.get(1);
+  if (first != "dim") {
+    if (first != "begin" &&
+        (keywordOf(first) != Keyword::None || (words.count >= 2 && words.get(2) == "=")))
+      out.report({platform::quoted(first), " before the 'begin' line never runs"});
+    return std::nullopt;
+  }
+  const std::string_view name = words.read(2), type = words.read(4);
+  const char suffix = type == "integer" ? '%' : type == "double" ? '#' : type == "string" ? '$' : 0;
+  if (suffix == 0) {
+    if (words.count >= 4)
+      out.report({"'dim' declares nothing: word 4 is ", platform::quoted(type),
+                  ", not integer, double or string (the words are split at every blank)"});
+    return std::nullopt;
+  }
+  std::string declared(name);
+  if (declared.empty() || declared.back() != suffix) {
+    if (!declared.empty() && isTypeCharacter(declared.back()))
+      out.report({"'dim' declares ", platform::quoted(declared + suffix),
+                  ": the name keeps its own type character and gets the type's after it"});
+    declared += suffix;
+  }
+  if (declared.size() > kLongestName) {
+    out.report({"'dim' declares ", platform::quoted(declared.substr(0, kLongestName)),
+                ": a name keeps ", std::to_string(kLongestName),
+                " characters, its type character included, so ", platform::quoted(declared),
+                " is never found"});
+    return std::nullopt;
+  }
+  return declared;
+}
+
+}  // namespace vx::core::check

@@ -1,0 +1,56 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Keywords.h"
+#include "expr/TokenBuffer.h"
+#include "platform/Diagnostics.h"
+#include "platform/DosNames.h"
+
+// The findings that the checker (--check) and the running interpreter (--warn) make alike,
+// in one place: what the loader sees of a line as it copies it, the declarations, and what a
+// statement finds in its fixed places.
+namespace vx::core::check {
+
+// The longest name the variable tables keep, its type character included.
+inline constexpr size_t kLongestName = 10;
+
+// A line of a script file as written (`raw`) and as the loader leaves it (`normalised`):
+// quoted text with capitals, which the loader lower-cases, and a statement that begins with
+// "rem" and is therefore a comment.
+void sourceLine(std::string_view raw, std::string_view normalised, platform::Diagnostics& out);
+
+// A line of the declarations split at its spaces (`words`, as the declaration pass splits
+// it): a "dim" line that declares nothing or another name than it seems to, a statement that
+// never runs. Returns the name a "dim" line declares, as the variable tables keep it.
+std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
+                                           platform::Diagnostics& out);
+
+// A body line as its statement sees it: its tokens and keyword; for the checker also its
+// number, its text and whether the tokenizer met a comparison character on it.
+struct BodyLine {
+  const expr::TokenBuffer& tokens;
+  Keyword keyword = Keyword::None;
+  int number = 0;
+  std::string_view text = {};
+  bool hasComparison = true;
+  std::string_view token(int k) const { return tokens.get(k); }
+  int count() const { return tokens.count; }
+};
+
+// The directories in which a file named by a literal is looked for.
+struct Places {
+  const std::vector<platform::DosNames>& roots;
+  bool hold(std::string_view dosName) const;
+};
+
+// What the line's statement finds in its fixed places: a first token that is no statement,
+// words it does not know, and the quiet corners of its form. With `places` (the checker)
+// also the operands it reads beyond the line's end and the files named by literals that no
+// place holds; a running statement finds those itself as it reads.
+void statementForm(const BodyLine& line, platform::Diagnostics& out,
+                   const Places* places = nullptr);
+
+}  // namespace vx::core::check

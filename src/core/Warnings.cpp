@@ -1,0 +1,139 @@
+#include "core/Warnings.h"
+
+#include <ostream>
+
+#include "core/ForwardJumps.h"
+#include "core/Normalise.h"
+#include "core/Script.h"
+#include "core/SourceChecks.h"
+#include "platform/FileService.h"
+
+namespace vx::core {
+
+void Warnings::atLine(const Script& script, int number) {
+  place_ = Place{&script, 0, number};
+}
+
+void Warnings::atCaseLine(uint32_t position) {
+  const Place running = place();
+  place_ = Place{running.script, position, 0};
+}
+
+Warnings::Place Warnings::place() const {
+  if (place_.script != nullptr) return place_;
+  if (runningScript_ < 1 || size_t(runningScript_) >= scripts_.size()) return Place{};
+  return Place{scripts_[size_t(runningScript_)].get(), runningPosition_, 0};
+}
+
+void Warnings::finding(std::string_view message) {
+  const Place at = place();
+  if (at.script == nullptr) {
+    out_ << "voranex: warning: " << message << std::endl;
+    return;
+  }
+  const Script& script = *at.script;
+  if (at.position != 0 && !seenAt_.emplace(script.name, at.position, std::string(message)).second)
+    return;
+  const int line = at.position != 0 ? script.copy.lineNumberAt(at.position) : at.line;
+  std::string file = fileName(script);
+  if (!written_.emplace(file, line, std::string(message)).second) return;
+  out_ << file << ":" << line << ": warning: " << message << std::endl;
+}
+
+void Warnings::readBeyondLine(std::string_view statement, int position, int count) {
+  const Place at = place();
+  if (at.script != nullptr && !beyondAt_.emplace(at.script->name, at.position, at.line).second)
+    return;
+  Diagnostics::readBeyondLine(statement, position, count);
+}
+
+// The script's file as found from the current directory: the name an editor opens ("demo.scr"
+// for a script started as DEMO.SCR).
+std::string Warnings::fileName(const Script& script) {
+  auto known = fileNames_.find(script.name);
+  if (known != fileNames_.end()) return known->second;
+  std::string file = script.name;
+  if (auto found = names_.findExisting(script.name)) {
+    const std::filesystem::path relative = found->lexically_relative(names_.root());
+    file = relative.empty() || *relative.begin() == ".." ? found->string() : relative.string();
+  }
+  return fileNames_.emplace(script.name, file).first->second;
+}
+
+int& Warnings::openBlocks(const Script& script, Block block) {
+  const size_t number = size_t(script.number);
+  if (openBlocks_.size() <= number) openBlocks_.resize(number + 1, {0, 0});
+  return openBlocks_[number][block == Block::If ? 0 : 1];
+}
+
+void Warnings::scriptLoaded(const Script& script) {
+  openBlocks(script, Block::If) = 0;
+  openBlocks(script, Block::Select) = 0;
+}
+
+void Warnings::declarationsRead(const Script& script, bool begun) {
+  if (!begun) {
+    atLine(script, 1);
+    noBeginLine();
+  }
+  atRunningLine();
+}
+
+void Warnings::entered(const Script& script, Block block) {
+  ++openBlocks(script, block);
+}
+
+void Warnings::left(const Script& script, Block block) {
+  int& open = openBlocks(script, block);
+  if (open > 0) {
+    --open;
+    return;
+  }
+  if (block == Block::If)
+    nothingOpen("end if", "if");
+  else
+    nothingOpen("end select", "select");
+}
+
+void Warnings::endLine(const Script& script, std::string_view second) {
+  if (second == "if") left(script, Block::If);
+  if (second == "select") left(script, Block::Select);
+}
+
+void Warnings::noLoopOpen(std::string_view statement, std::string_view second) {
+  if (statement == "loop")
+    nothingOpen("loop", "do");
+  else if (statement == "next")
+    nothingOpen("next", "for");
+  else if (statement == "exit")
+    exitWithNoLoop(second);
+}
+
+void Warnings::selectScanned(const Script& script, uint32_t start, bool matched) {
+  atRunningLine();
+  if (matched) {
+    entered(script, Block::Select);
+    return;
+  }
+  if (script.copy.atEnd() && blockEnd(script.copy, start, core::Block::EndSelect, [] {}) == start)
+    report(
+        {"no 'end select' closes this 'select': the search for the matching case reached the end "
+         "of the script"});
+}
+
+void Warnings::scriptNotLoaded(std::string_view name, std::string_view reason) {
+  report({"the script ", platform::quoted(name), " is not loaded: ", reason});
+}
+
+void Warnings::sourceRead(const Script& script, std::string_view text) {
+  size_t offset = 0;
+  int number = 0;
+  do {
+    const std::string_view raw = platform::nextLine(text, offset);
+    atLine(script, ++number);
+    check::sourceLine(raw, normaliseLine(raw), *this);
+  } while (offset < text.size());
+  atRunningLine();
+}
+
+}  // namespace vx::core

@@ -1,0 +1,59 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/DosNames.h"
+
+namespace vx::platform {
+
+// The copies of the running scripts, "TempN.tmp" in the folder's "temp" directory.
+//
+// Instances never meet: one instance at a time holds the temp directory by an exclusive lock
+// on it and writes its copies there; an instance that finds it held writes into a private
+// directory of its own inside it ("temp/voranex-XXXXXX"), locked as well, and removes that
+// directory when it ends. A lock ends with its process, so an area whose lock can be taken
+// belongs to no live instance: the copies an instance left when it was killed are removed at
+// the next start, and the copies of a live one never are.
+//
+// A copy is created afresh (O_EXCL, never through a symbolic link), readable by the user only,
+// and deleted by the exact name it was created under, and only while the entry there is still
+// the file that was written. Every entry is reached through the directory's descriptor, so
+// nothing outside the temp directory is created, written or deleted. A temp directory owned
+// by another user, or one that every user may write to without the sticky bit, is refused.
+class ScriptCopies {
+ public:
+  explicit ScriptCopies(const DosNames& names) : names_(names) {}
+  ~ScriptCopies();
+  ScriptCopies(const ScriptCopies&) = delete;
+  ScriptCopies& operator=(const ScriptCopies&) = delete;
+
+  // Writes `text` as the copy of script `number`. False, with `error` set to a message such
+  // as "cannot create temp/Temp1.tmp: Permission denied", when it cannot.
+  bool create(int number, std::string_view text, std::string& error);
+  // Deletes the copy of script `number` if this instance wrote it and it is still in place.
+  void remove(int number);
+
+  // The copy's name as the user sees it ("temp/Temp1.tmp", "temp/voranex-a1B2c3/Temp1.tmp").
+  std::string shownName(int number) const;
+  static std::string copyName(int number);
+
+ private:
+  bool openArea(int number, std::string& error);
+  int openTempDirectory(std::string& error);
+  bool refuseUntrusted(int directory, std::string& error) const;
+  bool makePrivateArea(std::string& error);
+  void removeStalePrivateAreas() const;
+  void closeAll();
+
+  const DosNames& names_;
+  std::string tempName_ = "temp";  // the temp directory's entry as found ("temp", "Temp", ...)
+  int tempFd_ = -1;                // the temp directory; locked when the copies go there
+  int areaFd_ = -1;                // where the copies go: the temp directory or the private one
+  std::string privateName_;        // the private directory's entry in temp, when there is one
+  // The copies written, by script number: each held open until it is deleted, so that no
+  // other file can take its place unnoticed (not even one given the same inode number).
+  std::map<int, int> written_;
+};
+
+}  // namespace vx::platform

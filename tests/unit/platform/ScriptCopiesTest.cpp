@@ -1,0 +1,137 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/ScriptCopies.h"
+#include "support/TempDir.h"
+
+namespace vx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.push_back(fs::relative(e.path(), dir).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ScriptCopies, ASecondInstanceWritesIntoALockedDirectoryOfItsOwn) {
+  test::TempDir dir;
+  DosNames names(dir.path());
+  std::string error;
+  auto first = std::make_unique<ScriptCopies>(names);
+  ASSERT_TRUE(first->create(1, "first\r\n", error)) << error;
+  EXPECT_EQ(first->shownName(1), "temp/Temp1.tmp");
+  EXPECT_EQ(fs::status(dir.path() / "temp/Temp1.tmp").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  {
+    ScriptCopies second(names);
+    ASSERT_TRUE(second.create(1, "second\r\n", error)) << error;
+    const std::string own = second.shownName(1);
+    ASSERT_NE(own, "temp/Temp1.tmp");
+    EXPECT_EQ(dir.read(own), "second\r\n");
+    EXPECT_EQ(dir.read("temp/Temp1.tmp"), "first\r\n");
+    // The second one's directory is alive while it runs: a third instance leaves it alone.
+    ScriptCopies third(names);
+    ASSERT_TRUE(third.create(2, "third\r\n", error)) << error;
+    EXPECT_TRUE(dir.exists(own));
+    second.remove(1);
+    EXPECT_FALSE(dir.exists(own));
+    EXPECT_EQ(dir.read("temp/Temp1.tmp"), "first\r\n");
+  }
+  EXPECT_EQ(entries(dir.path() / "temp"), std::vector<std::string>{"Temp1.tmp"});
+  first.reset();
+  EXPECT_TRUE(fs::is_empty(dir.path() / "temp"));
+}
+
+TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
+  test::TempDir dir;
+  dir.write("target", "keep");
+  dir.write("temp/Temp3.tmp", "left by a killed instance");
+  dir.write("temp/voranex-dead01/Temp1.tmp", "left by a killed second instance");
+  dir.write("temp/voranex-live01/Temp1.tmp", "a live second instance's");
+  dir.write("temp/Temp1.txt", "the user's");
+  fs::create_symlink(dir.path() / "target", dir.path() / "temp/Temp1.tmp");
+  fs::create_symlink(dir.path() / "missing", dir.path() / "temp/Temp2.tmp");
+  int live = open((dir.path() / "temp/voranex-live01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+  DosNames names(dir.path());
+  std::string error;
+  {
+    ScriptCopies copies(names);
+    ASSERT_TRUE(copies.create(1, "new\r\n", error)) << error;
+    EXPECT_EQ(entries(dir.path() / "temp"),
+              (std::vector<std::string>{"Temp1.tmp", "Temp1.txt", "voranex-live01",
+                                        "voranex-live01/Temp1.tmp"}));
+    EXPECT_EQ(dir.read("temp/Temp1.tmp"), "new\r\n");
+    EXPECT_EQ(dir.read("target"), "keep");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "missing")));
+    // A link planted while it runs is removed, not followed.
+    fs::create_symlink(dir.path() / "target", dir.path() / "temp/Temp4.tmp");
+    ASSERT_TRUE(copies.create(4, "four\r\n", error)) << error;
+    EXPECT_EQ(dir.read("target"), "keep");
+    // A copy replaced behind its back is not the copy any more: it is not deleted.
+    fs::remove(dir.path() / "temp/Temp4.tmp");
+    dir.write("temp/Temp4.tmp", "the user's now");
+    copies.remove(4);
+    EXPECT_EQ(dir.read("temp/Temp4.tmp"), "the user's now");
+  }
+  close(live);
+  EXPECT_FALSE(dir.exists("temp/Temp1.tmp"));
+}
+
+TEST(ScriptCopies, OneSpellingWhenTempAndTempExistSideBySide) {
+  test::TempDir dir;
+  dir.write("Temp/temp1.tmp", "the user's");
+  dir.write("temp/.keep", "");
+  DosNames names(dir.path());
+  std::string error;
+  {
+    ScriptCopies copies(names);
+    ASSERT_TRUE(copies.create(1, "copy\r\n", error)) << error;
+    EXPECT_EQ(dir.read("temp/Temp1.tmp"), "copy\r\n");
+  }
+  EXPECT_FALSE(dir.exists("temp/Temp1.tmp"));
+  EXPECT_EQ(dir.read("Temp/temp1.tmp"), "the user's");
+}
+
+struct RefusalCase {
+  const char* what;
+  fs::perms mode;
+  bool otherOwner;
+  const char* error;  // empty: accepted
+};
+
+TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
+  const RefusalCase cases[] = {
+      {"writable by all", fs::perms::all, false,
+       "cannot use temp: every user may write to it and it is not sticky"},
+      {"writable by all, sticky", fs::perms::all | fs::perms::sticky_bit, false, ""},
+      {"another user's", fs::perms(0755), true, "cannot use temp: it belongs to another user"},
+  };
+  for (const RefusalCase& c : cases) {
+    test::TempDir dir;
+    fs::create_directory(dir.path() / "temp");
+    fs::permissions(dir.path() / "temp", c.mode);
+    if (c.otherOwner &&
+        (geteuid() != 0 || chown((dir.path() / "temp").c_str(), 65534, 65534) != 0)) {
+      std::cout << "[ skipped ] " << c.what << ": needs root to give the directory away\n";
+      continue;
+    }
+    DosNames names(dir.path());
+    ScriptCopies copies(names);
+    std::string error;
+    EXPECT_EQ(copies.create(1, "x", error), *c.error == 0) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(dir.exists("temp/Temp1.tmp"), *c.error == 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vx::platform
