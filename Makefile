@@ -1,8 +1,10 @@
 # VORANEX: the two commands are `make demo` and `make test`.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build deps demo test test-release test-asan bench fuzz clean
+.PHONY: all build deps demo test test-release test-asan bench fuzz install uninstall deb clean
 
 all: build
 
@@ -54,5 +56,30 @@ fuzz: deps
 	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/script-corpus examples tests/scripts/*/ > /dev/null 2>&1 \
 	  || { echo "script_fuzz found a fault: see build-fuzz/artifacts/"; exit 1; }
 
+# make install [PREFIX=/usr/local] [DESTDIR=]: the program, its palette, the manual page, the
+# documents and examples, the desktop entry, the MIME type of .scr files and the icon, under
+# PREFIX (staged under DESTDIR when it is given). make uninstall takes them away again.
+install: deps
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build
+	@$(update_desktop_databases)
+
+uninstall:
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=build -P cmake/Uninstall.cmake
+	@$(update_desktop_databases)
+
+# The desktop's caches of MIME types and desktop entries, for an installation in place.
+update_desktop_databases = if [ -z "$(DESTDIR)" ]; then \
+	  ! command -v update-mime-database >/dev/null || update-mime-database "$(PREFIX)/share/mime" 2>/dev/null || true; \
+	  ! command -v update-desktop-database >/dev/null || update-desktop-database -q "$(PREFIX)/share/applications" || true; \
+	fi
+
+# The Debian package, build-deb/voranex_VERSION_ARCH.deb.
+deb: deps
+	@tools/make-deb build-deb
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-deb

@@ -26,10 +26,16 @@ const char* const kUsage =
     "  --check FILE...     read the scripts without running them and report, in the same form,\n"
     "                      what can be seen so (status 5 when anything was found)\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
+    "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
     "  --xms MB            extended memory of the emulated PC (default 256)\n"
     "  --font FILE         8x16 ROM font (PSF, may be gzipped)\n"
+    "  --no-line-cache     run every line through the plain tokenizer (for comparisons)\n"
+    "  --config FILE       read the settings from FILE instead of the default settings file\n"
+    "  --no-config         read no settings file\n"
     "  --help, --version\n"
+    "settings file: $XDG_CONFIG_HOME/voranex/voranex.conf (by default ~/.config/voranex/voranex.conf),\n"
+    "\"name = value\" lines for long options such as scale or font; the command line wins\n"
     "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
     "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, --timeout, Ctrl+C,\n"
     "SIGTERM, SIGHUP, a closed window, a closed output pipe, or a wait for a key that can never\n"
@@ -51,8 +57,8 @@ bool parseSeconds(const std::string& s, double& out) {
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
-  Options o;
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error, Options defaults) {
+  Options o = std::move(defaults);
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -106,6 +112,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--xms") {
       if (!number(n, 1, 4095)) return std::nullopt;
       o.extendedMemoryMiB = uint32_t(n);
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--config") {
+      if (!value(o.configFile)) return std::nullopt;
+    } else if (a == "--no-config") {
+      o.noConfig = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--warn") {

@@ -28,8 +28,11 @@ struct Options {
   bool lineCache = true;
   bool compiledLines = true;
   int scale = 0;
+  bool fullscreen = false;
   uint32_t videoMemoryMiB = 16;
   uint32_t extendedMemoryMiB = 256;
+  std::optional<std::string> configFile;  // --config: the settings file instead of the default
+  bool noConfig = false;
   std::optional<std::string> script;  // the command-line text after the options
   bool help = false;
   bool version = false;
@@ -38,8 +41,10 @@ struct Options {
 // The most that --keys and --input may hold.
 inline constexpr size_t kLargestInput = size_t(16) << 20;
 
-// Parses the command line; on a usage error returns nothing and sets `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+// Parses the command line over `defaults` (the settings file's); on a usage error returns
+// nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error,
+                                    Options defaults = {});
 
 // The contents of the --input file; nothing, with `error` set, when it cannot be read or holds
 // more than kLargestInput bytes (read no further than that, so that an endless file ends it).

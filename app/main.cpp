@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "Config.h"
 #include "Options.h"
 #include "Signals.h"
 #include "core/Checker.h"
@@ -60,7 +61,7 @@ std::string windowTitle(const vx::app::Options& options) {
 int runProgram(int argc, char** argv) {
   using namespace vx;
   std::string error;
-  auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv, error);
   if (!options) return usageError(error);
   if (options->help) {
     std::cout << app::kUsage;
@@ -128,6 +129,7 @@ int runProgram(int argc, char** argv) {
     host::WindowSettings settings;
     settings.title = windowTitle(*options);
     settings.scale = options->scale;
+    settings.fullscreen = options->fullscreen;
     auto window = host::WindowHost::open(machine, settings, stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window) frontEnd = std::move(window);

@@ -1,5 +1,8 @@
 #include "core/SourceChecks.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/Keywords.h"
 #include "core/Normalise.h"
 
@@ -11,22 +14,35 @@ bool isTypeCharacter(char c) {
   return c == '%' || c == '#' || c == '$';
 }
 
-// The first quoted text of the line that holds a capital letter (the text after an
-// apostrophe is a comment, unless the apostrophe is quoted).
+// A file's name: no blank, and an extension of one to three letters or digits. Files are found
+// without regard to letter case, so a name in capitals loses nothing by being lower-cased.
+bool looksLikeFileName(std::string_view text) {
+  const size_t dot = text.rfind('.');
+  if (text.find(' ') != std::string_view::npos || dot == std::string_view::npos) return false;
+  const std::string_view extension = text.substr(dot + 1);
+  if (extension.empty() || extension.size() > 3) return false;
+  for (char c : extension)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The first quoted text of the line that holds a capital letter and is no file's name (the
+// text after an apostrophe is a comment, unless the apostrophe is quoted).
 std::string_view quotedWithCapitals(std::string_view raw) {
-  size_t opening = std::string_view::npos;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    const char c = raw[i];
-    const bool quoted = opening != std::string_view::npos;
-    if (c == '"') {
-      opening = quoted ? std::string_view::npos : i;
-    } else if (!quoted && c == '\'') {
-      return {};
-    } else if (quoted && c >= 'A' && c <= 'Z') {
-      const size_t closing = raw.find('"', opening + 1);
+  size_t at = 0;
+  while (at < raw.size()) {
+    const size_t opening = raw.find_first_of("\"'", at);
+    if (opening == std::string_view::npos || raw[opening] == '\'') return {};
+    const size_t closing = raw.find('"', opening + 1);
+    const std::string_view text = raw.substr(
+        opening + 1, closing == std::string_view::npos ? closing : closing - opening - 1);
+    const bool capitals =
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (capitals && !looksLikeFileName(text))
       return raw.substr(opening,
                         closing == std::string_view::npos ? closing : closing - opening + 1);
-    }
+    if (closing == std::string_view::npos) return {};
+    at = closing + 1;
   }
   return {};
 }

@@ -17,7 +17,7 @@ namespace {
 void pictureFindings(platform::Diagnostics& warnings, const gfx::Display& display, std::string_view file,
                      std::optional<image::BmpRefusal> refusal) {
   if (refusal)
-    warnings.report({"the picture ", platform::quoted(file), " is not shown: ", image::BmpRefusalText(*refusal)});
+    warnings.report({"the picture ", platform::quoted(file), " is not shown: ", image::bmpRefusalText(*refusal)});
   else if (display.GetBitsPerPixel() == 8)
     warnings.report({"the picture ", platform::quoted(file), " loads a palette of its own: on this 8-bit desktop the "
                      "colours of everything already drawn change with it"});
@@ -34,7 +34,7 @@ void Desktop::setBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluato
   std::string_view option = tokens.count > 4 ? tokens.get(5) : std::string_view();
   image::Pictures pictures(platform_, display_, platform_.xms());
   const std::optional<image::BmpRefusal> refusal =
-      image::DrawBackgroundImage(pictures, file, option, status().screenWidth, status().screenHeight);
+      image::drawBackgroundImage(pictures, file, option, status().screenWidth, status().screenHeight);
   if (platform::Diagnostics* warnings = platform_.warnings()) pictureFindings(*warnings, display_, file, refusal);
 }
 

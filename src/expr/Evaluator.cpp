@@ -21,7 +21,7 @@ bool writtenAsNumber(std::string_view t) {
 // A token that an integer evaluation reads as a number although it is none, or that looks
 // like a double literal and is rounded (the double evaluation reads only literals that begin
 // with a digit itself; ".5" and "-2.5" come here).
-void numberRead(std::string_view t, platform::Diagnostics& warnings) {
+[[gnu::cold, gnu::noinline]] void numberRead(std::string_view t, platform::Diagnostics& warnings) {
   if (t.back() == '"' || t.back() == '$') warnings.stringWhereNumber(t);
   else if (t.back() == '#') warnings.doubleWhereInteger(t);
   else if (!writtenAsNumber(t) && t[0] != '\'' && t != "}") warnings.wordReadsZero(t);
@@ -35,7 +35,8 @@ bool isNumericFunction(std::string_view t) {
 // A token that a string evaluation passes over although it is a number. One right after a
 // numeric function's name is that function's argument, read already when the function stood
 // as the argument of a string function (hex$(peek(73)) passes over the 73 again).
-void numberPassedOver(std::string_view t, std::string_view before, platform::Diagnostics& warnings) {
+[[gnu::cold, gnu::noinline]] void numberPassedOver(std::string_view t, std::string_view before,
+                                                  platform::Diagnostics& warnings) {
   if (isNumericFunction(before)) return;
   if (t.back() == '%' || t.back() == '#' || (writtenAsNumber(t) && t[0] != '&') || isNumericFunction(t))
     warnings.numberWhereString(t);
@@ -148,8 +149,8 @@ std::string Evaluator::EvaluateString(int first, int last) {
       } else {
         append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
       }
-    } else if (platform::Diagnostics* warnings = platform_.warnings()) {
-      numberPassedOver(t, tokens_.get(i - 1), *warnings);
+    } else if (t.size() > 1 || isDigit(t[0])) {  // not an operator: maybe a number passed over
+      if (platform::Diagnostics* warnings = platform_.warnings()) numberPassedOver(t, tokens_.get(i - 1), *warnings);
     }
     // numbers, operators, integer and double names contribute nothing
   }

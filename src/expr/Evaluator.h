@@ -85,9 +85,9 @@ class Evaluator {
 
   // The argument rule: the argument at position p, evaluated alone.
   // An argument beyond the line's last token is a finding.
-  int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
-  double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
-  std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
+  [[gnu::always_inline]] int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
+  [[gnu::always_inline]] double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
+  [[gnu::always_inline]] std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
   // The arguments of the function at position i, in order; i moves to the last of them.
   // String values are kept in `held`.
   void evaluateArguments(Signature signature, int& i, Arguments& a, std::array<std::string, 3>& held);

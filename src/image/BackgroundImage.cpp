@@ -17,11 +17,11 @@ int16_t nearestEven(double value) {
 
 }  // namespace
 
-ScreenPosition CentredPosition(int16_t screenWidth, int16_t screenHeight, int16_t imageWidth, int16_t imageHeight) {
+ScreenPosition centredPosition(int16_t screenWidth, int16_t screenHeight, int16_t imageWidth, int16_t imageHeight) {
   return {nearestEven(screenWidth / 2.0 - imageWidth / 2.0), nearestEven(screenHeight / 2.0 - imageHeight / 2.0)};
 }
 
-std::optional<BmpRefusal> DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
+std::optional<BmpRefusal> drawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
                          int16_t screenHeight) {
   BmpInfoRecord info;
   pictures.ReadBmpInfo(file, info);
@@ -30,7 +30,7 @@ std::optional<BmpRefusal> DrawBackgroundImage(Pictures& pictures, std::string_vi
     pictures.SetImageStretch(1);
     pictures.SetStretchSize(screenWidth, screenHeight);
   } else if (option == "center") {
-    at = CentredPosition(screenWidth, screenHeight, info.width, info.height);
+    at = centredPosition(screenWidth, screenHeight, info.width, info.height);
   }
   std::optional<BmpRefusal> refusal = pictures.DrawBmpFile(file, at.x, at.y);
   pictures.SetImageStretch(0);

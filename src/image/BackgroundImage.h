@@ -16,13 +16,13 @@ struct ScreenPosition {
 
 // The top-left corner that centres a picture: the nearest integers to the halves' difference,
 // a half going to the even neighbour.
-ScreenPosition CentredPosition(int16_t screenWidth, int16_t screenHeight, int16_t imageWidth, int16_t imageHeight);
+ScreenPosition centredPosition(int16_t screenWidth, int16_t screenHeight, int16_t imageWidth, int16_t imageHeight);
 
 // The picture of "set" "background" "image": at (1, 1); stretched to the screen when option is
 // "stretch"; centred when it is "center"; any other option (or none) leaves it at (1, 1).
 // Stretching is switched off again afterwards; the target size stays. Nothing when the picture
 // was drawn, else why it was refused.
-std::optional<BmpRefusal> DrawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
+std::optional<BmpRefusal> drawBackgroundImage(Pictures& pictures, std::string_view file, std::string_view option, int16_t screenWidth,
                          int16_t screenHeight);
 
 }  // namespace vx::image

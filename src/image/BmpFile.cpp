@@ -20,7 +20,7 @@ bool acceptedBits(uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 ||
 
 }  // namespace
 
-std::string_view BmpRefusalText(BmpRefusal refusal) {
+std::string_view bmpRefusalText(BmpRefusal refusal) {
   switch (refusal) {
     case BmpRefusal::NoXmsDriver: return "no extended-memory driver";
     case BmpRefusal::CannotOpen: return "cannot open the file";
@@ -38,7 +38,7 @@ std::string_view BmpRefusalText(BmpRefusal refusal) {
   return "refused";
 }
 
-OrRefusal<BmpHeader> ParseBmpHeader(std::span<const uint8_t> start) {
+OrRefusal<BmpHeader> parseBmpHeader(std::span<const uint8_t> start) {
   if (start.size() < 2 || start[0] != 'B' || start[1] != 'M') return BmpRefusal::NotBmp;
   if (start.size() < BmpHeader::kSize) return BmpRefusal::CutShort;
   BmpHeader header;
@@ -59,7 +59,7 @@ uint32_t RowStride(int32_t width, uint16_t bits) {
   return uint32_t((rowBits + 31) / 32 * 4);
 }
 
-int PaletteEntries(uint16_t bits) {
+int paletteEntries(uint16_t bits) {
   switch (bits) {
     case 1: return 2;
     case 4: return 16;
@@ -68,7 +68,7 @@ int PaletteEntries(uint16_t bits) {
   }
 }
 
-OrRefusal<BmpLayout> CheckBmpLayout(const BmpHeader& header, uint64_t fileLength, int screenBits) {
+OrRefusal<BmpLayout> checkBmpLayout(const BmpHeader& header, uint64_t fileLength, int screenBits) {
   if (!acceptedBits(header.bits)) return BmpRefusal::UnsupportedBitDepth;
   if (header.width <= 0 || header.width > kLargestSide) return BmpRefusal::SizeOutOfRange;
   if (header.height < 0) return BmpRefusal::TopDown;
@@ -80,7 +80,7 @@ OrRefusal<BmpLayout> CheckBmpLayout(const BmpHeader& header, uint64_t fileLength
   layout.height = int16_t(header.height);
   layout.bits = header.bits;
   layout.rowStride = RowStride(header.width, header.bits);
-  layout.paletteEntries = PaletteEntries(header.bits);
+  layout.paletteEntries = paletteEntries(header.bits);
   layout.pixelOffset = header.pixelOffset;
 
   uint64_t paletteOffset = uint64_t(BmpHeader::kFileHeaderSize) + header.infoSize;

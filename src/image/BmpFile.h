@@ -25,7 +25,7 @@ enum class BmpRefusal : uint8_t {
 };
 
 // The reason as a short text ("compressed", "file cut short").
-std::string_view BmpRefusalText(BmpRefusal refusal);
+std::string_view bmpRefusalText(BmpRefusal refusal);
 
 // A value of the reader, or why the picture is refused.
 template <typename T>
@@ -67,13 +67,13 @@ struct BmpHeader {
 // The header from the first bytes of a file (54 of them, or all of a shorter file), when it
 // has the BM signature, no compression and an info header of at least 40 bytes (the shorter
 // OS/2 forms keep their fields elsewhere).
-OrRefusal<BmpHeader> ParseBmpHeader(std::span<const uint8_t> start);
+OrRefusal<BmpHeader> parseBmpHeader(std::span<const uint8_t> start);
 
 // Bytes of one stored row: the row's bits rounded up to a multiple of 4 bytes.
 uint32_t RowStride(int32_t width, uint16_t bits);
 // Entries of the palette that precedes the pixels: 2, 16 or 256, whatever the header says
 // about colours used; 0 for 24-bit pictures.
-int PaletteEntries(uint16_t bits);
+int paletteEntries(uint16_t bits);
 
 // An accepted picture, everything in it checked against the file it came from.
 struct BmpLayout {
@@ -96,6 +96,6 @@ struct BmpLayout {
 // the file cannot hold (only the topmost row, read first, may be cut short); and, on an
 // 8-bit screen, a picture 1 pixel wide, which has no pixel to count. A palette that the file
 // cuts short is read as far as the file goes.
-OrRefusal<BmpLayout> CheckBmpLayout(const BmpHeader& header, uint64_t fileLength, int screenBits);
+OrRefusal<BmpLayout> checkBmpLayout(const BmpHeader& header, uint64_t fileLength, int screenBits);
 
 }  // namespace vx::image

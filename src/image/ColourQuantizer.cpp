@@ -25,7 +25,7 @@ void forEachCell(const ColourBox& box, Visit visit) {
 }  // namespace
 
 void ColourQuantizer::countColour(uint8_t blue, uint8_t green, uint8_t red) {
-  uint8_t& count = histogram_[ColourIndex(red, green, blue)];
+  uint8_t& count = histogram_[colourIndex(red, green, blue)];
   if (count < 255) ++count;
 }
 

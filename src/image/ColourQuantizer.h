@@ -21,7 +21,7 @@ struct ColourBox {
 };
 
 // The 15-bit index of a colour given by 8-bit components.
-inline uint16_t ColourIndex(uint8_t red, uint8_t green, uint8_t blue) {
+inline uint16_t colourIndex(uint8_t red, uint8_t green, uint8_t blue) {
   return uint16_t((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
 }
 
@@ -55,7 +55,7 @@ class ColourQuantizer {
 
   // The palette index of a colour once the map is built.
   uint8_t MapColour(uint8_t red, uint8_t green, uint8_t blue) const {
-    return uint8_t(histogram_[ColourIndex(red, green, blue)] + kPaletteBase);
+    return uint8_t(histogram_[colourIndex(red, green, blue)] + kPaletteBase);
   }
 
   // `ColourHistogram`: counts, then the `ColourMap`.

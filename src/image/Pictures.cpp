@@ -27,7 +27,7 @@ std::optional<platform::BinaryFile> openPicture(platform::Platform& platform, st
 
 OrRefusal<BmpHeader> readHeader(platform::BinaryFile& file) {
   std::array<uint8_t, BmpHeader::kSize> start{};
-  return ParseBmpHeader(std::span(start).first(file.read(0, start)));
+  return parseBmpHeader(std::span(start).first(file.read(0, start)));
 }
 
 // What the XMS layer actually obtains for a request: whole kilobytes, one more than needed.
@@ -111,9 +111,9 @@ std::optional<BmpRefusal> Pictures::DrawOpenFile(platform::BinaryFile& file, int
   OrRefusal<BmpHeader> header = readHeader(file);
   if (!header) return header.refusal();
   load.depth = display_.GetBitsPerPixel();
-  const int pixelBytes = ScreenPixelBytes(load.depth);
+  const int pixelBytes = screenPixelBytes(load.depth);
   if (pixelBytes == 0) return BmpRefusal::UnsupportedScreen;
-  OrRefusal<BmpLayout> layout = CheckBmpLayout(*header, file.size(), load.depth);
+  OrRefusal<BmpLayout> layout = checkBmpLayout(*header, file.size(), load.depth);
   if (!layout) return layout.refusal();
   load.layout = *layout;
 

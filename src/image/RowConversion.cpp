@@ -23,7 +23,7 @@ void convertIndexed(int count, uint8_t* line, const uint8_t* row, int screenDept
     case 8:
       for (int i = 0; i < count; ++i) {
         const uint8_t* e = palette + 3 * pixelIndex<Bits>(row, i);
-        line[i] = uint8_t(colourMap[ColourIndex(e[2], e[1], e[0])] + ColourQuantizer::kPaletteBase);
+        line[i] = uint8_t(colourMap[colourIndex(e[2], e[1], e[0])] + ColourQuantizer::kPaletteBase);
       }
       break;
     case 15:
@@ -52,7 +52,7 @@ void convertTrueColour(int count, uint8_t* line, const uint8_t* row, int screenD
     case 8:
       for (int i = 0; i < count; ++i) {
         const uint8_t* p = row + 3 * i;
-        line[i] = uint8_t(colourMap[ColourIndex(p[2], p[1], p[0])] + ColourQuantizer::kPaletteBase);
+        line[i] = uint8_t(colourMap[colourIndex(p[2], p[1], p[0])] + ColourQuantizer::kPaletteBase);
       }
       break;
     case 15:
@@ -89,7 +89,7 @@ void convertTrueColour(int count, uint8_t* line, const uint8_t* row, int screenD
 
 }  // namespace
 
-int ScreenPixelBytes(int screenDepth) {
+int screenPixelBytes(int screenDepth) {
   switch (screenDepth) {
     case 8: return 1;
     case 15:

@@ -152,7 +152,7 @@ void DrawScaledRow(gfx::Display& display, std::span<const uint8_t> line, int y, 
                                        std::span<uint8_t> lineBuffer) {
   if (tw <= 0 || th <= 0 || image.width < 1 || image.height < 1) return;
   const int depth = display.GetBitsPerPixel();
-  const size_t lineBytes = size_t(ScreenPixelBytes(depth)) * size_t(image.width);
+  const size_t lineBytes = size_t(screenPixelBytes(depth)) * size_t(image.width);
   if (lineBytes == 0 || lineBuffer.size() < lineBytes) return;
   if (image.rowStride < RowStride(image.width, uint16_t(image.bits)) || rowBuffer.size() < image.rowStride) return;
   if (depth == 8 && image.colourMap == nullptr) return;

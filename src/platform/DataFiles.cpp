@@ -32,9 +32,6 @@ std::vector<std::filesystem::path> dataDirectories() {
     dirs.push_back(exe.parent_path() / "data");
     dirs.push_back(exe.parent_path().parent_path() / "share" / "voranex");
   }
-#ifdef VORANEX_SOURCE_DATA_DIR
-  dirs.emplace_back(VORANEX_SOURCE_DATA_DIR);
-#endif
   return dirs;
 }
 

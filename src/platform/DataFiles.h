@@ -10,8 +10,9 @@ namespace vx::platform {
 class FileService;
 
 // The directories searched for the system's own data files (the palette file) when they are
-// not found relative to the current directory: the installed data directory, the
-// executable's directory and its ../share/voranex, and the source tree's data/.
+// not found relative to the current directory: the installed data directory, then the
+// executable's directory, its data/ (the build tree keeps a copy there) and its
+// ../share/voranex.
 std::vector<std::filesystem::path> dataDirectories();
 
 // A data file by its DOS name ("data\8bit.Wgd"): from the current directory first, then

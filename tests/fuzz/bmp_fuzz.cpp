@@ -62,8 +62,8 @@ Harness& harness(size_t depthIndex) {
 void draw(Harness& h, uint8_t how, int8_t x, int8_t y) {
   switch (how % 4) {
     case 0: h.pictures.DrawBmpFile("p.bmp", x, y); break;
-    case 1: image::DrawBackgroundImage(h.pictures, "p.bmp", "stretch", 320, 200); break;
-    case 2: image::DrawBackgroundImage(h.pictures, "p.bmp", "center", 320, 200); break;
+    case 1: image::drawBackgroundImage(h.pictures, "p.bmp", "stretch", 320, 200); break;
+    case 2: image::drawBackgroundImage(h.pictures, "p.bmp", "center", 320, 200); break;
     case 3:
       h.pictures.SetImageStretch(1);
       h.pictures.SetStretchSize(int16_t(x) * 8, int16_t(y) * 8);

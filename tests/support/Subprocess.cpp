@@ -19,7 +19,7 @@ std::string slurp(const std::filesystem::path& p) {
 }  // namespace
 
 ProcessResult runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
-                         const std::string& input) {
+                         const std::string& input, const std::vector<std::string>& environment) {
   auto base = directory / ".proc";
   std::filesystem::create_directories(base);
   auto in = base / "stdin", out = base / "stdout", err = base / "stderr";
@@ -27,6 +27,9 @@ ProcessResult runProgram(const std::vector<std::string>& arguments, const std::f
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
+    setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+    std::vector<std::string> settings = environment;
+    for (auto& entry : settings) putenv(entry.data());
     int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
         fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fi, 0);

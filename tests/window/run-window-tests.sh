@@ -9,7 +9,7 @@ source_dir=$(realpath "$2")
 output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection)
+[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection fullscreen)
 
 skip() {
   echo "SKIPPED: $*"
@@ -46,6 +46,7 @@ mkdir -p "$output_dir"
 # program, which LeakSanitizer would report; memory errors still end a run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
 program=
 trap '[ -n "$program" ] && kill "$program" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
@@ -197,6 +198,38 @@ desktop_at_scale() {
   xdotool mousemove --window "$window" $((230 * scale)) $((250 * scale)) click 1 2>/dev/null  # may close it
   await_exit
   [ "$status" = 0 ] || fail "$name: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
+}
+
+# Full screen: with --fullscreen the window covers the whole screen at once (a window manager
+# carries the request out), and Alt+Enter gives it back the picture's size.
+fullscreen_case() {
+  command -v openbox >/dev/null || { echo "SKIPPED: fullscreen: openbox is not installed"; return; }
+  local dir=$work/fullscreen
+  mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
+  openbox >/dev/null 2>&1 &
+  local wm=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  await_size() {
+    local expected=$1 size=
+    for _ in $(seq 50); do
+      size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')
+      [ "$size" = "$expected" ] && return 0
+      sleep 0.1
+    done
+    fail "fullscreen: the window is $size, expected $expected"
+    return 1
+  }
+  if start_window --fullscreen --scale 1 text.scr; then
+    await_size 1280x1024 && xdotool key --window "$window" alt+Return && await_size 640x400
+    xdotool key --window "$window" Return 2>/dev/null
+    await_exit
+    [ "$status" = 0 ] || fail "fullscreen: exit status $status after Enter, expected 0"
+  fi
+  kill "$wm" 2>/dev/null
+  wait "$wm" 2>/dev/null
 }
 
 desktop_case() { desktop_at_scale 1; }

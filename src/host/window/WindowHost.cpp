@@ -86,6 +86,7 @@ bool WindowHost::create(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  if (settings_.fullscreen) toggleFullscreen();
   SDL_StartTextInput();
   watchXConnection(window_, xConnectionLost_);  // a lost X server ends the program as a closed window
   beeper_ = std::make_unique<WindowBeeper>();

@@ -26,6 +26,7 @@ class WindowBeeper;
 struct WindowSettings {
   std::string title = "voranex";
   int scale = 0;  // 0: the largest whole scale that fits the display
+  bool fullscreen = false;
 };
 
 // The front end in a window: shows what the adapter shows, at most 60 frames a second, with

@@ -122,26 +122,27 @@ const CheckCase kCases[] = {
      {{2, "the script 'nothere.scr' is not found beside this script or in the current directory"},
       {6, "the picture 'pictures\\none.bmp' is not found"}}},
     {"the quiet corners of statements",
-     "begin\nremaining% = 3\nprint \"Hello\"\nfor i% = 0 to 6 step 2 ' even\nnext\nfor n = 1 to "
+     "begin\nremaining% = 3\nprint \"Hello\"\nopen \"HERE.SCR\" as script  ' a file's name in "
+     "capitals is found all the same\nfor i% = 0 to 6 step 2 ' even\nnext\nfor n = 1 to "
      "3\nnext\n"
      "if a% + 1 = 3\nend if\nif x = 1\nend if\ndo\nloop while n% < 3\ndo\nloop until "
      "done\nrandomize 7\n"
      "def seg 47104\nend ' done\nwait 1\nx% = 7 mod 2",
      {{2, "'remaining% = 3' begins with 'rem': the whole line is a comment"},
       {3, "quoted text is lower-cased: \"Hello\" runs as \"hello\""},
-      {4,
+      {5,
        "the step is not read: a 'for' line has its step only when it has exactly 8 tokens, this "
        "one has 9"},
-      {6, "the counter 'n' is an integer variable whatever its name"},
-      {8, "'if' compares nothing, so the block always runs: token 3 '+' is no comparison operator"},
-      {10, "token 2 'x' has no type character"},
-      {13, "'loop while' ends the loop when its condition holds"},
-      {15, "the 'loop' condition has no comparison operator"},
-      {16,
+      {7, "the counter 'n' is an integer variable whatever its name"},
+      {9, "'if' compares nothing, so the block always runs: token 3 '+' is no comparison operator"},
+      {11, "token 2 'x' has no type character"},
+      {14, "'loop while' ends the loop when its condition holds"},
+      {16, "the 'loop' condition has no comparison operator"},
+      {17,
        "'randomize' seeds with token 3 on, so this line seeds with 0: write 'randomize seed 7'"},
-      {17, "write 'def seg = 47104'"},
-      {18, "'end' with more on its line does not end the script"},
-      {19, "'wait' takes a port and one or two masks"}}},
+      {18, "write 'def seg = 47104'"},
+      {19, "'end' with more on its line does not end the script"},
+      {20, "'wait' takes a port and one or two masks"}}},
 };
 
 class Checker : public ::testing::TestWithParam<CheckCase> {};

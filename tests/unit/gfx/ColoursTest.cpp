@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/Errors.h"
@@ -62,10 +64,14 @@ TEST(MapColour, DirectColourReadsTheShippedPaletteFile) {
     ColourValue colour;
   };
   // Colour 5 is (170, 0, 170), 14 is (255, 255, 85), 40 is (255, 0, 0).
+  std::ifstream in(std::string(VORANEX_SOURCE_DIR) + "/data/8bit.Wgd", std::ios::binary);
+  const std::string shippedPalette(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(shippedPalette.empty());
   const Case cases[] = {{24, 5, 0x00AA00AA}, {32, 14, 0x00FFFF55}, {16, 5, 0x00150015}, {15, 40, 0x001F0000},
                         {24, 0, 0},          {24, -1, 0xFFFFFFFF}, {24, -2, 0xFFFFFFFE}};
   for (const Case& c : cases) {
-    DisplayRig rig;  // the palette file is found in the source tree's data directory
+    DisplayRig rig;
+    rig.dir.write("data/8bit.Wgd", shippedPalette);
     rig.display.SelectVesaMode(320, 200, c.depth);
     rig.display.setScreenBits(c.depth);
     EXPECT_EQ(rig.display.MapColour(c.number), c.colour) << c.depth << " " << c.number;

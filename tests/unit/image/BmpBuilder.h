@@ -10,7 +10,7 @@
 
 namespace vx::image {
 // Refusals show as their text in test failures.
-inline void PrintTo(BmpRefusal refusal, std::ostream* out) { *out << BmpRefusalText(refusal); }
+inline void PrintTo(BmpRefusal refusal, std::ostream* out) { *out << bmpRefusalText(refusal); }
 }  // namespace vx::image
 
 namespace vx::image::testing {

@@ -27,7 +27,7 @@ TEST(BmpFile, RowStrideRoundsEachRowUpToFourBytes) {
 
 TEST(BmpFile, HeaderNeedsSignatureNoCompressionAndAFullInfoHeader) {
   BmpRecipe good = Recipe(4, 3, 8);
-  ASSERT_TRUE(ParseBmpHeader(Bytes(MakeBmp(good))));
+  ASSERT_TRUE(parseBmpHeader(Bytes(MakeBmp(good))));
 
   std::string unsigned_ = MakeBmp(good);
   unsigned_[1] = 'A';
@@ -44,7 +44,7 @@ TEST(BmpFile, HeaderNeedsSignatureNoCompressionAndAFullInfoHeader) {
       {"53 bytes", MakeBmp(good).substr(0, 53), BmpRefusal::CutShort},
   };
   for (const Case& c : cases) {
-    auto header = ParseBmpHeader(Bytes(c.start));
+    auto header = parseBmpHeader(Bytes(c.start));
     ASSERT_FALSE(header) << c.what;
     EXPECT_EQ(header.refusal(), c.refusal) << c.what;
   }
@@ -52,7 +52,7 @@ TEST(BmpFile, HeaderNeedsSignatureNoCompressionAndAFullInfoHeader) {
 
 TEST(BmpFile, LayoutReadsThePaletteAfterTheInfoHeader) {
   std::string file = MakeBmp(Recipe(5, 2, 8, 124));
-  auto layout = CheckBmpLayout(*ParseBmpHeader(Bytes(file)), file.size(), 32);
+  auto layout = checkBmpLayout(*parseBmpHeader(Bytes(file)), file.size(), 32);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->paletteOffset, 14u + 124u);
   EXPECT_EQ(layout->pixelOffset, 14u + 124u + 1024u);
@@ -83,9 +83,9 @@ TEST(BmpFile, LayoutRefusesWhatCannotBeShown) {
   };
   for (const Case& c : cases) {
     std::string file = MakeBmp(c.recipe);
-    auto header = ParseBmpHeader(Bytes(file));
+    auto header = parseBmpHeader(Bytes(file));
     ASSERT_TRUE(header) << c.what;
-    auto layout = CheckBmpLayout(*header, file.size(), c.screenBits);
+    auto layout = checkBmpLayout(*header, file.size(), c.screenBits);
     EXPECT_EQ(bool(layout), !c.refusal) << c.what;
     if (c.refusal) {
       EXPECT_EQ(layout.refusal(), *c.refusal) << c.what;
@@ -95,22 +95,22 @@ TEST(BmpFile, LayoutRefusesWhatCannotBeShown) {
 
 TEST(BmpFile, LayoutRefusesRowsAndInfoHeadersBeyondTheFile) {
   std::string file = MakeBmp(Recipe(10, 4, 8));  // stride 12, pixels at 1078
-  auto header = *ParseBmpHeader(Bytes(file));
+  auto header = *parseBmpHeader(Bytes(file));
   // Only the topmost row, the last in the file, may be cut short.
-  EXPECT_TRUE(CheckBmpLayout(header, file.size() - 11, 32));
-  EXPECT_EQ(CheckBmpLayout(header, file.size() - 12, 32).refusal(), BmpRefusal::CutShort);
-  EXPECT_EQ(CheckBmpLayout(header, 1000, 32).refusal(), BmpRefusal::CutShort);  // no row at all
+  EXPECT_TRUE(checkBmpLayout(header, file.size() - 11, 32));
+  EXPECT_EQ(checkBmpLayout(header, file.size() - 12, 32).refusal(), BmpRefusal::CutShort);
+  EXPECT_EQ(checkBmpLayout(header, 1000, 32).refusal(), BmpRefusal::CutShort);  // no row at all
 
   BmpHeader huge = header;
   huge.width = 32767;
   huge.height = 32767;
-  EXPECT_EQ(CheckBmpLayout(huge, file.size(), 32).refusal(), BmpRefusal::CutShort);
+  EXPECT_EQ(checkBmpLayout(huge, file.size(), 32).refusal(), BmpRefusal::CutShort);
   BmpHeader farPixels = header;
   farPixels.pixelOffset = 0xFFFFFFF0u;
-  EXPECT_EQ(CheckBmpLayout(farPixels, file.size(), 32).refusal(), BmpRefusal::CutShort);
+  EXPECT_EQ(checkBmpLayout(farPixels, file.size(), 32).refusal(), BmpRefusal::CutShort);
   BmpHeader farPalette = header;
   farPalette.infoSize = 0xFFFFFFF0u;
-  EXPECT_EQ(CheckBmpLayout(farPalette, file.size(), 32).refusal(), BmpRefusal::CutShort);
+  EXPECT_EQ(checkBmpLayout(farPalette, file.size(), 32).refusal(), BmpRefusal::CutShort);
 }
 
 TEST(BmpFile, APaletteThatTheFileCutsShortIsAccepted) {
@@ -119,7 +119,7 @@ TEST(BmpFile, APaletteThatTheFileCutsShortIsAccepted) {
   small.paletteEntries = 16;
   std::string file = MakeBmp(small);
   ASSERT_LT(file.size(), BmpHeader::kSize + 1024);
-  auto layout = CheckBmpLayout(*ParseBmpHeader(Bytes(file)), file.size(), 8);
+  auto layout = checkBmpLayout(*parseBmpHeader(Bytes(file)), file.size(), 8);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->paletteEntries, 256);
   EXPECT_EQ(layout->pixelOffset, 54u + 64u);
@@ -128,12 +128,12 @@ TEST(BmpFile, APaletteThatTheFileCutsShortIsAccepted) {
 TEST(BmpFile, EveryRefusalHasItsOwnText) {
   std::set<std::string_view> texts;
   for (int k = 0; k <= int(BmpRefusal::NoExtendedMemory); ++k) {
-    std::string_view text = BmpRefusalText(BmpRefusal(k));
+    std::string_view text = bmpRefusalText(BmpRefusal(k));
     EXPECT_FALSE(text.empty()) << k;
     EXPECT_TRUE(texts.insert(text).second) << text;
   }
-  EXPECT_EQ(BmpRefusalText(BmpRefusal::NotBmp), "not a BMP file");
-  EXPECT_EQ(BmpRefusalText(BmpRefusal::CutShort), "file cut short");
+  EXPECT_EQ(bmpRefusalText(BmpRefusal::NotBmp), "not a BMP file");
+  EXPECT_EQ(bmpRefusalText(BmpRefusal::CutShort), "file cut short");
 }
 
 }  // namespace

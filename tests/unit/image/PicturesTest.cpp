@@ -346,7 +346,7 @@ TEST(BackgroundImage, CentringRoundsHalvesToEven) {
   } cases[] = {{640, 480, 320, 200, 160, 140}, {640, 480, 321, 201, 160, 140}, {640, 480, 323, 203, 158, 138},
                {640, 480, 700, 500, -30, -10}, {640, 480, 701, 501, -30, -10}, {640, 480, 703, 503, -32, -12}};
   for (const Case& c : cases) {
-    ScreenPosition at = CentredPosition(c.screenWidth, c.screenHeight, c.width, c.height);
+    ScreenPosition at = centredPosition(c.screenWidth, c.screenHeight, c.width, c.height);
     EXPECT_EQ(at.x, c.x) << c.width;
     EXPECT_EQ(at.y, c.y) << c.height;
   }
@@ -361,7 +361,7 @@ TEST_F(PictureTest, BackgroundImagesAreCentredStretchedOrPlacedAtOneOne) {
   } cases[] = {{"center", {160, 140, 479, 339}}, {"stretch", {1, 1, 639, 479}}, {"", {1, 1, 320, 200}}, {"tiled", {1, 1, 320, 200}}};
   for (const Case& c : cases) {
     pc.display.ClearView(0);
-    EXPECT_EQ(DrawBackgroundImage(pc.pictures, "bg.bmp", c.option, 640, 480), std::nullopt) << c.option;
+    EXPECT_EQ(drawBackgroundImage(pc.pictures, "bg.bmp", c.option, 640, 480), std::nullopt) << c.option;
     EXPECT_EQ(DrawnArea(pc), c.drawn) << c.option;
     EXPECT_EQ(pc.pictures.stretchOn(), 0);
   }

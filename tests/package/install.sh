@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# `cmake --install` and the uninstall script as `make install` and `make uninstall` run them,
+# into a DESTDIR: every file lands where it belongs, the installed program started in another
+# folder finds its palette in the installed data directory, the desktop entry and the MIME type
+# are valid, and the uninstall leaves nothing of the project behind.
+# usage: install.sh BUILD_DIR SOURCE_DIR WORK_DIR [check-paths]
+# With check-paths (builds without debug information), the installed program must hold no path
+# of the source or build tree.
+set -uo pipefail
+build_dir=$(realpath "$1")
+source_dir=$(realpath "$2")
+work=$(realpath -m "$3")
+check_paths=${4:-}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build_dir" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+root=$stage$prefix
+
+for file in bin/voranex share/voranex/8bit.Wgd share/man/man1/voranex.1 share/doc/voranex/README.md \
+  share/doc/voranex/docs/LANGUAGE.md share/doc/voranex/examples/hello.scr \
+  share/doc/voranex/examples/pictures/wheel.bmp share/applications/voranex.desktop \
+  share/mime/packages/voranex.xml share/icons/hicolor/scalable/apps/voranex.svg \
+  share/icons/hicolor/256x256/apps/voranex.png; do
+  [ -f "$root/$file" ] || fail "make install did not install $prefix/$file"
+done
+[ -x "$root/bin/voranex" ] || fail "the installed program is not executable"
+
+# A direct-colour desktop needs the palette: started in an empty folder, the program finds the
+# installed one (status 3, a fatal error, when it finds none).
+mkdir -p "$work/elsewhere"
+printf 'begin\r\ninit gui 640 480 32\r\ndraw fillbox 10 10 100 100 4\r\nsystem\r\n' >"$work/elsewhere/colours.scr"
+(cd "$work/elsewhere" && XDG_CONFIG_HOME=$work/config "$root/bin/voranex" --headless colours.scr >"$work/run.log" 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "the installed program, started elsewhere, ended with status $status: $(cat "$work/run.log")"
+if [ ! -e "$prefix/share/voranex/8bit.Wgd" ]; then  # no real installation could answer instead
+  mv "$root/share/voranex/8bit.Wgd" "$work/palette"
+  (cd "$work/elsewhere" && XDG_CONFIG_HOME=$work/config "$root/bin/voranex" --headless colours.scr >/dev/null 2>&1)
+  status=$?
+  [ "$status" = 3 ] || fail "without the installed palette the program ended with status $status, expected 3"
+  mv "$work/palette" "$root/share/voranex/8bit.Wgd"
+fi
+
+if [ "$check_paths" = check-paths ]; then
+  for tree in "$source_dir" "$build_dir"; do
+    grep -q -a -F "$tree" "$root/bin/voranex" && fail "the installed program holds the path $tree"
+  done
+fi
+
+# The desktop entry names an installed icon and the MIME type that the installed type file
+# gives .scr files.
+desktop-file-validate "$root/share/applications/voranex.desktop" || fail "the desktop entry is not valid"
+icon=$(sed -n 's/^Icon=//p' "$root/share/applications/voranex.desktop")
+[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon $icon is not installed"
+type=$(sed -n 's/^MimeType=\([^;]*\);.*/\1/p' "$root/share/applications/voranex.desktop")
+cp -r "$root/share/mime" "$work/mime"
+update-mime-database "$work/mime" 2>/dev/null || fail "update-mime-database refuses the MIME type file"
+grep -q -x "50:$type:\*\.scr" "$work/mime/globs2" || fail "the MIME database gives *.scr no type $type: $(grep scr "$work/mime/globs2")"
+
+# The uninstall removes every file and the project's own folders.
+DESTDIR=$stage cmake -DBUILD_DIR="$build_dir" -P "$source_dir/cmake/Uninstall.cmake" >"$work/uninstall.log" ||
+  fail "the uninstall failed: $(cat "$work/uninstall.log")"
+left=$(find "$stage" -type f -o -type l -o -type d -path '*voranex*')
+[ -z "$left" ] || fail "the uninstall left: $left"
+
+[ "$failures" = 0 ] && echo "make install and make uninstall: all checks passed" && rm -rf "$work"
+exit $((failures > 0))
