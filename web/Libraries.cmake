@@ -6,6 +6,8 @@
 # one is thrown.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# The pieces of C++20 its library lacks, before every C++ source.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web/LibraryGaps.h>")
 
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/web-sources
   OUTPUT_VARIABLE web_sources OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)

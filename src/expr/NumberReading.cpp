@@ -1,9 +1,7 @@
 #include "expr/NumberReading.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/Errors.h"
 
@@ -84,12 +82,11 @@ double readDecimal(std::string_view text) {
     (void)ec;
     n = size_t(end - plain);
   }
-  plain[n] = 0;
-  // strtod, correctly rounded as from_chars is (which the browser build's library lacks for
-  // doubles); the program never leaves the "C" locale, whose decimal point is ".".
-  errno = 0;
-  const double value = std::strtod(plain, nullptr);
-  if (errno == ERANGE && (value == 0.0 || std::isinf(value))) {
+  const char* begin = plain[0] == '+' ? plain + 1 : plain;
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(begin, plain + n, value);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) {
     // The 128 characters bound the digits, so only the exponent can leave the range.
     if (negativeExponent) return 0.0;
     throw platform::RuntimeError{platform::kOverflow};

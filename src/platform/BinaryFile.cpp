@@ -71,9 +71,7 @@ void BinaryFile::moveWindow(uint64_t offset, size_t count) {
     windowStart_ = offset;
   else
     windowStart_ = end > kWindowSize ? end - kWindowSize : 0;
-  // Left uninitialised: the read fills what is used (the browser build's library lacks
-  // make_unique_for_overwrite).
-  if (!window_) window_.reset(new uint8_t[kWindowSize]);
+  if (!window_) window_ = std::make_unique_for_overwrite<uint8_t[]>(kWindowSize);
   windowLength_ = readAt(windowStart_, window_.get(), size_t(std::min<uint64_t>(kWindowSize, size_ - windowStart_)));
 }
 
