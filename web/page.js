@@ -230,10 +230,21 @@ function keyFlags(event) {
          (event.getModifierState('CapsLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
 }
 
+function toggleFullScreen() {
+  const area = document.getElementById('screen-area');
+  if (document.fullscreenElement) document.exitFullscreen();
+  else area.requestFullscreen?.();
+}
+
 function key(event, down) {
-  // The browser keeps full screen and its developer tools.
+  // The browser keeps its own full screen and its developer tools.
   if (event.key === 'F11' || event.key === 'F12' || event.metaKey) return;
   event.preventDefault();
+  // Alt+Enter switches the screen to full screen and back, as in the window.
+  if (event.key === 'Enter' && event.altKey) {
+    if (down && !event.repeat) toggleFullScreen();
+    return;
+  }
   sendInput({type: 'key', key: event.key, code: event.code, down, flags: keyFlags(event)});
 }
 
@@ -255,9 +266,14 @@ window.addEventListener('mouseup', (event) => {
   if (event.target === canvas || buttons !== 0) mouse(event);
 });
 window.addEventListener('resize', fitCanvas);
+document.addEventListener('fullscreenchange', () => {
+  fitCanvas();
+  canvas.focus();
+});
 
 runButton.addEventListener('click', run);
 stopButton.addEventListener('click', stop);
+document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
 exampleMenu.addEventListener('change', () => loadExample(exampleMenu.value, false));
 document.getElementById('open').addEventListener('change', (event) => openFiles(event.target.files));
 
@@ -277,6 +293,12 @@ window.voranex = {
   },
   ended() { return waitForState(() => state.run === runsStarted && state.state === 'ended'); },
   textScreen() { return request({type: 'text'}); },
+  // Writes a file beside the examples, as a file opened from the visitor's disk.
+  writeFile(name, text) {
+    const bytes = new TextEncoder().encode(text);
+    visitorFiles.set(name, bytes);
+    worker.postMessage({type: 'write', name, bytes: bytes.slice()});
+  },
   list(folder) { return request({type: 'list', name: folder}); },
 };
 

@@ -49,6 +49,7 @@
   let beeps = 0;
   let inputs = 0;  // input messages taken
   let run = 0;  // the page's number of the run
+  let runStarted = 0;
 
   // The next step of the run: at once (through a message port, which no timer's clamping holds
   // up) or after a wait.
@@ -96,7 +97,8 @@
     ++due;
     const status = api.finish();
     postFrame(false);
-    postState('ended', {status});
+    // What the module holds of the browser's memory: the next run takes its place.
+    postState('ended', {status, milliseconds: performance.now() - runStarted, memory: HEAPU8.length});
   }
 
   function writeFile(name, bytes) {
@@ -117,6 +119,7 @@
     }
     writeFile(name, text);
     run = number;
+    runStarted = performance.now();
     beeps = 0;
     lastFrame = -Infinity;
     const started = api.run(kRoot, name);

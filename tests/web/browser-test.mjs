@@ -185,19 +185,42 @@ const started = native('started', {'desktop.scr': desktop, 'start.replay': 'at 1
 
 await check('Stop ends the run and lets its files go; Run starts it again, twice', async (fail) => {
   await openPage('example=desktop');
+  const memory = [];
   for (let round = 1; round <= 3; ++round) {
+    if (round > 1) await page.click('#run');
     await settled();
     await compareCanvas(path.join(started, 'started.png'), `run-${round}`, fail);
     if ((await page.evaluate(() => window.voranex.list('temp'))).length === 0) fail(`run ${round}: no script copy in temp`);
-    if (round === 3) break;
     await page.click('#stop');
     await page.evaluate(() => window.voranex.ended());
-    const {status, note} = await state();
+    const {status, note, memory: held} = await state();
     if (status !== 4 || note) fail(`Stop ${round}: status ${status}${note ?? ''}, expected 4`);
     const left = await page.evaluate(() => window.voranex.list('temp'));
     if (left.length !== 0) fail(`Stop ${round}: the script copies were left: ${left.join(', ')}`);
-    await page.click('#run');
+    memory.push(held);
   }
+  // What a run took is let go with it: the next run fits into the same memory.
+  if (memory[2] !== memory[1]) fail(`the module's memory grew from run to run: ${memory.join(', ')} bytes`);
+  await page.close();
+});
+
+const picture = fs.readFileSync(path.join(source, 'examples/pictures/wheel.bmp'));
+const show = 'dim e as integer\nbegin\ninit gui 640 480 8\nset background color 3\n' +
+             'set background image "wheel.bmp" stretch\ndo\ne% = event\nloop\n';
+const shown = native('picture', {'show.scr': show, 'wheel.bmp': picture, 'shot.replay': 'at 100 screenshot shown.png\n'},
+                     ['--max-passes', '110', '--input', 'shot.replay', 'show.scr']);
+
+await check('a script and a picture opened from the disk run as natively, on an 8-bit screen', async (fail) => {
+  await openPage('run=0');
+  await page.setInputFiles('#open', [
+    {name: 'show.scr', mimeType: 'text/plain', buffer: Buffer.from(show)},
+    {name: 'wheel.bmp', mimeType: 'image/bmp', buffer: picture},
+  ]);
+  await page.waitForFunction(() => document.getElementById('name').value === 'show.scr');
+  if ((await page.inputValue('#script')) !== show) fail('the editor does not hold the script opened');
+  await page.click('#run');
+  await settled();
+  await compareCanvas(path.join(shown, 'shown.png'), 'picture', fail);
   await page.close();
 });
 
