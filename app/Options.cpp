@@ -154,6 +154,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--no-line-cache") {
       o.lineCache = false;
+    } else if (a == "--no-compiled-lines") {
+      o.compiledLines = false;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {

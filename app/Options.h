@@ -29,6 +29,7 @@ struct Options {
   std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
   bool check = false;
   bool lineCache = true;
+  bool compiledLines = true;
   int scale = 0;
   bool fullscreen = false;
   uint32_t videoMemoryMiB = 16;

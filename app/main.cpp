@@ -122,6 +122,7 @@ int runProgram(int argc, char** argv) {
   core::InterpreterOptions interpreterOptions;
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
+  interpreterOptions.compiledLines = options->compiledLines;
   interpreterOptions.warn = options->warn;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::FrameRenderer renderer(machine);

@@ -10,36 +10,6 @@ namespace vx::core {
 
 namespace {
 
-enum class Operator { None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
-
-Operator operatorOf(std::string_view op) {
-  if (op == "=") return Operator::Equal;
-  if (op == "<>") return Operator::NotEqual;
-  if (op == "<") return Operator::Less;
-  if (op == ">") return Operator::Greater;
-  if (op == "<=") return Operator::LessEqual;
-  if (op == ">=") return Operator::GreaterEqual;
-  return Operator::None;
-}
-
-// Integers compare as numbers, strings by character codes (a beginning is the smaller).
-template <typename T>
-bool holds(Operator op, const T& a, const T& b) {
-  switch (op) {
-    case Operator::Equal: return a == b;
-    case Operator::NotEqual: return a != b;
-    case Operator::Less: return a < b;
-    case Operator::Greater: return a > b;
-    case Operator::LessEqual: return a <= b;
-    case Operator::GreaterEqual: return a >= b;
-    case Operator::None: return false;
-  }
-  return false;
-}
-
-// std::string compares its characters as unsigned codes 0 to 255 (char_traits<char>).
-bool compareStrings(Operator op, const std::string& a, const std::string& b) { return holds(op, a, b); }
-
 // Whether the "case" line in the buffer matches: "case else" always; otherwise one of its
 // items, each a value equal to the selector or "is" followed by an operator and a value (an
 // operator that is none of the six matches nothing).
@@ -48,28 +18,23 @@ bool caseMatches(const expr::TokenBuffer& tokens, HoldsFor holdsFor) {
   if (tokens.get(2) == "else") return true;
   for (int i = 2; i <= tokens.count; ++i) {
     if (tokens.get(i) == "is") {
-      const Operator op = operatorOf(tokens.get(i + 1));
-      if (op != Operator::None && holdsFor(op, i + 2)) return true;
+      const Comparison op = comparisonOf(tokens.get(i + 1));
+      if (op != Comparison::None && holdsFor(op, i + 2)) return true;
       i += 2;
-    } else if (holdsFor(Operator::Equal, i)) {
+    } else if (holdsFor(Comparison::Equal, i)) {
       return true;
     }
   }
   return false;
 }
 
-// The condition of an "if" line: token 2, the operator in token 3 and token 4, compared as the
-// type of token 2 says. Without an operator, or of a type it does not compare, it holds: the
-// block runs.
-bool ifConditionHolds(const expr::TokenBuffer& tokens, expr::Evaluator& eval) {
-  std::string_view a = tokens.get(2);
-  const Operator op = operatorOf(tokens.get(3));
-  if (a.empty() || op == Operator::None) return true;
-  const char type = a.back();
-  if (type == '"' || type == '$') return compareStrings(op, eval.EvaluateString(2, 2), eval.EvaluateString(4, 4));
-  if ((type >= '0' && type <= '9') || type == '%') return holds(op, eval.EvaluateInteger(2, 2), eval.EvaluateInteger(4, 4));
-  if (type == '#') return holds(op, eval.EvaluateDouble(2, 2), eval.EvaluateDouble(4, 4));
-  return true;
+// The same for a "case" line's compiled items; `holdsFor` compares with one item's value.
+template <typename HoldsFor>
+bool caseMatches(const CaseItems& items, HoldsFor holdsFor) {
+  if (items.always) return true;
+  for (const CaseItems::Item& item : items.items)
+    if (holdsFor(item.op, item.value)) return true;
+  return false;
 }
 
 }  // namespace
@@ -96,25 +61,61 @@ void Interpreter::SkipBlock(const Line& line, Block block) {
 }
 
 void Interpreter::ifStatement(const Line& line) {
-  if (!ifConditionHolds(tokens_, line.eval)) SkipBlock(line, Block::EndIf);
+  const Comparison op = comparisonOf(token(3));
+  const std::optional<ValueType> type = comparedType(token(2));
+  if (op == Comparison::None || !type) {  // no comparison: the block runs
+    if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
+    return;
+  }
+  TokenOperands operands = tokenOperands(line, {{2, 2}, {4, 4}});
+  compareAndSkip(line, *type, op, operands);
+}
+
+// Operand 0 compared with operand 1, left before right; a false comparison skips the block.
+template <typename Operands>
+void Interpreter::compareAndSkip(const Line& line, ValueType type, Comparison op, Operands& operands) {
+  bool result;
+  if (type == ValueType::String) {
+    const std::string& a = operands.text(0);
+    result = holds<std::string>(op, a, operands.text(1));
+  } else if (type == ValueType::Integer) {
+    const int16_t a = operands.integer(0);
+    result = holds(op, a, operands.integer(1));
+  } else {
+    const double a = operands.real(0);
+    result = holds(op, a, operands.real(1));
+  }
+  if (!result) SkipBlock(line, Block::EndIf);
   else if (warnings_) warnings_->entered(line.script, Warnings::Block::If);
 }
 
-// The script goes on after the first "case" line of the block that matches the selector,
-// or after the block's "end select" when none does. Each "case" line on the way is tokenized
-// (its tokens stay in the buffer, its effects on the line state stay) and its items are
-// evaluated in order. On a cached line, the scan is made once and the case lines it found are
-// replayed from the cache.
 void Interpreter::selectStatement(const Line& line) {
-  const int count = tokens_.count;
+  const ValueType type = selectorType(token(3));
+  TokenOperands operands = tokenOperands(line, {{3, tokens_.count}});
+  selectCase(line, type, operands);
+}
+
+// The script goes on after the first "case" line of the block that matches the selector
+// (operand 0), or after the block's "end select" when none does. Each "case" line on the way
+// is tokenized (its tokens stay in the buffer, its effects on the line state stay) and its
+// items are evaluated in order. On a cached line, the scan is made once and the case lines
+// it found are replayed from the cache, with their compiled items where they have them.
+template <typename Operands>
+void Interpreter::selectCase(const Line& line, ValueType type, Operands& operands) {
+  const bool strings = type == ValueType::String;
+  const std::string* textSelector = strings ? &operands.text(0) : nullptr;
+  const int16_t selector = strings ? 0 : operands.integer(0);
   expr::Evaluator& eval = line.eval;
-  const bool strings = !token(3).empty() && (token(3).back() == '"' || token(3).back() == '$');
-  const std::string textSelector = strings ? eval.EvaluateString(3, count) : std::string();
-  const int16_t selector = strings ? 0 : eval.EvaluateInteger(3, count);
   // The case value in token k compared with the selector (tokens of the "case" line).
-  auto holdsFor = [&](Operator op, int k) {
-    return strings ? compareStrings(op, textSelector, eval.EvaluateString(k, k))
+  auto holdsFor = [&](Comparison op, int k) {
+    return strings ? holds<std::string>(op, *textSelector, eval.EvaluateString(k, k))
                    : holds(op, selector, eval.EvaluateInteger(k, k));
+  };
+  auto holdsForCompiled = [&](Comparison op, const expr::CompiledExpression& value) {
+    if (!strings) return holds(op, selector, eval.EvaluateInteger(value));
+    std::string& text = operandText_[1];
+    eval.EvaluateString(value, text);
+    return holds<std::string>(op, *textSelector, text);
   };
   Script& script = line.script;
   ScriptCopy& copy = script.copy;
@@ -137,8 +138,16 @@ void Interpreter::selectStatement(const Line& line) {
   }
   const CaseScan& scan = caseScanAfter(script, *line.cached);
   for (const CachedLine* c : scan.caseLines) {
-    c->replay(tokens_, lineState_, script.number);
-    if (caseMatches(tokens_, holdsFor)) {
+    bool matched;
+    if (const CaseItems* items = caseItemsOf(*c, type)) {
+      c->replayState(lineState_, script.number);
+      tokens_.defer(&c->view);
+      matched = caseMatches(*items, holdsForCompiled);
+    } else {
+      c->replay(tokens_, lineState_, script.number);
+      matched = caseMatches(tokens_, holdsFor);
+    }
+    if (matched) {
       copy.setPosition(c->next);
       return;
     }
@@ -159,25 +168,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
   return *select.caseScan;
 }
 
-// Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
-// level already (the loop came back to its line). True when a level was opened.
-bool Interpreter::pushLoop(ScriptEntry& entry, uint32_t linePosition) {
-  if (entry.loopStack[size_t(entry.loopDepth)] == linePosition) return false;
-  if (entry.loopDepth >= ScriptEntry::kLoopLevels) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
-  entry.loopStack[size_t(++entry.loopDepth)] = linePosition;
-  return true;
-}
-
-void Interpreter::jumpBack(Script& script) {
-  const ScriptEntry& entry = script.entry;
-  if (entry.loopDepth < 1) noLevelOpen();
-  script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
-}
-
-void Interpreter::popLevel(ScriptEntry& entry) {
-  if (entry.loopDepth < 1) noLevelOpen();
-  --entry.loopDepth;
-}
+void Interpreter::noLevelFree() { throw platform::RuntimeError(platform::kSubscriptOutOfRange); }
 
 // "loop", "next" or "exit" with no loop level open.
 void Interpreter::noLevelOpen() {
@@ -189,37 +180,49 @@ void Interpreter::doStatement(const Line& line) { pushLoop(line.entry(), line.po
 
 void Interpreter::loopStatement(const Line& line) {
   const int count = tokens_.count;
-  if (count == 1) {
+  const int ci = lineState_.comparisonIndex;
+  const Comparison op = count == 1 ? Comparison::None : comparisonOf(token(ci));
+  if (warnings_ && count > 1 && (op == Comparison::None || ci > count)) warnings_->loopWithoutComparison();
+  if (op == Comparison::None) {  // a bare "loop", or no operator: back to the "do" line
     jumpBack(line.script);
     return;
   }
-  expr::Evaluator& eval = line.eval;
-  const int ci = lineState_.comparisonIndex;
-  const Operator op = operatorOf(token(ci));
-  bool ended = false;
-  if (warnings_ && (op == Operator::None || ci > count)) warnings_->loopWithoutComparison();
-  if (op != Operator::None) {
-    std::string_view left = token(3);
-    if (!left.empty() && left.back() == '$')
-      ended = compareStrings(op, eval.EvaluateString(3, ci - 1), eval.EvaluateString(ci + 1, count));
-    else
-      ended = holds(op, eval.EvaluateInteger(3, ci - 1), eval.EvaluateInteger(ci + 1, count));
+  TokenOperands operands = tokenOperands(line, {{3, ci - 1}, {ci + 1, count}});
+  loopUntil(line, loopType(token(3)), op, operands);
+}
+
+// The loop ends when operand 0 `op` operand 1 holds; otherwise it goes back to its "do" line.
+template <typename Operands>
+void Interpreter::loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands) {
+  bool ended;
+  if (type == ValueType::String) {
+    const std::string& a = operands.text(0);
+    ended = holds<std::string>(op, a, operands.text(1));
+  } else {
+    const int16_t a = operands.integer(0);
+    ended = holds(op, a, operands.integer(1));
   }
   if (ended) popLevel(line.entry());
   else jumpBack(line.script);
 }
 
 void Interpreter::forStatement(const Line& line) {
-  expr::Evaluator& eval = line.eval;
-  std::string_view counter = token(2);
-  expr::TokenHint* hint = tokens_.hint(2);
-  int16_t cur = eval.variables().GetIntegerVariable(counter, hint);
-  const int16_t start = eval.EvaluateInteger(4, 4);
-  const int16_t end = eval.EvaluateInteger(6, 6);
+  TokenOperands operands = tokenOperands(line, {{4, 4}, {6, 6}, {8, 8}});
+  forLoop(line, {token(2), tokens_.hint(2)}, operands, tokens_.count == 8);
+}
+
+// The counter's value, start (operand 0) and end (operand 1) are read every time the line
+// runs, the step (operand 2) after the level is opened.
+template <typename Operands>
+void Interpreter::forLoop(const Line& line, typename Operands::Variable counter, Operands& operands, bool hasStep) {
+  const expr::ScriptVariables& variables = line.eval.variables();
+  int16_t cur = variables.GetIntegerVariable(counter.name, counter.where());
+  const int16_t start = operands.integer(0);
+  const int16_t end = operands.integer(1);
   if (pushLoop(line.entry(), line.position)) cur = start;
   bool down = false;
-  if (tokens_.count == 8) {
-    const int16_t step = eval.EvaluateInteger(8, 8);
+  if (hasStep) {
+    const int16_t step = operands.integer(2);
     cur = int16_t(uint16_t(cur) + uint16_t(step));
     down = step < 0;
   } else {
@@ -229,20 +232,33 @@ void Interpreter::forStatement(const Line& line) {
     SkipBlock(line, Block::Next);
     popLevel(line.entry());
   }
-  eval.variables().SetIntegerVariable(counter, cur, hint);
+  variables.SetIntegerVariable(counter.name, cur, counter.where());
 }
 
 void Interpreter::exitStatement(const Line& line) {
   std::string_view what = token(2);
   if (what == "for") {
-    popLevel(line.entry());
-    SkipBlock(line, Block::Next);
+    exitLoop(line, Block::Next);
   } else if (what == "do") {
-    popLevel(line.entry());
-    SkipBlock(line, Block::Loop);
+    exitLoop(line, Block::Loop);
   } else if (what == "gui") {
     desktop_.exitStatement(tokens_, line.eval);
   }
 }
+
+// Exactly one level is popped, whatever kind it is.
+void Interpreter::exitLoop(const Line& line, Block block) {
+  popLevel(line.entry());
+  SkipBlock(line, block);
+}
+
+template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, TokenOperands&);
+template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::selectCase(const Line&, ValueType, TokenOperands&);
+template void Interpreter::selectCase(const Line&, ValueType, CompiledOperands&);
+template void Interpreter::loopUntil(const Line&, ValueType, Comparison, TokenOperands&);
+template void Interpreter::loopUntil(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::forLoop(const Line&, TokenVariable, TokenOperands&, bool);
+template void Interpreter::forLoop(const Line&, CompiledVariable, CompiledOperands&, bool);
 
 }  // namespace vx::core

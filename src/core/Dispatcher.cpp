@@ -25,7 +25,7 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::Get: desktop_.getStatement(tokens_, eval); return;
     case Keyword::If: ifStatement(line); return;
     case Keyword::Init: desktop_.initStatement(tokens_, eval); return;
-    case Keyword::Let: assign(line, token(2), 4); return;
+    case Keyword::Let: assign(line, 2, 4); return;
     case Keyword::Locate: locateStatement(line); return;
     case Keyword::Loop: loopStatement(line); return;
     case Keyword::Next: jumpBack(line.script); return;
@@ -46,7 +46,7 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
     case Keyword::System: systemStatement(); return;
     case Keyword::Wait: waitStatement(line); return;
     case Keyword::None:
-      if (token(2) == "=") assign(line, token(1), 3);
+      if (token(2) == "=") assign(line, 1, 3);
       return;
   }
 }

@@ -9,7 +9,9 @@
 namespace vx::core {
 
 Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions options)
-    : platform_(platform), options_(options), display_(platform), desktop_(platform, display_) {
+    : platform_(platform), options_(options),
+      evaluator_(tokens_, expr::ScriptVariables(variables_, 0), platform, *this, random_), display_(platform),
+      desktop_(platform, display_) {
   scripts_.push_back(std::make_unique<Script>(0));
   if (options_.warn) {
     std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
@@ -34,8 +36,9 @@ const Script* Interpreter::script(int16_t number) const {
                                                           : nullptr;
 }
 
-expr::Evaluator Interpreter::evaluatorFor(const Script& script) {
-  return expr::Evaluator(tokens_, expr::ScriptVariables(variables_, script.number), platform_, *this, random_);
+expr::Evaluator& Interpreter::evaluatorFor(const Script& script) {
+  evaluator_.workFor(script.number);
+  return evaluator_;
 }
 
 int16_t Interpreter::procStatus(int n) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Keywords.h"
+#include "core/Operands.h"
 #include "core/Script.h"
 #include "core/Tokenizer.h"
 #include "core/Warnings.h"
@@ -29,6 +30,7 @@ struct InterpreterOptions {
   std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
+  bool compiledLines = true;  // with the line cache: run the lines that have one in a compiled form
 };
 
 // The interpreter: the scripts, the per-line state, the variable tables, and every statement.
@@ -49,7 +51,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
   // the failure was reported already (a copy that could not be made).
   const std::string& loadFailure() const { return loadFailure_; }
-  void RunPass();
+  [[gnu::noinline]] void RunPass();
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
@@ -93,13 +95,21 @@ class Interpreter final : public expr::ExpressionEnvironment {
   };
 
   Script* scriptAt(int16_t number);
-  expr::Evaluator evaluatorFor(const Script& script);
+  expr::Evaluator& evaluatorFor(const Script& script);
+  // The operands of the statement being run, as token ranges of the buffer.
+  TokenOperands tokenOperands(const Line& line, std::initializer_list<TokenOperands::Range> ranges) {
+    return TokenOperands(line.eval, operandText_, ranges);
+  }
   std::string_view token(int k) const { return tokens_.get(k); }
 
   // One line of a script: read, tokenized (or replayed from the cache), run.
-  void runLine(Script& script);
+  [[gnu::always_inline]] inline void runLine(Script& script);
+  [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
+  void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
+  template <CompiledLine::Statement kStatement>
+  [[gnu::noinline]] void compiledStatement(Script& script, uint32_t position, const CachedLine& cached);
   // The cached line at `position` of the script's copy, read and tokenized when first asked for.
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
@@ -108,7 +118,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
   void ExecuteStatement(Keyword keyword, const Line& line);
-  void assign(const Line& line, std::string_view target, int first);
+  void assign(const Line& line, int targetToken, int first);
   void printStatement(const Line& line);
   void locateStatement(const Line& line);
   void clsStatement();
@@ -123,6 +133,22 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void loopStatement(const Line& line);
   void forStatement(const Line& line);
   void exitStatement(const Line& line);
+
+  // What the statements do with their operands' values, on the token path (TokenOperands) and
+  // on compiled lines (CompiledOperands) alike; made for both in the files that define them.
+  template <typename Operands>
+  void assignValue(const Line& line, typename Operands::Variable target, ValueType type, Operands& operands);
+  template <typename Operands>
+  void printValue(const Line& line, bool value, ValueType type, Operands& operands);
+  template <typename Operands>
+  void compareAndSkip(const Line& line, ValueType type, Comparison op, Operands& operands);
+  template <typename Operands>
+  void selectCase(const Line& line, ValueType type, Operands& operands);
+  template <typename Operands>
+  void loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands);
+  template <typename Operands>
+  void forLoop(const Line& line, typename Operands::Variable counter, Operands& operands, bool hasStep);
+  void exitLoop(const Line& line, Block block);
   void openStatement(const Line& line);
   void endStatement(const Line& line);
   void systemStatement();
@@ -131,9 +157,25 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Control flow on a script's copy and its loop stack.
   ScanStep paceScan();
   void SkipBlock(const Line& line, Block block);
-  bool pushLoop(ScriptEntry& entry, uint32_t linePosition);
-  void jumpBack(Script& script);
-  void popLevel(ScriptEntry& entry);
+  // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
+  // level already (the loop came back to its line). True when a level was opened.
+  static bool pushLoop(ScriptEntry& entry, uint32_t linePosition) {
+    if (entry.loopStack[size_t(entry.loopDepth)] == linePosition) return false;
+    if (entry.loopDepth >= ScriptEntry::kLoopLevels) noLevelFree();
+    entry.loopStack[size_t(++entry.loopDepth)] = linePosition;
+    return true;
+  }
+  void jumpBack(Script& script) {
+    const ScriptEntry& entry = script.entry;
+    if (entry.loopDepth < 1) noLevelOpen();
+    script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
+  }
+  void popLevel(ScriptEntry& entry) {
+    if (entry.loopDepth < 1) noLevelOpen();
+    --entry.loopDepth;
+  }
+  // More levels than the stack holds, or none to go back to: "Subscript out of range".
+  [[noreturn]] static void noLevelFree();
   [[noreturn]] void noLevelOpen();
   void endScript(Script& script);
   void declarationPass(Script& script);
@@ -158,10 +200,13 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;
   expr::RandomGenerator random_;
+  // The evaluator of every line, set to the running line's script; the strings that a
+  // statement's string operands are built in.
+  expr::Evaluator evaluator_;
+  std::array<std::string, 2> operandText_;
   gfx::Display display_;
   desktop::Desktop desktop_;
 
-  uint64_t linesThisPass_ = 0;
 
   // --warn: where the statements and the layers below report; nothing while warnings are off.
   std::unique_ptr<Warnings> warnings_;

@@ -28,6 +28,8 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
   else
     c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
   c.semicolon = probe.semicolonSeen == -1;
+  c.rareEffects = c.exclusive != Exclusive::Untouched || c.semicolon;
+  c.view = {c.tokens.data(), c.hints.data(), c.count};  // the vectors keep their storage as the line moves
   return c;
 }
 
@@ -46,6 +48,7 @@ size_t CachedLine::footprint() const {
   size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + heapBytes(text) +
                  tokens.capacity() * sizeof(std::string) + hints.capacity() * sizeof(int32_t);
   for (const std::string& token : tokens) bytes += heapBytes(token);
+  if (compiled) bytes += compiled->footprint();
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/CompiledLine.h"
 #include "core/ForwardJumps.h"
 #include "core/Keywords.h"
 #include "core/Tokenizer.h"
@@ -31,17 +32,25 @@ struct CaseScan {
 struct CachedLine {
   enum class Exclusive : uint8_t { Untouched, Opened, Closed };
 
+  // What each run looks at first.
+  const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
+  bool setsComparison = false;  // sets ComparisonIndex
+  bool rareEffects = false;     // sets ExclusiveScript or SemicolonSeen
+  expr::TokenBuffer::View view;  // the tokens and their hints, for the buffer
+
   std::string text;
   std::vector<std::string> tokens;  // tokens 1 to count
   mutable std::vector<expr::TokenHint> hints;  // the evaluators' notes on each token
   int count = 1;
   Keyword keyword = Keyword::None;
-  bool setsComparison = false;
   int comparisonIndex = 0;
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
+
+  // The statement compiled, when the line has that form (CompiledLine.h).
+  std::unique_ptr<const CompiledLine> compiled;
 
   // The ends of the forward scans from `next`, found when each first runs (0: not yet).
   mutable std::array<uint32_t, kBlockKinds> blockEnds{};
@@ -57,12 +66,14 @@ struct CachedLine {
   // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
   void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
               platform::Diagnostics* warnings = nullptr) const {
-    buffer.show(tokens.data(), hints.data(), count);
+    buffer.show(view);
     replayState(state, currentScript, warnings);
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
   void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
     if (setsComparison) state.comparisonIndex = comparisonIndex;
+    if (!rareEffects) [[likely]]
+      return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
     if (exclusive == Exclusive::Closed) {
       if (warnings != nullptr) closingFindings(state, *warnings);

@@ -6,52 +6,70 @@
 
 namespace vx::core {
 
-namespace {
-// A pass that keeps running one script (an exclusive section) still lets the front end see
-// Ctrl+C and a closed window this often.
-constexpr uint64_t kLinesBetweenHostService = 4096;
-}  // namespace
-
 void Interpreter::RunPass() {
   // A script loaded during the pass under a higher number first runs in the next pass.
   const int16_t lastNumber = highestScript();
-  linesThisPass_ = 0;
   for (int16_t n = 1; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
-    Script* s = scriptAt(n);
-    if (s == nullptr || !s->running()) {
+    if (size_t(n) >= scripts_.size() || !scripts_[size_t(n)]->running()) {
       lineState_.exclusiveScript = 0;
       continue;
     }
-    runLine(*s);
-    runningScript_ = 0;  // between lines, nothing is running
-    if (++linesThisPass_ % kLinesBetweenHostService == 0) platform_.console().serviceHost();
+    runLine(*scripts_[size_t(n)]);
+    // Each line is a step: a pass that keeps running one script (an exclusive section), and
+    // lines that run without steps of their own (compiled lines), still let the front end see
+    // a stop or a closed window and write out the output every so many.
+    platform_.console().pace();
   }
+  runningScript_ = 0;  // between passes, nothing is running
 }
 
+// A compiled line runs straight from the cache; every other line takes the longer way.
 void Interpreter::runLine(Script& script) {
   const uint32_t position = script.copy.position();
   runningScript_ = script.number;
   runningPosition_ = position;
-  tokens_.count = 1;
   lineState_.semicolonSeen = 0;
+  const CachedLine* cached = script.cache.find(position);
+  if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
+    script.copy.moveTo(cached->next);
+    cached->replayState(lineState_, script.number);
+    tokens_.defer(&cached->view);  // shown when something reads them
+    runCompiledLine(script, position, *cached);
+    return;
+  }
+  runOtherLine(script, position, cached);
+}
+
+void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
   if (!options_.lineCache) {
+    tokens_.count = 1;
     runPlainLine(script, position);
     return;
   }
-  const CachedLine* cached = script.cache.find(position);
-  if (cached == nullptr && script.cache.full()) {
+  if (cached == nullptr && script.cache.full()) {  // the lines it holds already run from it
+    tokens_.count = 1;
     runPlainLine(script, position);
     return;
   }
   if (cached == nullptr) {
     if (endsAtItsEnd(script)) return;
     cached = &cachedLineAt(script, position);
+    if (cached->runsCompiled != nullptr) {
+      runLine(script);  // its first run
+      return;
+    }
   }
-  script.copy.setPosition(cached->next);
+  script.copy.moveTo(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
-  cached->replay(tokens_, lineState_, script.number, warnings_.get());
+  cached->replayState(lineState_, script.number, warnings_.get());
+  if (cached->compiled) {
+    tokens_.defer(&cached->view);
+    runCompiledLine(script, position, *cached);
+    return;
+  }
+  tokens_.show(cached->view);
   runTokenizedLine(script, position, cached->keyword, cached);
 }
 
@@ -59,17 +77,21 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position)) return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
-  const CachedLine& line = script.cache.store(
-      position, CachedLine::fromText(std::move(text), next, warnings_.get(), paceScan()));
-  if (warnings_ && !line.comment) statementFindings(line);
-  return line;
+  CachedLine line = CachedLine::fromText(std::move(text), next, warnings_.get(), paceScan());
+  // With --warn every line runs on its tokens, where the findings are made.
+  if (options_.compiledLines && !warnings_) line.compiled = compileLine(line);
+  // With --trace every line takes the way that writes it out.
+  if (!options_.trace) line.runsCompiled = line.compiled.get();
+  const CachedLine& stored = script.cache.store(position, std::move(line));
+  if (warnings_ && !stored.comment) statementFindings(stored);
+  return stored;
 }
 
 // What a line's statement finds in its fixed places does not change from run to run: the
 // first run of a cached line looks.
 void Interpreter::statementFindings(const CachedLine& line) {
   expr::TokenBuffer tokens;
-  tokens.show(line.tokens.data(), line.hints.data(), line.count);
+  tokens.show(line.view);
   check::statementForm(check::BodyLine{tokens, line.keyword}, *warnings_);
 }
 
@@ -84,8 +106,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
 }
 
 void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached) {
-  expr::Evaluator eval = evaluatorFor(script);
-  ExecuteStatement(keyword, Line{script, position, eval, cached});
+  ExecuteStatement(keyword, Line{script, position, evaluatorFor(script), cached});
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.

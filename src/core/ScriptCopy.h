@@ -35,6 +35,8 @@ class ScriptCopy {
     const size_t p = position == 0 ? 0 : position - 1;
     offset_ = p > text_.size() ? text_.size() : p;
   }
+  // A position this copy gave (a line's start, or the position after its last line).
+  void moveTo(uint32_t position) { offset_ = position - 1; }
   size_t size() const { return text_.size(); }
   // The number of the line (from 1) that holds the character at `position`.
   int lineNumberAt(uint32_t position) const;

@@ -10,38 +10,49 @@ namespace vx::core {
 namespace {
 // "wait" holds up everything; it still lets the front end see Ctrl+C this often.
 constexpr int kPortReadsBetweenHostService = 1024;
-
-bool endsStringOperand(std::string_view t) { return !t.empty() && (t.back() == '"' || t.back() == '$'); }
 }  // namespace
 
 uint16_t Interpreter::segmentInForce() const {
   return memorySegment_ != 0 ? memorySegment_ : platform::MachineAccess::kDataSegment;
 }
 
-void Interpreter::assign(const Line& line, std::string_view target, int first) {
-  if (target.empty()) return;
-  const int last = tokens_.count;
-  expr::Evaluator& eval = line.eval;
-  const expr::ScriptVariables& variables = eval.variables();
-  expr::TokenHint* hint = tokens_.hint(first - 2);  // the target is the token before the "="
-  switch (target.back()) {
-    case '$': variables.SetStringVariable(target, eval.EvaluateString(first, last), hint); return;
-    case '%': variables.SetIntegerVariable(target, eval.EvaluateInteger(first, last), hint); return;
-    case '#': variables.SetDoubleVariable(target, eval.EvaluateDouble(first, last), hint); return;
-    default: return;
+void Interpreter::assign(const Line& line, int targetToken, int first) {
+  const std::optional<ValueType> type = assignedType(token(targetToken));
+  if (!type) return;
+  TokenOperands operands = tokenOperands(line, {{first, tokens_.count}});
+  assignValue(line, {token(targetToken), tokens_.hint(targetToken)}, *type, operands);
+}
+
+// The target is looked up (and made) after its value is evaluated.
+template <typename Operands>
+void Interpreter::assignValue(const Line& line, typename Operands::Variable target, ValueType type, Operands& operands) {
+  const expr::ScriptVariables& variables = line.eval.variables();
+  switch (type) {
+    case ValueType::String: variables.SetStringVariable(target.name, operands.text(0), target.where()); return;
+    case ValueType::Integer: variables.SetIntegerVariable(target.name, operands.integer(0), target.where()); return;
+    case ValueType::Double: variables.SetDoubleVariable(target.name, operands.real(0), target.where()); return;
   }
 }
 
 void Interpreter::printStatement(const Line& line) {
-  std::string text;
-  if (tokens_.count >= 2) {
-    if (endsStringOperand(token(2))) {
-      text = line.eval.EvaluateString(2, tokens_.count);
-    } else {
-      int16_t v = line.eval.EvaluateInteger(2, tokens_.count);
-      text = std::to_string(v);
-      if (v >= 0) text.insert(text.begin(), ' ');
-    }
+  const bool value = tokens_.count >= 2;
+  const ValueType type = value && endsStringOperand(token(2)) ? ValueType::String : ValueType::Integer;
+  TokenOperands operands = tokenOperands(line, {{2, tokens_.count}});
+  printValue(line, value, type, operands);
+}
+
+// "print" never uses the double evaluator: an operand that is no string is printed as an
+// integer.
+template <typename Operands>
+void Interpreter::printValue(const Line& line, bool value, ValueType type, Operands& operands) {
+  std::string number;
+  std::string_view text;
+  if (value && type == ValueType::String) {
+    text = operands.text(0);
+  } else if (value) {
+    const int16_t v = operands.integer(0);
+    number = (v >= 0 ? " " : "") + std::to_string(v);
+    text = number;
   }
   const ScriptEntry& entry = line.entry();
   if (desktopActive() == 0) {
@@ -104,5 +115,10 @@ void Interpreter::defStatement(const Line& line) {
   if (token(2) != "seg") return;
   memorySegment_ = tokens_.count > 2 ? uint16_t(line.eval.EvaluateInteger(4, tokens_.count)) : 0;
 }
+
+template void Interpreter::assignValue(const Line&, TokenVariable, ValueType, TokenOperands&);
+template void Interpreter::assignValue(const Line&, CompiledVariable, ValueType, CompiledOperands&);
+template void Interpreter::printValue(const Line&, bool, ValueType, TokenOperands&);
+template void Interpreter::printValue(const Line&, bool, ValueType, CompiledOperands&);
 
 }  // namespace vx::core

@@ -1,11 +1,8 @@
 #include "expr/Evaluator.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "expr/FunctionNames.h"
+#include "expr/MathFunctions.h"
 #include "expr/NumberReading.h"
-#include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace vx::expr {
@@ -45,60 +42,13 @@ bool isNumericFunction(std::string_view t) {
     warnings.numberWhereString(t);
 }
 
-// The exact quotient a / b (b not 0), rounded with halves to the even neighbour.
-int32_t roundedQuotient(int32_t a, int32_t b) {
-  int32_t q = a / b;
-  int32_t twiceRest = 2 * std::abs(a % b);
-  int32_t divisor = std::abs(b);
-  if (twiceRest > divisor || (twiceRest == divisor && (q & 1) != 0)) q += ((a < 0) != (b < 0)) ? -1 : 1;
-  return q;
-}
-
 }  // namespace
 
-bool Evaluator::setsOperator(std::string_view t, Operator& op) {
-  if (t.size() == 1) {
-    switch (t[0]) {
-      case '+': op = Operator::Add; return true;
-      case '-': op = Operator::Subtract; return true;
-      case '*': op = Operator::Multiply; return true;
-      case '/': op = Operator::Divide; return true;
-    }
-    return false;
-  }
-  if (t.size() == 3 && t[0] == 'm' && t == "mod") {  // the rounded quotient, like "/", not a remainder
+bool Evaluator::readsOperator(std::string_view t, PendingOperator& op) {
+  if (!setsOperator(t, op)) return false;
+  if (t.size() == 3)  // "mod": the rounded quotient, like "/", not a remainder
     if (platform::Diagnostics* warnings = platform_.warnings()) warnings->modDivides();
-    op = Operator::Divide;
-    return true;
-  }
-  return false;
-}
-
-// Multiply and divide skip a value of 0: an operator token combines the total with 0.
-int16_t Evaluator::combine(int16_t total, Operator op, int16_t value) {
-  switch (op) {
-    case Operator::Add: return int16_t(uint16_t(total + value));
-    case Operator::Subtract: return int16_t(uint16_t(total - value));
-    case Operator::Multiply: return value == 0 ? total : int16_t(uint16_t(int32_t(total) * value));
-    case Operator::Divide: {
-      if (value == 0) return total;
-      int32_t q = roundedQuotient(total, value);
-      if (q > 32767) throw platform::RuntimeError{platform::kOverflow};  // -32768 / -1
-      return int16_t(q);
-    }
-  }
-  return total;
-}
-
-double Evaluator::combine(double total, Operator op, double value) {
-  switch (op) {
-    case Operator::Add: total += value; break;
-    case Operator::Subtract: total -= value; break;
-    case Operator::Multiply: if (value != 0.0) total *= value; break;
-    case Operator::Divide: if (value != 0.0) total /= value; break;
-  }
-  if (!std::isfinite(total)) throw platform::RuntimeError{platform::kOverflow};
-  return total;
+  return true;
 }
 
 int16_t Evaluator::integerTerm(int& i) {
@@ -107,26 +57,47 @@ int16_t Evaluator::integerTerm(int& i) {
   std::string_view t = tokens_.get(i);
   if (t.empty()) return 0;
   if (t.back() == '%') return variables_.GetIntegerVariable(t, hint);
-  if (IntegerFunction f = integerFunctionNamed(t); f != IntegerFunction::None) return callIntegerFunction(f, i);
-  if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return integerMath(f, i);
+  if (IntegerFunction f = integerFunctionNamed(t); f != IntegerFunction::None) {
+    Arguments a;
+    std::array<std::string, 3> held;
+    evaluateArguments(signatureOf(f), i, a, held);
+    return integerFunctionValue(f, a);
+  }
+  if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return integerMathValue(f, integerArgument(++i));
   if (platform::Diagnostics* warnings = platform_.warnings()) numberRead(t, *warnings);
   int16_t value = roundToInteger(readNumber(t));  // other words, quoted strings, "$" and "#" names read as 0
   if (hint != nullptr) hint->setLiteral(value);  // a cached line's token reads the same again
   return value;
 }
 
+void Evaluator::evaluateArguments(Signature signature, int& i, Arguments& a, std::array<std::string, 3>& held) {
+  for (int k = 0; k < signature.count; ++k) {
+    const int p = i + 1 + k;
+    const size_t slot = size_t(k);
+    a.kinds[slot] = resolved(signature.kinds[slot], tokens_.get(p));
+    switch (a.kinds[slot]) {
+      case Argument::Integer: a.integer[slot] = integerArgument(p); break;
+      case Argument::Double: a.real[slot] = doubleArgument(p); break;
+      default:
+        held[slot] = stringArgument(p);
+        a.text[slot] = held[slot];
+    }
+  }
+  i += signature.count;
+}
+
 int16_t Evaluator::EvaluateInteger(int first, int last) {
+  Nesting nesting(*this);
+  if (!nesting.allowed()) return 0;
   // A single literal of a cached line reads as it did before.
   if (first == last)
     if (const TokenHint* hint = tokens_.hint(first); hint != nullptr && hint->isLiteral()) return hint->literal();
-  Nesting nesting(*this);
-  if (!nesting.allowed()) return 0;
   int16_t total = 0;
-  Operator op = Operator::Add;
+  PendingOperator op = PendingOperator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
     platform_.console().pace();
-    if (setsOperator(tokens_.get(i), op)) continue;
+    if (readsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, integerTerm(i));
   }
   return total;
@@ -137,7 +108,7 @@ int16_t Evaluator::EvaluateInteger(int first, int last) {
 double Evaluator::doubleValue(int& i) {
   std::string_view t = tokens_.get(i);
   if (t == "val") return readNumber(stringArgument(++i));
-  if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return doubleMath(f, i);
+  if (MathFunction f = mathFunctionNamed(t); f != MathFunction::None) return applyMath(f, doubleArgument(++i));
   if (!t.empty() && t.back() == '#') return variables_.GetDoubleVariable(t, tokens_.hint(i));
   if (!t.empty() && isDigit(t[0])) return readNumber(t);
   return integerTerm(i);  // also ".5" and "-2.5", which are rounded
@@ -147,11 +118,11 @@ double Evaluator::EvaluateDouble(int first, int last) {
   Nesting nesting(*this);
   if (!nesting.allowed()) return 0.0;
   double total = 0.0;
-  Operator op = Operator::Add;
+  PendingOperator op = PendingOperator::Add;
   last = lastStored(last);
   for (int i = firstStored(first); i <= last; ++i) {
     platform_.console().pace();
-    if (setsOperator(tokens_.get(i), op)) continue;
+    if (readsOperator(tokens_.get(i), op)) continue;
     total = combine(total, op, doubleValue(i));
   }
   return total;
@@ -169,10 +140,15 @@ std::string Evaluator::EvaluateString(int first, int last) {
     if (t.back() == '"') {
       if (t.size() >= 2) append(result, t.substr(1, t.size() - 2));
     } else if (t.back() == '$') {
-      if (StringFunction f = stringFunctionNamed(t); f != StringFunction::None)
-        callStringFunction(f, i, result);
-      else
+      if (StringFunction f = stringFunctionNamed(t); f != StringFunction::None) {
+        if (f == StringFunction::ReadInf) platform_.console().writeText(tokens_.get(i + 2), true);
+        Arguments a;
+        std::array<std::string, 3> held;
+        evaluateArguments(signatureOf(f), i, a, held);
+        stringFunctionValue(f, a, result);
+      } else {
         append(result, variables_.GetStringVariable(t, tokens_.hint(i)));
+      }
     } else if (t.size() > 1 || isDigit(t[0])) {  // not an operator: maybe a number passed over
       if (platform::Diagnostics* warnings = platform_.warnings()) numberPassedOver(t, tokens_.get(i - 1), *warnings);
     }

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
+#include "expr/CompiledExpression.h"
 #include "expr/ExpressionEnvironment.h"
+#include "expr/Fold.h"
+#include "expr/FunctionSignatures.h"
 #include "expr/Random.h"
 #include "expr/TokenBuffer.h"
 #include "expr/VariableTables.h"
@@ -14,18 +18,16 @@ class Platform;
 
 namespace vx::expr {
 
-enum class MathFunction : uint8_t;
-enum class IntegerFunction : uint8_t;
-enum class StringFunction : uint8_t;
-
 // The three evaluators of token ranges: strictly left to right, no precedence, a pending
 // operator combining the running total with every token's value.
 //
 // A function takes its arguments from the tokens after its name, one token each, also beyond
 // the end of the range; the scan goes on after its last argument.
 //
-// An evaluator works for one script: its variable look-ups go to that script's variables. It
-// is made for each line that runs.
+// An evaluator works for one script at a time: its variable look-ups go to that script's
+// variables. The same steps serve compiled expressions (CompiledExpression.h), whose tokens
+// were read once: each function's arguments are evaluated in order and then the function
+// applied to their values, on both ways.
 class Evaluator {
  public:
   // Bounds for hostile lines: functions nested in argument positions deeper than this, or
@@ -42,44 +44,73 @@ class Evaluator {
       : tokens_(tokens), variables_(variables), platform_(platform), environment_(environment),
         random_(random) {}
 
-  int16_t EvaluateInteger(int first, int last);
+  // From now on the evaluator works for the script `owner`.
+  void workFor(int16_t owner) { variables_ = ScriptVariables(variables_.tables(), owner); }
   // The variables of the script the evaluator works for (statements assign through it).
   const ScriptVariables& variables() const { return variables_; }
+
+  int16_t EvaluateInteger(int first, int last);
   double EvaluateDouble(int first, int last);
   std::string EvaluateString(int first, int last);
 
- private:
-  enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
-  bool setsOperator(std::string_view token, Operator& op);
-  static int16_t combine(int16_t total, Operator op, int16_t value);
-  static double combine(double total, Operator op, double value);
+  // The same of compiled expressions; the string is built in `result`. Literals and
+  // variables are folded here, everything else by the operand's kind.
+  [[gnu::always_inline]] int16_t EvaluateInteger(const CompiledExpression& e) {
+    if (e.constant()) return e.integerConstant();
+    if (!e.simple()) return integerTerms(e);
+    int16_t total = 0;
+    for (const Operand& o : e.terms())
+      total = combine(total, o.op,
+                      o.kind == Operand::Kind::Integer ? o.integer : variables_.GetIntegerVariable(o.text, o.record));
+    return total;
+  }
+  [[gnu::always_inline]] double EvaluateDouble(const CompiledExpression& e) {
+    if (e.constant()) return e.doubleConstant();
+    if (!e.simple()) return doubleTerms(e);
+    double total = 0.0;
+    for (const Operand& o : e.terms())
+      total = combine(total, o.op, o.kind == Operand::Kind::Double ? o.real : variables_.GetDoubleVariable(o.text, o.record));
+    return total;
+  }
+  void EvaluateString(const CompiledExpression& e, std::string& result);
 
+ private:
   // One integer operand at position i (a variable, an integer function with its arguments or
   // a number); i moves to the operand's last token.
   int16_t integerTerm(int& i);
+  double doubleValue(int& i);
+
+  // An operator token sets the pending operator; "mod" is a finding while warnings are on.
+  bool readsOperator(std::string_view t, PendingOperator& op);
 
   // The argument rule: the argument at position p, evaluated alone.
   // An argument beyond the line's last token is a finding.
   [[gnu::always_inline]] int16_t integerArgument(int p) { return EvaluateInteger(tokens_.readAt(p), p); }
   [[gnu::always_inline]] double doubleArgument(int p) { return EvaluateDouble(tokens_.readAt(p), p); }
   [[gnu::always_inline]] std::string stringArgument(int p) { return EvaluateString(tokens_.readAt(p), p); }
+  // The arguments of the function at position i, in order; i moves to the last of them.
+  // String values are kept in `held`.
+  void evaluateArguments(Signature signature, int& i, Arguments& a, std::array<std::string, 3>& held);
 
-  // Integer functions by group (IntegerFunctions.cpp); each moves i to its last argument.
-  int16_t callIntegerFunction(IntegerFunction function, int& i);
-  int16_t integerMath(MathFunction function, int& i);
-  int16_t stringMeasure(IntegerFunction function, int& i);
-  int16_t memoryFunction(IntegerFunction function, int& i);
-  int16_t systemFunction(IntegerFunction function, int& i);
-
-  // Double functions (DoubleFunctions.cpp).
-  double doubleValue(int& i);
-  double doubleMath(MathFunction function, int& i);
-
-  // String functions (StringFunctions.cpp): append to or replace result.
-  void callStringFunction(StringFunction function, int& i, std::string& result);
-  void appendingFunction(StringFunction function, int& i, std::string& result);
-  void replacingFunction(StringFunction function, int& i, std::string& result);
+  // The functions applied to their arguments' values (IntegerFunctions.cpp,
+  // StringFunctions.cpp): the integer functions give their value, the string functions append
+  // theirs to `result` or replace it.
+  int16_t integerFunctionValue(IntegerFunction function, const Arguments& a);
+  static int16_t integerMathValue(MathFunction function, int16_t x);
+  void stringFunctionValue(StringFunction function, const Arguments& a, std::string& result);
   static void append(std::string& result, std::string_view piece);
+
+  // Compiled folds of any operands, and the operands (CompiledEvaluation.cpp); `depth` counts
+  // the arguments they sit in.
+  [[gnu::noinline]] int16_t integerTerms(const CompiledExpression& e);
+  [[gnu::noinline]] double doubleTerms(const CompiledExpression& e);
+  int16_t integerOperand(const CompiledExpression& e, const Operand& o, int depth);
+  double doubleOperand(const CompiledExpression& e, const Operand& o, int depth);
+  std::string_view stringOperand(const CompiledExpression& e, const Operand& o, int depth, int slot);
+  void appendOperand(const CompiledExpression& e, const Operand& o, std::string& result, int depth);
+  void argumentsOf(const CompiledExpression& e, const Operand& call, int depth, Arguments& a);
+  // A string for the value of argument `slot` at `depth`, kept from one line to the next.
+  std::string& scratch(int depth, int slot);
 
   // Counts the evaluations in progress and those of the outermost one; allowed() is false
   // beyond the bounds above.
@@ -109,6 +140,7 @@ class Evaluator {
   RandomGenerator& random_;
   int depth_ = 0;
   long evaluations_ = 0;
+  std::deque<std::string> scratch_;
 };
 
 }  // namespace vx::expr

@@ -28,113 +28,56 @@ int16_t positionOf(int16_t start, std::string_view s, std::string_view t) {
 
 }  // namespace
 
-int16_t Evaluator::callIntegerFunction(IntegerFunction function, int& i) {
-  switch (function) {
-    case IntegerFunction::Asc:
-    case IntegerFunction::Len:
-    case IntegerFunction::Val:
-    case IntegerFunction::Instr:
-      return stringMeasure(function, i);
-    case IntegerFunction::VarSeg:
-    case IntegerFunction::VarPtr:
-    case IntegerFunction::Peek:
-    case IntegerFunction::Inp:
-    case IntegerFunction::SSeg:
-    case IntegerFunction::SSad:
-    case IntegerFunction::SSegAdd:
-    case IntegerFunction::Fre:
-      return memoryFunction(function, i);
-    default:
-      return systemFunction(function, i);
-  }
-}
-
-int16_t Evaluator::integerMath(MathFunction function, int& i) {
-  int16_t x = integerArgument(++i);
+int16_t Evaluator::integerMathValue(MathFunction function, int16_t x) {
   if (function == MathFunction::Abs) return x < 0 ? int16_t(uint16_t(-x)) : x;  // -32768 stays
   return roundToInteger(applyMath(function, x));
 }
 
-int16_t Evaluator::stringMeasure(IntegerFunction function, int& i) {
-  switch (function) {
-    case IntegerFunction::Asc: {
-      std::string s = stringArgument(++i);
-      if (s.empty()) illegalFunctionCall();
-      return uint8_t(s[0]);
-    }
-    case IntegerFunction::Len: {
-      std::string_view t = tokens_.get(++i);
-      if (!t.empty() && (t.back() == '"' || t.back() == '$')) return roundToInteger(double(stringArgument(i).size()));
-      integerArgument(i);  // evaluated for its effects; an integer is two bytes wide
-      return 2;
-    }
-    case IntegerFunction::Val:
-      return roundToInteger(readNumber(stringArgument(++i)));
-    case IntegerFunction::Instr: {
-      int16_t start = integerArgument(i + 1);
-      std::string s = stringArgument(i + 2);
-      std::string t = stringArgument(i + 3);
-      i += 3;
-      return positionOf(start, s, t);
-    }
-    default:
-      return 0;
-  }
-}
-
-// The emulated memory: the data segment holds the temporary cell of "varptr"; strings
-// handed to "sseg" and "ssad" are copied into the temporary string area.
-int16_t Evaluator::memoryFunction(IntegerFunction function, int& i) {
+// The emulated memory: the data segment holds the temporary cell of "varptr"; strings handed
+// to "sseg" and "ssad" are copied into the temporary string area.
+int16_t Evaluator::integerFunctionValue(IntegerFunction function, const Arguments& a) {
   using platform::MachineAccess;
-  MachineAccess& access = platform_.access();
   switch (function) {
-    case IntegerFunction::VarSeg:
-      integerArgument(++i);
-      return int16_t(MachineAccess::kDataSegment);
-    case IntegerFunction::VarPtr:
-      return int16_t(access.storeTemporary(integerArgument(++i)));
+    // measuring strings
+    case IntegerFunction::Asc:
+      if (a.text[0].empty()) illegalFunctionCall();
+      return uint8_t(a.text[0][0]);
+    case IntegerFunction::Len:  // an integer is two bytes wide
+      return a.kinds[0] == Argument::String ? roundToInteger(double(a.text[0].size())) : 2;
+    case IntegerFunction::Val: return roundToInteger(readNumber(a.text[0]));
+    case IntegerFunction::Instr: return positionOf(a.integer[0], a.text[1], a.text[2]);
+    // the emulated memory
+    case IntegerFunction::VarSeg: return int16_t(MachineAccess::kDataSegment);
+    case IntegerFunction::VarPtr: return int16_t(platform_.access().storeTemporary(a.integer[0]));
     case IntegerFunction::Peek:
     case IntegerFunction::Inp: {  // "inp" reads memory too, not a port
-      uint16_t offset = uint16_t(integerArgument(++i));
       uint16_t segment = environment_.memorySegment();
-      return access.peek(segment != 0 ? segment : MachineAccess::kDataSegment, offset);
+      return platform_.access().peek(segment != 0 ? segment : MachineAccess::kDataSegment, uint16_t(a.integer[0]));
     }
     case IntegerFunction::SSeg:
-      access.storeTemporaryString(stringArgument(++i));
+      platform_.access().storeTemporaryString(a.text[0]);
       return int16_t(MachineAccess::kStringSegment);
     case IntegerFunction::SSad:
     case IntegerFunction::SSegAdd:
-      return int16_t(access.storeTemporaryString(stringArgument(++i)));
-    case IntegerFunction::Fre: {
-      stringArgument(++i);  // its value does not matter
+      return int16_t(platform_.access().storeTemporaryString(a.text[0]));
+    case IntegerFunction::Fre: {  // the argument's value does not matter
       size_t used = variables_.tables().stringBytes();
       size_t free = used < kStringSpace ? kStringSpace - used : 0;
       return int16_t(uint16_t(free));
     }
-    default:
-      return 0;
-  }
-}
-
-int16_t Evaluator::systemFunction(IntegerFunction function, int& i) {
-  platform::Console& console = platform_.console();
-  switch (function) {
-    case IntegerFunction::Rnd: {
-      int16_t n = integerArgument(++i);
-      return int16_t(std::floor(double(random_.next()) * n));
-    }
+    // the interpreter, the console and the desktop
+    case IntegerFunction::Rnd: return int16_t(std::floor(double(random_.next()) * a.integer[0]));
     case IntegerFunction::FreeFile: return int16_t(platform_.files().freeFile());
-    case IntegerFunction::ProcStatus: return environment_.procStatus(integerArgument(++i));
-    case IntegerFunction::CsrLin: return int16_t(console.cursorRow());
-    case IntegerFunction::Pos:
-      integerArgument(++i);  // ignored
-      return int16_t(console.cursorColumn());
+    case IntegerFunction::ProcStatus: return environment_.procStatus(a.integer[0]);
+    case IntegerFunction::CsrLin: return int16_t(platform_.console().cursorRow());
+    case IntegerFunction::Pos: return int16_t(platform_.console().cursorColumn());  // the argument is ignored
     case IntegerFunction::Event: return std::max<int16_t>(environment_.eventCode(), 0);
     case IntegerFunction::EventId: return environment_.eventId();
     case IntegerFunction::ActiveWin: return environment_.activeWindow();
     case IntegerFunction::Initalised: return environment_.desktopActive();
-    default: return 0;
+    case IntegerFunction::None: break;
   }
+  return 0;
 }
 
 }  // namespace vx::expr

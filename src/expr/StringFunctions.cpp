@@ -10,21 +10,18 @@
 namespace vx::expr {
 namespace {
 
-constexpr const char* kVersionText = "0.8i:0.4c";
+constexpr std::string_view kVersionText = "0.8i:0.4c";
 constexpr const char* kOutOfStringSpace = "Out of string space";
 
 [[noreturn]] void illegalFunctionCall() { throw platform::RuntimeError{platform::kIllegalFunctionCall}; }
 
-std::string lowerCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-std::string upperCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
+// The characters of `s` from `from` on, A-Z turned into a-z or a-z into A-Z.
+void changeCase(std::string& s, size_t from, bool toLower) {
+  for (size_t k = from; k < s.size(); ++k) {
+    char& c = s[k];
+    if (toLower && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (!toLower && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
 }
 
 // The digits of x taken as an unsigned 16-bit number, without leading zeros.
@@ -51,92 +48,68 @@ void Evaluator::append(std::string& result, std::string_view piece) {
   result += piece;
 }
 
-void Evaluator::callStringFunction(StringFunction function, int& i, std::string& result) {
-  switch (function) {
-    case StringFunction::Left:
-    case StringFunction::Right:
-    case StringFunction::Mid:
-      replacingFunction(function, i, result);
-      break;
-    default:
-      appendingFunction(function, i, result);
-  }
-}
-
-void Evaluator::appendingFunction(StringFunction function, int& i, std::string& result) {
+// "left$", "right$" and "mid$" discard what the result held so far; the others append.
+void Evaluator::stringFunctionValue(StringFunction function, const Arguments& a, std::string& result) {
   platform::Console& console = platform_.console();
   switch (function) {
     case StringFunction::Chr: {
-      int16_t code = integerArgument(++i);
+      const int16_t code = a.integer[0];
       if (code < 0 || code > 255) illegalFunctionCall();
-      append(result, std::string(1, char(code)));
-      break;
+      const char c = char(code);
+      append(result, std::string_view(&c, 1));
+      return;
     }
     case StringFunction::Inkey:
       if (auto key = console.takeKey()) append(result, platform::Console::keyText(*key));
-      break;
-    case StringFunction::Time: append(result, console.timeText()); break;
-    case StringFunction::Date: append(result, console.dateText()); break;
-    case StringFunction::LCase: append(result, lowerCase(stringArgument(++i))); break;
-    case StringFunction::UCase: append(result, upperCase(stringArgument(++i))); break;
-    case StringFunction::Str: append(result, NumberText(doubleArgument(++i))); break;
-    case StringFunction::Ver: append(result, kVersionText); break;
+      return;
+    case StringFunction::Time: append(result, console.timeText()); return;
+    case StringFunction::Date: append(result, console.dateText()); return;
+    case StringFunction::LCase:
+    case StringFunction::UCase: {
+      const size_t from = result.size();
+      append(result, a.text[0]);
+      changeCase(result, from, function == StringFunction::LCase);
+      return;
+    }
+    case StringFunction::Str: append(result, NumberText(a.real[0])); return;
+    case StringFunction::Ver: append(result, kVersionText); return;
     case StringFunction::String: {
-      int16_t count = integerArgument(i + 1);
-      std::string s = stringArgument(i + 2);
-      i += 2;
-      if (s.empty() || count < 0) illegalFunctionCall();
-      append(result, std::string(size_t(count), s[0]));
-      break;
+      const int16_t count = a.integer[0];
+      if (a.text[1].empty() || count < 0) illegalFunctionCall();
+      append(result, std::string(size_t(count), a.text[1][0]));
+      return;
     }
-    case StringFunction::ReadInf: {
-      // The key's token is written as it stands, before anything is evaluated.
-      console.writeText(tokens_.get(i + 2), true);
-      std::string file = stringArgument(i + 1);
-      std::string key = stringArgument(i + 2);
-      i += 2;
-      if (platform::Diagnostics* warnings = platform_.warnings(); warnings && !platform_.files().exists(file))
-        warnings->report({"the key file ", platform::quoted(file), " is not found: readinf$ gives the empty string"});
-      append(result, ReadInfValue(platform_.files(), file, key));
-      break;
-    }
-    case StringFunction::Hex: append(result, digitsOf(integerArgument(++i), "%X")); break;
-    case StringFunction::Oct: append(result, digitsOf(integerArgument(++i), "%o")); break;
-    case StringFunction::LTrim: append(result, withoutLeadingSpaces(stringArgument(++i))); break;
-    case StringFunction::RTrim: append(result, withoutTrailingSpaces(stringArgument(++i))); break;
-    default: break;
-  }
-}
-
-// "left$", "right$" and "mid$" discard what the result held so far.
-void Evaluator::replacingFunction(StringFunction function, int& i, std::string& result) {
-  std::string s = stringArgument(i + 1);
-  switch (function) {
+    case StringFunction::ReadInf:
+      if (platform::Diagnostics* warnings = platform_.warnings(); warnings && !platform_.files().exists(a.text[0]))
+        warnings->report({"the key file ", platform::quoted(a.text[0]), " is not found: readinf$ gives the empty string"});
+      append(result, ReadInfValue(platform_.files(), a.text[0], a.text[1]));
+      return;
+    case StringFunction::Hex: append(result, digitsOf(a.integer[0], "%X")); return;
+    case StringFunction::Oct: append(result, digitsOf(a.integer[0], "%o")); return;
+    case StringFunction::LTrim: append(result, withoutLeadingSpaces(a.text[0])); return;
+    case StringFunction::RTrim: append(result, withoutTrailingSpaces(a.text[0])); return;
     case StringFunction::Left: {
-      int16_t n = integerArgument(i + 2);
-      i += 2;
+      const int16_t n = a.integer[1];
       if (n < 0) illegalFunctionCall();
-      s.resize(std::min(s.size(), size_t(n)));
-      break;
+      result.assign(a.text[0].substr(0, size_t(n)));
+      return;
     }
     case StringFunction::Right: {
-      int16_t n = integerArgument(i + 2);
-      i += 2;
+      const int16_t n = a.integer[1];
       if (n < 0) illegalFunctionCall();
-      if (size_t(n) < s.size()) s.erase(0, s.size() - size_t(n));
-      break;
+      const std::string_view s = a.text[0];
+      result.assign(size_t(n) < s.size() ? s.substr(s.size() - size_t(n)) : s);
+      return;
     }
     case StringFunction::Mid: {
-      int16_t start = integerArgument(i + 2);
-      int16_t count = integerArgument(i + 3);
-      i += 3;
+      const int16_t start = a.integer[1], count = a.integer[2];
       if (start < 1 || count < 0) illegalFunctionCall();
-      s = size_t(start) > s.size() ? std::string() : s.substr(size_t(start) - 1, size_t(count));
-      break;
+      const std::string_view s = a.text[0];
+      result.assign(size_t(start) > s.size() ? std::string_view() : s.substr(size_t(start) - 1, size_t(count)));
+      return;
     }
-    default: break;
+    case StringFunction::None: return;
   }
-  result = std::move(s);
 }
 
 }  // namespace vx::expr

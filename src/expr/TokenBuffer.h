@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -18,9 +19,20 @@ namespace vx::expr {
 // the token where the cache keeps it, together with a hint slot in which the evaluators
 // remember what they found for that token. Elements the line does not cover keep referring to
 // the tokens of earlier lines.
+//
+// A compiled line does not read the buffer, so its tokens are shown only when something reads
+// the buffer next: until then the lines that were run are kept in order, and every read,
+// write or show first shows them as they would have been shown one after the other.
 class TokenBuffer {
  public:
   static constexpr int kInitialElements = 13;
+
+  // The n tokens of a line kept elsewhere, with their hint slots.
+  struct View {
+    const std::string* tokens = nullptr;
+    TokenHint* hints = nullptr;
+    int n = 0;
+  };
 
   TokenBuffer() { grow(kInitialElements - 1); }
   TokenBuffer(const TokenBuffer&) = delete;
@@ -28,6 +40,7 @@ class TokenBuffer {
 
   // Element k for writing; grows the buffer when needed.
   std::string& at(int k) {
+    settle();
     grow(k);
     std::string& own = owned_[size_t(k)];
     source_[size_t(k)] = &own;
@@ -36,6 +49,7 @@ class TokenBuffer {
   }
   // Element k for reading: an element never written (or k < 0) is the empty string.
   std::string_view get(int k) const {
+    settle();
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
   // The same where the position depends on the line (a function's argument, an item of a
@@ -48,21 +62,43 @@ class TokenBuffer {
     return k;
   }
   // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  TokenHint* hint(int k) const { return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr; }
-  int size() const { return int(source_.size()); }
+  TokenHint* hint(int k) const {
+    settle();
+    return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr;
+  }
+  int size() const {
+    settle();
+    return int(source_.size());
+  }
 
-  // Shows `n` tokens kept elsewhere (with their hint slots) as elements 1 to n; they must stay
-  // in place until the buffer is materialized. `count` becomes n.
-  void show(const std::string* tokens, TokenHint* hints, int n) {
-    grow(n);
-    for (int k = 1; k <= n; ++k) {
-      source_[size_t(k)] = tokens + (k - 1);
-      hints_[size_t(k)] = hints + (k - 1);
+  // Shows the tokens of `line` as elements 1 to n; they must stay in place until the buffer is
+  // materialized. `count` becomes n.
+  void show(const View& line) {
+    settle();
+    showNow(line);
+    count = line.n;
+  }
+  // The same, left until the buffer is next read, written or shown; `line` must stay in place
+  // until then.
+  void defer(const View* line) {
+    const int n = line->n;
+    // The line covers the deferred lines with as many tokens or fewer: all of them when it
+    // covers the oldest, which has the most.
+    size_t k = deferredCount_;
+    if (k > 0 && deferredN_[0] <= n) k = 0;
+    while (k > 0 && deferredN_[k - 1] <= n) --k;
+    if (k == kMostDeferred) {
+      settle();
+      k = 0;
     }
+    deferredN_[k] = n;
+    deferred_[k] = line;
+    deferredCount_ = k + 1;
     count = n;
   }
   // Copies every token kept elsewhere into the buffer's own elements.
   void materialize() {
+    settle();
     for (size_t k = 0; k < source_.size(); ++k) {
       if (source_[k] == &owned_[k]) continue;
       owned_[k] = *source_[k];
@@ -79,17 +115,41 @@ class TokenBuffer {
   // Out of line: reading costs a comparison where warnings are off.
   [[gnu::cold, gnu::noinline]] void readBeyondLine(int k) const;
 
-  void grow(int k) {
+  void grow(int k) const {
     while (int(source_.size()) <= k) {
       owned_.emplace_back();
       source_.push_back(&owned_.back());
       hints_.push_back(nullptr);
     }
   }
+  // Elements `from` to n from `line`.
+  void showNow(const View& line, int from = 1) const {
+    grow(line.n);
+    for (int k = from; k <= line.n; ++k) {
+      source_[size_t(k)] = line.tokens + (k - 1);
+      hints_[size_t(k)] = line.hints + (k - 1);
+    }
+  }
+  // The deferred lines, oldest first, have ever fewer tokens: element k is the newest one's
+  // that reaches it.
+  void settle() const {
+    if (deferredCount_ == 0) return;
+    int shown = 0;
+    for (size_t k = deferredCount_; k-- > 0;) {
+      showNow(*deferred_[k], shown + 1);
+      shown = deferredN_[k];
+    }
+    deferredCount_ = 0;
+  }
 
-  std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
-  std::vector<const std::string*> source_;
-  std::vector<TokenHint*> hints_;
+  // The buffer is logically unchanged by showing what was deferred; reads do it.
+  mutable std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
+  mutable std::vector<const std::string*> source_;
+  mutable std::vector<TokenHint*> hints_;
+  static constexpr size_t kMostDeferred = 16;
+  mutable std::array<const View*, kMostDeferred> deferred_{};
+  mutable std::array<int, kMostDeferred> deferredN_{};
+  mutable size_t deferredCount_ = 0;
 };
 
 }  // namespace vx::expr

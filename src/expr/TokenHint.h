@@ -21,7 +21,8 @@ class TokenHint {
   }
   // The record remembered for `table`, or false.
   bool record(Table table, size_t& record) const {
-    if (word_ < 0 || word_ >= kLiteralBase || (word_ >> kTableShift) != int32_t(table)) return false;
+    // "Nothing" (all bits set) and literals (2^30 and above) have no table's number there.
+    if ((uint32_t(word_) >> kTableShift) != uint32_t(table)) return false;
     record = size_t(word_ & kRecordMask);
     return true;
   }

@@ -43,25 +43,8 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t 
   return size_t(k);
 }
 
-double VariableTables::GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint) {
-  return doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
-}
-
-const std::string& VariableTables::GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint) {
-  return stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
-}
-
-void VariableTables::SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint) {
-  double& stored = doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
-  if (std::bit_cast<uint64_t>(stored) != std::bit_cast<uint64_t>(value)) ++changes_;
-  stored = value;
-}
-
-void VariableTables::SetStringVariable(int16_t owner, std::string_view name, std::string value, TokenHint* hint) {
-  std::string& stored = stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
-  if (stored != value) ++changes_;
-  stringBytes_ = stringBytes_ - stored.size() + value.size();
-  stored = std::move(value);
+void VariableTables::SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint) {
+  store(stringValues_[locate(strings_, stringIndex_, owner, name, hint)], value);
 }
 
 void VariableTables::DeclareVariable(std::string_view name, std::string_view typeWord, int16_t owner) {
@@ -92,5 +75,9 @@ void VariableTables::DeclareVariable(std::string_view name, std::string_view typ
 
 template size_t VariableTables::locate<IntegerVariable>(std::vector<IntegerVariable>&, Index&, int16_t,
                                                          std::string_view, TokenHint*);
+template size_t VariableTables::locate<DoubleVariable>(std::vector<DoubleVariable>&, Index&, int16_t,
+                                                        std::string_view, TokenHint*);
+template size_t VariableTables::locate<StringVariable>(std::vector<StringVariable>&, Index&, int16_t,
+                                                        std::string_view, TokenHint*);
 
 }  // namespace vx::expr

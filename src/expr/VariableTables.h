@@ -1,5 +1,7 @@
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,16 +42,56 @@ class VariableTables {
     if (const IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) return r->value;
     return integers_[locate(integers_, integerIndex_, owner, name, hint)].value;
   }
-  double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
-  const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr);
+  double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
+    if (const DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint)) return r->value;
+    return doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
+  }
+  const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
+    if (const StringVariable* r = hinted(strings_, TokenHint::Table::String, owner, hint))
+      return stringValues_[size_t(r - strings_.data())];
+    return stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
+  }
   void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, TokenHint* hint = nullptr) {
     IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint);
     if (r == nullptr) r = &integers_[locate(integers_, integerIndex_, owner, name, hint)];
     if (r->value != value) ++changes_;
     r->value = value;
   }
-  void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr);
-  void SetStringVariable(int16_t owner, std::string_view name, std::string value, TokenHint* hint = nullptr);
+  void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr) {
+    DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint);
+    if (r == nullptr) r = &doubles_[locate(doubles_, doubleIndex_, owner, name, hint)];
+    if (std::bit_cast<uint64_t>(r->value) != std::bit_cast<uint64_t>(value)) ++changes_;
+    r->value = value;
+  }
+  void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint = nullptr);
+
+  // The same for a compiled operand's variable: its record is found (and made) by the first
+  // look-up, as above, and then by the index kept in `record`. A record never moves to another
+  // index, name or owner, and a compiled line runs only for the script that compiled it.
+  int16_t GetIntegerVariable(int16_t owner, std::string_view name, int32_t& record) {
+    return recordOf(integers_, integerIndex_, owner, name, record).value;
+  }
+  double GetDoubleVariable(int16_t owner, std::string_view name, int32_t& record) {
+    return recordOf(doubles_, doubleIndex_, owner, name, record).value;
+  }
+  const std::string& GetStringVariable(int16_t owner, std::string_view name, int32_t& record) {
+    recordOf(strings_, stringIndex_, owner, name, record);
+    return stringValues_[size_t(record)];
+  }
+  void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, int32_t& record) {
+    IntegerVariable& r = recordOf(integers_, integerIndex_, owner, name, record);
+    if (r.value != value) ++changes_;
+    r.value = value;
+  }
+  void SetDoubleVariable(int16_t owner, std::string_view name, double value, int32_t& record) {
+    DoubleVariable& r = recordOf(doubles_, doubleIndex_, owner, name, record);
+    if (std::bit_cast<uint64_t>(r.value) != std::bit_cast<uint64_t>(value)) ++changes_;
+    r.value = value;
+  }
+  void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, int32_t& record) {
+    recordOf(strings_, stringIndex_, owner, name, record);
+    store(stringValues_[size_t(record)], value);
+  }
 
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
   // declares nothing); the suffix is appended unless the name ends with it; a new record is
@@ -59,7 +101,7 @@ class VariableTables {
   const std::vector<IntegerVariable>& integerTable() const { return integers_; }
   const std::vector<DoubleVariable>& doubleTable() const { return doubles_; }
   const std::vector<StringVariable>& stringTable() const { return strings_; }
-  const std::vector<std::string>& stringValueTable() const { return stringValues_; }
+  const std::deque<std::string>& stringValueTable() const { return stringValues_; }
   // Bytes held by all string values (the string storage that "fre" reports on).
   size_t stringBytes() const { return stringBytes_; }
   // Counts the changes of the tables: a variable given a different value, a record added.
@@ -103,12 +145,33 @@ class VariableTables {
   static Record* hinted(std::vector<Record>& table, TokenHint::Table which, int16_t owner, const TokenHint* hint) {
     size_t k = 0;
     if (hint == nullptr || !hint->record(which, k)) return nullptr;
-    return k < table.size() && table[k].owner == owner ? &table[k] : nullptr;
+    Record* r = table.data() + k;
+    return r < table.data() + table.size() && r->owner == owner ? r : nullptr;
+  }
+
+  template <typename Record>
+  [[gnu::always_inline]] Record& recordOf(std::vector<Record>& table, Index& index, int16_t owner,
+                                          std::string_view name, int32_t& record) {
+    if (record < 0) [[unlikely]]
+      firstLookUp(table, index, owner, name, record);
+    return table[size_t(record)];
+  }
+  template <typename Record>
+  [[gnu::noinline, gnu::cold]] void firstLookUp(std::vector<Record>& table, Index& index, int16_t owner,
+                                                std::string_view name, int32_t& record) {
+    record = int32_t(locate(table, index, owner, name, nullptr));
+  }
+  // A string variable's new value, copied into its own string, whose room is used again.
+  void store(std::string& stored, std::string_view value) {
+    if (stored != value) ++changes_;
+    stringBytes_ = stringBytes_ - stored.size() + value.size();
+    stored.assign(value);
   }
 
   // The record of (owner, name) in `table`, created with the zero value when missing.
   template <typename Record>
-  size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name, TokenHint* hint);
+  [[gnu::noinline]] size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name,
+                                  TokenHint* hint);
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);
@@ -117,7 +180,8 @@ class VariableTables {
   std::vector<IntegerVariable> integers_;
   std::vector<DoubleVariable> doubles_;
   std::vector<StringVariable> strings_;
-  std::vector<std::string> stringValues_;
+  // A deque, so that a value stays in place while an evaluation creates further variables.
+  std::deque<std::string> stringValues_;
   Index integerIndex_, doubleIndex_, stringIndex_;
   size_t stringBytes_ = 0;
   uint64_t changes_ = 0;
@@ -146,8 +210,26 @@ class ScriptVariables {
   void SetDoubleVariable(std::string_view name, double value, TokenHint* hint = nullptr) const {
     tables_->SetDoubleVariable(owner_, name, value, hint);
   }
-  void SetStringVariable(std::string_view name, std::string value, TokenHint* hint = nullptr) const {
-    tables_->SetStringVariable(owner_, name, std::move(value), hint);
+  void SetStringVariable(std::string_view name, std::string_view value, TokenHint* hint = nullptr) const {
+    tables_->SetStringVariable(owner_, name, value, hint);
+  }
+  int16_t GetIntegerVariable(std::string_view name, int32_t& record) const {
+    return tables_->GetIntegerVariable(owner_, name, record);
+  }
+  double GetDoubleVariable(std::string_view name, int32_t& record) const {
+    return tables_->GetDoubleVariable(owner_, name, record);
+  }
+  const std::string& GetStringVariable(std::string_view name, int32_t& record) const {
+    return tables_->GetStringVariable(owner_, name, record);
+  }
+  void SetIntegerVariable(std::string_view name, int16_t value, int32_t& record) const {
+    tables_->SetIntegerVariable(owner_, name, value, record);
+  }
+  void SetDoubleVariable(std::string_view name, double value, int32_t& record) const {
+    tables_->SetDoubleVariable(owner_, name, value, record);
+  }
+  void SetStringVariable(std::string_view name, std::string_view value, int32_t& record) const {
+    tables_->SetStringVariable(owner_, name, value, record);
   }
 
  private:

@@ -1,14 +1,24 @@
 // libFuzzer target: a hostile script. The input is the script file; it is checked as --check
-// reads it, then loaded and run for a bounded number of passes on a fresh PC (with warnings on
-// for every other input, as --warn runs it), with a front end that asks the program to stop
-// after a while, so that waits on ports and endless loops inside a section end as well.
+// reads it, then run twice on a fresh PC each time — once with every line read and tokenized
+// anew (the plain path; with warnings on for every other input, as --warn runs it) and once
+// the fastest way (the line cache, the forward jumps it keeps and the compiled lines) — for a
+// bounded number of passes, with a front end that asks the program to stop after a while, so
+// that waits on ports and endless loops inside a section end as well. Besides not crashing,
+// two runs that ended by themselves must end alike: the same exit status, text screen and
+// cursor, real memory, video memory and variables. Any difference is a fault of the fast path;
+// the input is kept as a crash. (A stop the front end asks for comes after so many of its
+// calls, which the paths make at different moments within long lines: such runs are not
+// compared.)
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -16,6 +26,7 @@
 #include "core/Interpreter.h"
 #include "core/Program.h"
 #include "core/RunHooks.h"
+#include "machine/Clock.h"
 #include "machine/Machine.h"
 #include "platform/Platform.h"
 
@@ -26,12 +37,17 @@ using namespace vx;
 // A front end with no input that lets the program run only so long.
 class PatientHost final : public machine::HostLink, public core::RunHooks {
  public:
-  bool service() override { return ++services_ < 20000; }
+  bool service() override {
+    stopped_ = stopped_ || ++services_ >= 20000;
+    return !stopped_;
+  }
   bool awaitInput() override { return false; }
   bool keysPossible() override { return false; }
+  bool stopped() const { return stopped_; }
 
  private:
   long services_ = 0;
+  bool stopped_ = false;
 };
 
 const std::filesystem::path& directory() {
@@ -43,6 +59,76 @@ const std::filesystem::path& directory() {
   return dir;
 }
 
+uint64_t digest(const uint8_t* bytes, size_t count) {
+  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), count));
+}
+
+// What a run left behind, in a form two runs can be compared by.
+struct Outcome {
+  bool stopped = false;  // by the front end
+  int status = 0;
+  std::string screen;  // the characters and attributes, then the cursor
+  uint64_t realMemory = 0, videoMemory = 0;
+  std::string variables;
+
+  bool operator==(const Outcome& o) const {
+    return status == o.status && screen == o.screen && realMemory == o.realMemory && videoMemory == o.videoMemory &&
+           variables == o.variables;
+  }
+};
+
+std::string variablesOf(const expr::VariableTables& tables) {
+  std::string text;
+  for (const auto& v : tables.integerTable()) text += v.name + "/" + std::to_string(v.owner) + "=" + std::to_string(v.value) + "\n";
+  for (const auto& v : tables.doubleTable()) {
+    char value[40];
+    std::snprintf(value, sizeof value, "%a", v.value);
+    text += v.name + "/" + std::to_string(v.owner) + "=" + value + "\n";
+  }
+  for (size_t k = 0; k < tables.stringTable().size(); ++k) {
+    const auto& v = tables.stringTable()[k];
+    text += v.name + "/" + std::to_string(v.owner) + "=" + tables.stringValueTable()[k] + "\n";
+  }
+  return text;
+}
+
+Outcome run(const core::InterpreterOptions& options) {
+  machine::MachineConfig config;
+  config.videoMemoryMiB = 4;
+  config.extendedMemoryMiB = 16;
+  machine::Machine machine(config);
+  // Both runs see the same time; the BIOS tick count was written at start from the host's.
+  machine.clock().setSource(std::make_unique<machine::FixedClock>(12 * 3600.0, machine::CalendarDate{1995, 6, 1}));
+  machine.refreshBiosData();
+  PatientHost host;
+  machine.setHostLink(&host);
+  platform::Platform platform(machine, directory());
+  std::ostream nowhere(nullptr);  // warnings are made, and not written
+  core::InterpreterOptions withNowhere = options;
+  withNowhere.warningsTo = &nowhere;
+  core::Interpreter interpreter(platform, withNowhere);
+  core::Program program(platform, interpreter, host);
+  core::StartOptions start;
+  start.scriptArgument = "main.scr";
+  start.maxPasses = 3000;
+
+  Outcome outcome;
+  outcome.status = program.run(start);
+  outcome.stopped = host.stopped();
+  const machine::TextScreen& screen = machine.textScreen();
+  for (int row = 0; row < machine::TextScreen::kRows; ++row)
+    for (int column = 0; column < machine::TextScreen::kColumns; ++column) {
+      outcome.screen += char(screen.charAt(row, column));
+      outcome.screen += char(screen.attributeAt(row, column));
+    }
+  outcome.screen += std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn());
+  outcome.realMemory = digest(machine.memory().ram(), 1u << 20);
+  outcome.videoMemory = digest(machine.video().videoMemory(), machine.video().videoMemorySize());
+  outcome.variables = variablesOf(interpreter.variables());
+  machine.setHostLink(nullptr);
+  return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,24 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(dir / "main.scr", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
-  machine::MachineConfig config;
-  config.videoMemoryMiB = 4;
-  config.extendedMemoryMiB = 16;
-  machine::Machine machine(config);
-  PatientHost host;
-  machine.setHostLink(&host);
-  platform::Platform platform(machine, dir);
   core::CheckScript(std::string_view(reinterpret_cast<const char*>(data), size), {platform::DosNames(dir)});
-  core::InterpreterOptions options;
-  std::ostream nowhere(nullptr);  // the warnings are made, and not written
-  options.warn = size % 2 == 1;
-  options.warningsTo = &nowhere;
-  core::Interpreter interpreter(platform, options);
-  core::Program program(platform, interpreter, host);
-  core::StartOptions start;
-  start.scriptArgument = "main.scr";
-  start.maxPasses = 3000;
-  program.run(start);
-  machine.setHostLink(nullptr);
+  core::InterpreterOptions plain;
+  plain.lineCache = false;
+  plain.warn = size % 2 == 1;
+  const Outcome reference = run(plain);
+  const Outcome fastest = run(core::InterpreterOptions{});
+  if (!reference.stopped && !fastest.stopped && !(fastest == reference)) {
+    std::fprintf(stderr, "script_fuzz: the fast path differs from the plain path:%s%s%s%s%s\n",
+                 fastest.status != reference.status ? " exit status" : "",
+                 fastest.screen != reference.screen ? " text screen" : "",
+                 fastest.realMemory != reference.realMemory ? " real memory" : "",
+                 fastest.videoMemory != reference.videoMemory ? " video memory" : "",
+                 fastest.variables != reference.variables ? " variables" : "");
+    if (fastest.variables != reference.variables)
+      std::fprintf(stderr, "--- plain\n%s--- fastest\n%s", reference.variables.c_str(), fastest.variables.c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -34,20 +34,23 @@ const fs::path kFailedRuns = fs::path(VORANEX_CASE_OUTPUT_DIR);
 const std::string kTextDump = "dump.txt";
 
 // The ways every case runs, by name and extra arguments: each must produce exactly what the
-// case expects. The idle waits between passes change no result: with them (also where passes
-// are counted) and without them the case is the same. Warnings change nothing either: with
-// --warn a run adds its warnings to standard error and does all else as it does without.
+// case expects. A line runs compiled (the default), from the line cache on its tokens, or read
+// and tokenized anew (the plain path): the three give the same results. The idle waits between
+// passes change no result either: with them (also where passes are counted) and without them
+// the case is the same. Warnings change nothing either: with --warn a run adds its warnings to
+// standard error and does all else as it does without.
 struct Way {
   const char* name;
   std::vector<std::string> arguments;
   bool warns = false;
 };
 const Way kWays[] = {
-    {"with-line-cache-waiting", {"--idle-waits", "always"}},
-    {"with-line-cache-never-waiting", {"--idle-waits", "never"}},
-    {"without-line-cache", {"--no-line-cache"}},
+    {"compiled-waiting", {"--idle-waits", "always"}},
+    {"compiled-never-waiting", {"--idle-waits", "never"}},
+    {"line-cache", {"--no-compiled-lines"}},
+    {"plain", {"--no-line-cache"}},
     {"warned", {"--warn"}, true},
-    {"warned-without-line-cache", {"--warn", "--no-line-cache"}, true},
+    {"warned-plain", {"--warn", "--no-line-cache"}, true},
 };
 
 // A line of standard error that --warn writes: "FILE:LINE: warning: ..." (or

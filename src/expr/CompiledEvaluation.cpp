@@ -1,0 +1,114 @@
+// The evaluators on compiled expressions: the same folds and the same functions as on the
+// tokens (Evaluator.cpp), with the tokens already read. String arguments are views of a
+// literal's text, of a variable's value or of a string kept for the argument's place, so
+// that a line run again builds its strings without allocating.
+#include "expr/Evaluator.h"
+#include "expr/MathFunctions.h"
+#include "expr/NumberReading.h"
+#include "platform/Platform.h"
+
+namespace vx::expr {
+
+using Kind = Operand::Kind;
+
+int16_t Evaluator::integerTerms(const CompiledExpression& e) {
+  int16_t total = 0;
+  for (const Operand& o : e.terms()) total = combine(total, o.op, integerOperand(e, o, 0));
+  return total;
+}
+
+double Evaluator::doubleTerms(const CompiledExpression& e) {
+  double total = 0.0;
+  for (const Operand& o : e.terms()) total = combine(total, o.op, doubleOperand(e, o, 0));
+  return total;
+}
+
+void Evaluator::EvaluateString(const CompiledExpression& e, std::string& result) {
+  if (e.constant()) {
+    result.assign(e.textConstant());
+    return;
+  }
+  result.clear();
+  for (const Operand& o : e.terms()) appendOperand(e, o, result, 0);
+}
+
+int16_t Evaluator::integerOperand(const CompiledExpression& e, const Operand& o, int depth) {
+  switch (o.kind) {
+    case Kind::Integer: return o.integer;
+    case Kind::IntegerName: return variables_.GetIntegerVariable(o.text, o.record);
+    case Kind::IntegerCall: {
+      Arguments a;
+      argumentsOf(e, o, depth, a);
+      return integerFunctionValue(IntegerFunction(o.function), a);
+    }
+    case Kind::IntegerMath:
+      return integerMathValue(MathFunction(o.function), integerOperand(e, e.argument(o, 0), depth + 1));
+    default: return 0;
+  }
+}
+
+double Evaluator::doubleOperand(const CompiledExpression& e, const Operand& o, int depth) {
+  switch (o.kind) {
+    case Kind::Double: return o.real;
+    case Kind::DoubleName: return variables_.GetDoubleVariable(o.text, o.record);
+    case Kind::DoubleMath:
+      return applyMath(MathFunction(o.function), combine(0.0, PendingOperator::Add, doubleOperand(e, e.argument(o, 0), depth + 1)));
+    case Kind::DoubleVal: return readNumber(stringOperand(e, e.argument(o, 0), depth + 1, 0));
+    case Kind::Nothing: return 0.0;
+    default: return integerOperand(e, o, depth);  // an integer operand, converted
+  }
+}
+
+std::string_view Evaluator::stringOperand(const CompiledExpression& e, const Operand& o, int depth, int slot) {
+  switch (o.kind) {
+    case Kind::Text: return o.text;
+    case Kind::StringName: return variables_.GetStringVariable(o.text, o.record);
+    case Kind::StringCall: {
+      std::string& value = scratch(depth, slot);
+      value.clear();
+      appendOperand(e, o, value, depth);
+      return value;
+    }
+    default: return {};
+  }
+}
+
+void Evaluator::appendOperand(const CompiledExpression& e, const Operand& o, std::string& result, int depth) {
+  switch (o.kind) {
+    case Kind::Text: append(result, o.text); return;
+    case Kind::StringName: append(result, variables_.GetStringVariable(o.text, o.record)); return;
+    case Kind::StringCall: {
+      const auto function = StringFunction(o.function);
+      if (function == StringFunction::ReadInf) platform_.console().writeText(o.text, true);
+      Arguments a;
+      argumentsOf(e, o, depth, a);
+      stringFunctionValue(function, a, result);
+      return;
+    }
+    default: return;
+  }
+}
+
+// Each argument evaluated alone, in order: a double argument is a fold of one operand.
+void Evaluator::argumentsOf(const CompiledExpression& e, const Operand& call, int depth, Arguments& a) {
+  a.kinds = call.signature.kinds;
+  for (int k = 0; k < call.signature.count; ++k) {
+    const Operand& argument = e.argument(call, k);
+    const size_t slot = size_t(k);
+    switch (a.kinds[slot]) {
+      case Argument::Integer: a.integer[slot] = integerOperand(e, argument, depth + 1); break;
+      case Argument::Double:
+        a.real[slot] = combine(0.0, PendingOperator::Add, doubleOperand(e, argument, depth + 1));
+        break;
+      default: a.text[slot] = stringOperand(e, argument, depth + 1, k);
+    }
+  }
+}
+
+std::string& Evaluator::scratch(int depth, int slot) {
+  const size_t k = size_t(depth) * 3 + size_t(slot);
+  while (scratch_.size() <= k) scratch_.emplace_back();
+  return scratch_[k];
+}
+
+}  // namespace vx::expr
