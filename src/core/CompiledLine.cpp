@@ -30,6 +30,7 @@ class LineCompiler {
     auto c = std::make_unique<CompiledLine>();
     c_ = c.get();
     if (!statement()) return nullptr;
+    c->form = formOf(c->statement, c->type);
     return c;
   }
 

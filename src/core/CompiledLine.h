@@ -48,6 +48,7 @@ struct CompiledLine {
 
   Statement statement = Statement::Nothing;
   ValueType type = ValueType::Integer;
+  uint8_t form = 0;  // the statement and the type together (formOf), what the dispatch looks at
   Comparison comparison = Comparison::None;
   bool step = false;   // "for" with a step
   bool value = false;  // "print" with an operand
@@ -61,6 +62,10 @@ struct CompiledLine {
   // About what it costs in memory, with the case items it has so far.
   size_t footprint() const;
 };
+
+constexpr uint8_t formOf(CompiledLine::Statement statement, ValueType type) {
+  return uint8_t(uint8_t(statement) * 3 + uint8_t(type));
+}
 
 // The compiled form of a line, or none when it runs on its tokens.
 std::unique_ptr<const CompiledLine> compileLine(const CachedLine& line);

@@ -5,40 +5,54 @@ namespace vx::core {
 using Statement = CompiledLine::Statement;
 
 // A compiled line runs the statement its form names, with the same steps as on the tokens.
-// The shortest are done here; each of the others has a function of its own, so that the
-// dispatch is one jump and every statement keeps only what it needs.
+// The shortest are done here; each of the others has a function of its own for each type of
+// its operands, so that the dispatch is one jump and every statement keeps only what it needs.
 void Interpreter::runCompiledLine(Script& script, uint32_t position, const CachedLine& cached) {
-  switch (cached.compiled->statement) {
-    case Statement::Nothing: return;
-    case Statement::Next:
-    case Statement::LoopBack: jumpBack(script); return;
-    case Statement::Do: pushLoop(script.entry, position); return;
-    case Statement::Assign: return compiledStatement<Statement::Assign>(script, position, cached);
-    case Statement::For: return compiledStatement<Statement::For>(script, position, cached);
-    case Statement::LoopUntil: return compiledStatement<Statement::LoopUntil>(script, position, cached);
-    case Statement::If: return compiledStatement<Statement::If>(script, position, cached);
-    case Statement::Select: return compiledStatement<Statement::Select>(script, position, cached);
-    case Statement::Case: return compiledStatement<Statement::Case>(script, position, cached);
-    case Statement::ExitFor: return compiledStatement<Statement::ExitFor>(script, position, cached);
-    case Statement::ExitDo: return compiledStatement<Statement::ExitDo>(script, position, cached);
-    case Statement::Print: return compiledStatement<Statement::Print>(script, position, cached);
+  constexpr ValueType I = ValueType::Integer, D = ValueType::Double, S = ValueType::String;
+  switch (cached.compiled->form) {
+    case formOf(Statement::Nothing, I): return;
+    case formOf(Statement::Next, I):
+    case formOf(Statement::LoopBack, I): jumpBack(script); return;
+    case formOf(Statement::Do, I): pushLoop(script.entry, position); return;
+    case formOf(Statement::Assign, I): return compiledStatement<Statement::Assign, I>(script, position, cached);
+    case formOf(Statement::Assign, D): return compiledStatement<Statement::Assign, D>(script, position, cached);
+    case formOf(Statement::Assign, S): return compiledStatement<Statement::Assign, S>(script, position, cached);
+    case formOf(Statement::For, I): return compiledStatement<Statement::For, I>(script, position, cached);
+    case formOf(Statement::LoopUntil, I): return compiledStatement<Statement::LoopUntil, I>(script, position, cached);
+    case formOf(Statement::LoopUntil, S): return compiledStatement<Statement::LoopUntil, S>(script, position, cached);
+    case formOf(Statement::If, I): return compiledStatement<Statement::If, I>(script, position, cached);
+    case formOf(Statement::If, D): return compiledStatement<Statement::If, D>(script, position, cached);
+    case formOf(Statement::If, S): return compiledStatement<Statement::If, S>(script, position, cached);
+    case formOf(Statement::Select, I): return compiledStatement<Statement::Select, I>(script, position, cached);
+    case formOf(Statement::Select, S): return compiledStatement<Statement::Select, S>(script, position, cached);
+    case formOf(Statement::Case, I): return compiledStatement<Statement::Case, I>(script, position, cached);
+    case formOf(Statement::ExitFor, I): return compiledStatement<Statement::ExitFor, I>(script, position, cached);
+    case formOf(Statement::ExitDo, I): return compiledStatement<Statement::ExitDo, I>(script, position, cached);
+    case formOf(Statement::Print, I): return compiledStatement<Statement::Print, I>(script, position, cached);
+    case formOf(Statement::Print, S): return compiledStatement<Statement::Print, S>(script, position, cached);
+    default: return runOnTokens(script, position, cached);  // no form the compiler makes
   }
 }
 
-template <CompiledLine::Statement kStatement>
+void Interpreter::runOnTokens(Script& script, uint32_t position, const CachedLine& cached) {
+  tokens_.show(cached.view);
+  runTokenizedLine(script, position, cached.keyword, &cached);
+}
+
+template <CompiledLine::Statement kStatement, ValueType kType>
 void Interpreter::compiledStatement(Script& script, uint32_t position, const CachedLine& cached) {
   const CompiledLine& c = *cached.compiled;
   const Line line{script, position, evaluatorFor(script), &cached};
   CompiledOperands operands(line.eval, operandText_, c.operands.data());
-  if constexpr (kStatement == Statement::Assign) assignValue(line, c.targetRef(), c.type, operands);
+  if constexpr (kStatement == Statement::Assign) assignValue(line, c.targetRef(), kType, operands);
   if constexpr (kStatement == Statement::For) forLoop(line, c.targetRef(), operands, c.step);
-  if constexpr (kStatement == Statement::LoopUntil) loopUntil(line, c.type, c.comparison, operands);
-  if constexpr (kStatement == Statement::If) compareAndSkip(line, c.type, c.comparison, operands);
-  if constexpr (kStatement == Statement::Select) selectCase(line, c.type, operands);
+  if constexpr (kStatement == Statement::LoopUntil) loopUntil(line, kType, c.comparison, operands);
+  if constexpr (kStatement == Statement::If) compareAndSkip(line, kType, c.comparison, operands);
+  if constexpr (kStatement == Statement::Select) selectCase(line, kType, operands);
   if constexpr (kStatement == Statement::Case) SkipBlock(line, Block::EndSelect);
   if constexpr (kStatement == Statement::ExitFor) exitLoop(line, Block::Next);
   if constexpr (kStatement == Statement::ExitDo) exitLoop(line, Block::Loop);
-  if constexpr (kStatement == Statement::Print) printValue(line, c.value, c.type, operands);
+  if constexpr (kStatement == Statement::Print) printValue(line, c.value, kType, operands);
 }
 
 }  // namespace vx::core

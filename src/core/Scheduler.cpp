@@ -6,12 +6,23 @@
 
 namespace vx::core {
 
-void Interpreter::RunPass() {
+void Interpreter::RunPass() { runPass(); }
+
+uint64_t Interpreter::RunTextPasses(uint64_t most) {
+  uint64_t ran = 0;
+  while (ran < most && desktopActive() != -1 && anyScriptRunning()) {
+    runPass();
+    ++ran;
+  }
+  return ran;
+}
+
+void Interpreter::runPass() {
   // A script loaded during the pass under a higher number first runs in the next pass.
   const int16_t lastNumber = highestScript();
   for (int16_t n = 1; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
-    if (size_t(n) >= scripts_.size() || !scripts_[size_t(n)]->running()) {
+    if (n > highest_ || !scripts_[size_t(n)]->running()) {
       lineState_.exclusiveScript = 0;
       continue;
     }
