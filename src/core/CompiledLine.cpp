@@ -188,6 +188,13 @@ std::unique_ptr<const CompiledLine> compileLine(const CachedLine& line) {
   return LineCompiler(line).compile();
 }
 
+bool CompiledLine::becomesKnown() const {
+  if ((statement == Statement::Assign || statement == Statement::For) && target.record < 0) return false;
+  for (const CompiledExpression& e : operands)
+    if (e.fold() != Fold::String && !e.known()) return false;
+  return true;
+}
+
 size_t CompiledLine::footprint() const {
   size_t bytes = sizeof(CompiledLine) + target.text.capacity() + operands.capacity() * sizeof(expr::CompiledExpression);
   for (const expr::CompiledExpression& e : operands) bytes += e.footprint();

@@ -57,8 +57,18 @@ struct CompiledLine {
   // Of a "case" line: its items for an integer and for a string selector, compiled when a
   // scan first needs them (none: they read beyond the line).
   mutable std::array<std::optional<std::optional<CaseItems>>, 2> caseItems;
+  mutable bool known_ = false;
+  bool becomesKnown() const;
 
   CompiledVariable targetRef() const { return {target.text, &target.record}; }
+  KnownVariable knownTarget() const { return {target.text, target.record}; }
+  // Every numeric operand known and the variable it sets found (an assignment's, a "for"
+  // counter's): it runs with KnownOperands from then on.
+  bool known() const {
+    if (!known_) [[unlikely]]
+      known_ = becomesKnown();
+    return known_;
+  }
   // About what it costs in memory, with the case items it has so far.
   size_t footprint() const;
 };

@@ -254,11 +254,14 @@ void Interpreter::exitLoop(const Line& line, Block block) {
 
 template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, TokenOperands&);
 template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, KnownOperands&);
 template void Interpreter::selectCase(const Line&, ValueType, TokenOperands&);
 template void Interpreter::selectCase(const Line&, ValueType, CompiledOperands&);
 template void Interpreter::loopUntil(const Line&, ValueType, Comparison, TokenOperands&);
 template void Interpreter::loopUntil(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::loopUntil(const Line&, ValueType, Comparison, KnownOperands&);
 template void Interpreter::forLoop(const Line&, TokenVariable, TokenOperands&, bool);
 template void Interpreter::forLoop(const Line&, CompiledVariable, CompiledOperands&, bool);
+template void Interpreter::forLoop(const Line&, KnownVariable, KnownOperands&, bool);
 
 }  // namespace vx::core

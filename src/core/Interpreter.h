@@ -114,7 +114,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
   void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
   [[gnu::cold, gnu::noinline]] void runOnTokens(Script& script, uint32_t position, const CachedLine& cached);
-  template <CompiledLine::Statement kStatement, ValueType kType>
+  template <CompiledLine::Statement kStatement, ValueType kType, typename Operands>
   [[gnu::noinline]] void compiledStatement(Script& script, uint32_t position, const CachedLine& cached);
   // The cached line at `position` of the script's copy, read and tokenized when first asked for.
   const CachedLine& cachedLineAt(Script& script, uint32_t position);

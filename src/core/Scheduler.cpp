@@ -6,7 +6,10 @@
 
 namespace vx::core {
 
-void Interpreter::RunPass() { runPass(); }
+void Interpreter::RunPass() {
+  runPass();
+  runningScript_ = 0;  // between passes, nothing is running
+}
 
 uint64_t Interpreter::RunTextPasses(uint64_t most) {
   uint64_t ran = 0;
@@ -14,6 +17,7 @@ uint64_t Interpreter::RunTextPasses(uint64_t most) {
     runPass();
     ++ran;
   }
+  runningScript_ = 0;
   return ran;
 }
 
@@ -32,7 +36,6 @@ void Interpreter::runPass() {
     // a stop or a closed window and write out the output every so many.
     platform_.console().pace();
   }
-  runningScript_ = 0;  // between passes, nothing is running
 }
 
 // A compiled line runs straight from the cache; every other line takes the longer way.
