@@ -201,10 +201,9 @@ size_t CompiledLine::footprint() const {
   return bytes;
 }
 
-const CaseItems* caseItemsOf(const CachedLine& line, ValueType type) {
-  if (line.compiled == nullptr) return nullptr;
+const CaseItems* compiledCaseItems(const CachedLine& line, ValueType type) {
   auto& slot = line.compiled->caseItems[type == ValueType::String ? 1 : 0];
-  if (!slot) slot = compileCaseItems(line, type);
+  slot = compileCaseItems(line, type);
   return *slot ? &**slot : nullptr;
 }
 

@@ -80,8 +80,15 @@ constexpr uint8_t formOf(CompiledLine::Statement statement, ValueType type) {
 // The compiled form of a line, or none when it runs on its tokens.
 std::unique_ptr<const CompiledLine> compileLine(const CachedLine& line);
 
-// The items of the "case" line `line` for a selector of `type`, or none when matching them
-// reads beyond the line.
-const CaseItems* caseItemsOf(const CachedLine& line, ValueType type);
+// The items of the "case" line `line` for a selector of `type`, compiled the first time, or
+// none when matching them reads beyond the line.
+[[gnu::noinline]] const CaseItems* compiledCaseItems(const CachedLine& line, ValueType type);
+inline const CaseItems* caseItemsOf(const CompiledLine* compiled, const CachedLine& line, ValueType type) {
+  if (compiled == nullptr) return nullptr;
+  const auto& slot = compiled->caseItems[type == ValueType::String ? 1 : 0];
+  if (slot) [[likely]]
+    return *slot ? &**slot : nullptr;
+  return compiledCaseItems(line, type);
+}
 
 }  // namespace vx::core

@@ -108,6 +108,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // One line of a script: read, tokenized (or replayed from the cache), run.
   [[gnu::always_inline]] inline void runPass();
+  [[gnu::always_inline]] inline void passFrom(int16_t from, int16_t lastNumber);
+  uint64_t runAlone(uint64_t most);
   [[gnu::always_inline]] inline void runLine(Script& script);
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
@@ -162,7 +164,18 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // Control flow on a script's copy and its loop stack.
   ScanStep paceScan();
-  void SkipBlock(const Line& line, Block block);
+  // A block found closed before from this line ends where it ended then; any other scan reads.
+  void SkipBlock(const Line& line, Block block) {
+    if (const CachedLine* from = line.cached) {
+      const uint32_t known = from->blockEnds[size_t(block)];
+      if (known != 0 && known != from->next && line.script.copy.position() == from->next) {
+        line.script.copy.moveTo(known);
+        return;
+      }
+    }
+    skipBlockScanning(line, block);
+  }
+  [[gnu::noinline]] void skipBlockScanning(const Line& line, Block block);
   // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
   // level already (the loop came back to its line). True when a level was opened.
   static bool pushLoop(ScriptEntry& entry, uint32_t linePosition) {

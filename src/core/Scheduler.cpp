@@ -62,6 +62,10 @@ void Interpreter::RunPass() {
 uint64_t Interpreter::RunTextPasses(uint64_t most) {
   uint64_t ran = 0;
   while (ran < most && desktopActive() != -1 && anyScriptRunning()) {
+    if (runningScripts_ == 1 && lineState_.exclusiveScript == 0) {
+      ran += runAlone(most - ran);
+      continue;
+    }
     runPass();
     ++ran;
   }
@@ -69,10 +73,34 @@ uint64_t Interpreter::RunTextPasses(uint64_t most) {
   return ran;
 }
 
-void Interpreter::runPass() {
-  // A script loaded during the pass under a higher number first runs in the next pass.
-  const int16_t lastNumber = highestScript();
-  for (int16_t n = 1; n <= lastNumber; ++n) {
+// With one script running and no section open, a pass is one line of that script (the walk
+// passes over the other numbers and changes nothing): its lines run back to back, up to `most`
+// passes. After a line that opens a section, ends the script, starts another or starts the
+// desktop, the walk of that pass goes on after the script as it does in any pass.
+uint64_t Interpreter::runAlone(uint64_t most) {
+  Script* alone = nullptr;
+  for (int16_t n = 1; n <= highest_ && alone == nullptr; ++n)
+    if (scripts_[size_t(n)]->running()) alone = scripts_[size_t(n)].get();
+  uint64_t ran = 0;
+  while (ran < most) {
+    const int16_t lastNumber = highest_;
+    runLine(*alone);
+    platform_.console().pace();
+    ++ran;
+    if (lineState_.exclusiveScript != 0 || runningScripts_ != 1 || !alone->running() || desktopActive() == -1) {
+      passFrom(int16_t(alone->number + 1), lastNumber);
+      break;
+    }
+  }
+  return ran;
+}
+
+// A script loaded during the pass under a higher number first runs in the next pass.
+void Interpreter::runPass() { passFrom(1, highestScript()); }
+
+// The walk of a pass over the script numbers from `from` to `lastNumber`.
+void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
+  for (int16_t n = from; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
     if (n > highest_ || !scripts_[size_t(n)]->running()) {
       lineState_.exclusiveScript = 0;
