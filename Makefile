@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build deps demo test test-release test-asan bench fuzz install uninstall deb clean
+.PHONY: all build deps demo web test test-release test-asan bench fuzz install uninstall deb clean
 
 all: build
 
@@ -27,12 +27,19 @@ demo: build
 	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
 	elif [ $$status -ne 0 ] && [ $$status -ne 4 ]; then exit $$status; fi
 
+# The page in build-web/ (index.html, the module, the examples), built without the internet by
+# Debian's Emscripten; serve the folder (python3 -m http.server -d build-web) and open it.
+web: deps
+	@JOBS=$(JOBS) tools/build-web build-web
+
+# Both builds run the browser test against the page built first.
 test: deps
-	rm -rf build build-asan
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	rm -rf build build-asan build-web
+	JOBS=$(JOBS) tools/build-web build-web
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANEX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANEX_SANITIZE=ON -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
@@ -82,4 +89,4 @@ deb: deps
 	@tools/make-deb build-deb
 
 clean:
-	rm -rf build build-asan build-fuzz build-deb
+	rm -rf build build-asan build-fuzz build-web build-deb

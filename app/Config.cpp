@@ -19,7 +19,8 @@ struct SettingsName {
   bool isSwitch;
 };
 constexpr SettingsName kSettingsNames[] = {
-    {"scale", false}, {"fullscreen", true}, {"font", false}, {"vram", false}, {"xms", false}, {"warn", true},
+    {"scale", false}, {"fullscreen", true}, {"font", false},        {"vram", false},
+    {"xms", false},   {"warn", true},       {"capture-dir", false},
 };
 
 constexpr uintmax_t kLargestSettingsFile = 1 << 20;

@@ -17,7 +17,10 @@ const char* const kUsage =
     "  --keys TEXT         keystrokes waiting at start (\\r Enter, \\e Esc, \\t Tab, \\\\, \\xHH)\n"
     "  --input FILE        replay input by pass number (headless only)\n"
     "  --text-dump FILE    at exit, write the 80x25 text screen (\"-\" means stdout)\n"
-    "  --screenshot FILE   at exit, write a PNG of the shown screen\n"
+    "  --screenshot FILE   at exit, write a PNG of the screen as the program left it\n"
+    "  --record FILE       record the whole run as an animated GIF\n"
+    "  --capture-dir DIR   folder of the files the capture keys write (default: the current one)\n"
+    "  --exit              close the window as the program ends (else it stays until a key)\n"
     "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
     "  --timeout SECONDS   end after so many seconds of wall-clock time, as --max-passes does\n"
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
@@ -101,6 +104,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--font") {
       if (!value(o.font)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+    } else if (a == "--capture-dir") {
+      std::optional<std::string> v;
+      if (!value(v)) return std::nullopt;
+      o.captureDir = *v;
+    } else if (a == "--exit") {
+      o.exitAtEnd = true;
     } else if (a == "--max-passes") {
       if (!number(o.maxPasses, 1, UINT64_MAX)) return std::nullopt;
     } else if (a == "--scale") {

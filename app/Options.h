@@ -18,6 +18,9 @@ struct Options {
   std::optional<std::string> textDump;
   std::optional<std::string> screenshot;
   std::optional<std::string> font;
+  std::optional<std::string> record;  // a recording of the whole run
+  std::string captureDir = ".";        // where Ctrl+F5, Ctrl+Alt+F5 and "record start" write
+  bool exitAtEnd = false;              // the window closes as the run ends, without lingering
   uint64_t maxPasses = 0;
   double timeoutSeconds = 0;  // 0: none
   core::IdleWaits idleWaits = core::IdleWaits::Automatic;

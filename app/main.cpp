@@ -14,11 +14,18 @@
 #include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
+#include "host/Captures.h"
+#include "host/EndingCapture.h"
 #include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
+#include "host/PassRecording.h"
 #include "host/Png.h"
+#include "host/Recording.h"
 #include "host/Replay.h"
 #include "host/TextDump.h"
+#if VORANEX_HAS_GIF
+#include "host/gif/GifRecording.h"
+#endif
 #if VORANEX_HAS_WINDOW
 #include "host/window/WindowHost.h"
 #endif
@@ -29,7 +36,7 @@
 namespace {
 
 int usageError(const std::string& message) {
-  std::cerr << "voranex: " << message << "\n" << vx::app::kUsage;
+  std::cerr << "voranex: " << message << "\n";
   return vx::platform::exit_status::kUsage;
 }
 
@@ -44,6 +51,10 @@ bool writeTextDump(const std::string& target, const vx::machine::TextScreen& scr
   return bool(out);
 }
 
+std::string scriptName(const vx::app::Options& options) {
+  return options.script ? vx::core::Program::startScriptName(*options.script) : std::string();
+}
+
 #if VORANEX_HAS_WINDOW
 bool displayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
@@ -53,7 +64,7 @@ bool displayAvailable() {
 
 std::string windowTitle(const vx::app::Options& options) {
   std::string title = "voranex";
-  if (options.script && !options.script->empty()) title += " - " + vx::core::Program::startScriptName(*options.script);
+  if (!scriptName(options).empty()) title += " - " + scriptName(options);
   return title;
 }
 #endif
@@ -62,7 +73,7 @@ int runProgram(int argc, char** argv) {
   using namespace vx;
   std::string error;
   auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv, error);
-  if (!options) return usageError(error);
+  if (!options) return usageError(error + "\nvoranex: voranex --help lists the options");
   if (options->help) {
     std::cout << app::kUsage;
     return 0;
@@ -119,10 +130,20 @@ int runProgram(int argc, char** argv) {
     if (!host::writePng(file, renderer.render())) std::cerr << "voranex: cannot write " << file << "\n";
   };
 
+  // Screenshots and recordings taken with a key or a replay's "record start" are numbered
+  // files named after the first script.
+  const host::CaptureFolder captures(options->captureDir, host::CaptureFolder::stemFor(scriptName(*options)));
+  host::RecordingFactory recordings;
+#if VORANEX_HAS_GIF
+  recordings = host::openGifRecording;
+#endif
+  if (options->record && !recordings) return usageError("this build makes no recordings: it was made without giflib");
+
   // The front end: the window when asked for, or by default when a display is there and a
   // window opens; else headless.
-  std::unique_ptr<core::RunHooks> frontEnd;
+  core::RunHooks* frontEnd = nullptr;
 #if VORANEX_HAS_WINDOW
+  std::unique_ptr<host::WindowHost> window;
   bool tryWindow = options->frontEnd == app::FrontEnd::Window ||
                    (options->frontEnd == app::FrontEnd::Automatic && !options->inputFile && displayAvailable());
   if (tryWindow) {
@@ -130,19 +151,35 @@ int runProgram(int argc, char** argv) {
     settings.title = windowTitle(*options);
     settings.scale = options->scale;
     settings.fullscreen = options->fullscreen;
-    auto window = host::WindowHost::open(machine, settings, stopRequested, error);
+    settings.captures = captures;
+    settings.recordings = recordings;
+    window = host::WindowHost::open(machine, settings, stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
-    if (window) frontEnd = std::move(window);
+    if (window && options->record && !window->startRecording(*options->record, error)) return usageError(error);
+    frontEnd = window.get();
   }
 #endif
-  if (!frontEnd) {
-    auto headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), stopRequested, true);
+  std::unique_ptr<host::HeadlessHost> headless;
+  host::Recorder recorder(recordings, captures, "gif");
+  std::unique_ptr<host::PassRecording> passRecording;
+  if (frontEnd == nullptr) {
+    headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), stopRequested, true);
     headless->onScreenshot = screenshot;
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
-    frontEnd = std::move(headless);
+    // Headless, recordings are timed by passes, so that a replay always gives the same one.
+    passRecording = std::make_unique<host::PassRecording>(*headless, machine, recorder);
+    headless->onRecord = [&](bool start) {
+      std::string failure;
+      if (!(start ? passRecording->start(failure) : passRecording->stop(failure)))
+        std::cerr << "voranex: " << failure << "\n";
+    };
+    if (options->record && !passRecording->start(error, *options->record)) return usageError(error);
+    frontEnd = passRecording.get();
   }
 
-  core::Program program(platform, interpreter, *frontEnd);
+  // --screenshot shows the screen as the program left it, before the clean-up.
+  host::EndingCapture ending(*frontEnd, machine);
+  core::Program program(platform, interpreter, ending);
   core::StartOptions start;
   start.scriptArgument = options->script;
   start.maxPasses = options->maxPasses;
@@ -152,9 +189,14 @@ int runProgram(int argc, char** argv) {
 
   // Standard output is flushed by the front end as it ends (a headless one gives up on a
   // reader who stopped reading once the user asked to stop): text dumped to "-" follows it.
-  if (options->screenshot) screenshot(*options->screenshot);
+  if (options->screenshot && !host::writePng(*options->screenshot, ending.picture()))
+    std::cerr << "voranex: cannot write " << *options->screenshot << "\n";
   if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
     std::cerr << "voranex: cannot write " << *options->textDump << "\n";
+#if VORANEX_HAS_WINDOW
+  // The window keeps the ending on show until the user closes it.
+  if (window && !options->exitAtEnd) window->linger();
+#endif
   return status;
 }
 

@@ -110,8 +110,8 @@ class Bench:
         return env
 
     def start(self, script, window, stdin=subprocess.DEVNULL):
-        front = "--window" if window else "--headless"
-        return subprocess.Popen([self.voranex, front, script], cwd=self.work, env=self.environment(window),
+        front = ["--window", "--exit"] if window else ["--headless"]
+        return subprocess.Popen([self.voranex, *front, script], cwd=self.work, env=self.environment(window),
                                 stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     @staticmethod
@@ -155,7 +155,7 @@ class Bench:
         times = []
         for _ in range(self.runs):
             env = self.environment(True)
-            process = subprocess.Popen([self.voranex, "--window", "--idle-waits", waits, "sleep.scr"], cwd=self.work,
+            process = subprocess.Popen([self.voranex, "--window", "--exit", "--idle-waits", waits, "sleep.scr"], cwd=self.work,
                                        env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
             try:
@@ -174,7 +174,7 @@ class Bench:
     def animation_frames(self):
         """Frames a second that the animation counted in the window."""
         dump = os.path.join(self.work, "frames.txt")
-        process = subprocess.run([self.voranex, "--window", "--text-dump", dump, "frames.scr"], cwd=self.work,
+        process = subprocess.run([self.voranex, "--window", "--exit", "--text-dump", dump, "frames.scr"], cwd=self.work,
                                  env=self.environment(True), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, timeout=60)
         with open(dump) as f:

@@ -74,13 +74,15 @@ Slice Program::runSlice(const SliceLimits& limits) {
 }
 
 int Program::finish() {
-  cleanUp();
-  over_ = true;
   // A stop that came while a line ran wins over what the rest of that line or a later one did
   // (a "system", a fatal error): the user asked to stop first. The failed first load stays
   // the outcome of its key wait.
-  if (status_ != platform::exit_status::kLoadFailed && hooks_.stopRequested())
-    status_ = platform::exit_status::kStopped;
+  const auto stopWins = [&] { return status_ != platform::exit_status::kLoadFailed && hooks_.stopRequested(); };
+  if (stopWins()) endAs(RunEnding::Way::Stopped, platform::exit_status::kStopped);
+  tellEnding();
+  cleanUp();
+  over_ = true;
+  if (stopWins()) status_ = platform::exit_status::kStopped;
   return status_;
 }
 
@@ -98,6 +100,9 @@ bool Program::guarded(Work&& work) noexcept {
     status_ = error.status;
   } catch (const platform::ProgramExit& exit) {
     status_ = exit.status;
+    if (!endingTold_)
+      ending_ = {exit.status == platform::exit_status::kSystem ? RunEnding::Way::System : RunEnding::Way::Stopped,
+                 exit.status, {}, pass_};
   } catch (...) {
     if (!hooks_.stopRequested()) reportFatal(platform::RuntimeError(platform::kOutOfMemory));
     status_ = platform::exit_status::kFatal;
@@ -124,6 +129,8 @@ int Program::failedFirstLoad(const std::string& name) {
   if (console.cursorColumn() != 1) console.writeText("", true);
   console.writeText("Error: File not found or is corrupted", true);
   console.writeText("Press any key to exit", true);
+  endAs(RunEnding::Way::LoadFailed, platform::exit_status::kLoadFailed);
+  tellEnding();
   waitForAKey();
   return platform::exit_status::kLoadFailed;
 }
@@ -163,7 +170,7 @@ Slice Program::slice(const SliceLimits& limits) {
     pass_ = pass;
     if (over) {
       over_ = true;
-      status_ = platform::exit_status::kSystem;
+      endAs(RunEnding::Way::NoScriptLeft, platform::exit_status::kSystem);
       return {Slice::End::Finished, 0};
     }
   }
@@ -248,9 +255,26 @@ void Program::cleanUp() noexcept {
   }
 }
 
+void Program::endAs(RunEnding::Way way, int status, std::string message) {
+  status_ = status;
+  if (!endingTold_) ending_ = {way, status, std::move(message), pass_};
+}
+
+// The front end hears how the run ended once, while the screen still shows it.
+void Program::tellEnding() noexcept {
+  if (endingTold_) return;
+  endingTold_ = true;
+  ending_.passes = pass_;
+  try {
+    hooks_.runEnded(ending_);
+  } catch (...) {
+  }
+}
+
 // The text screen shows the message with the script and line (the display's own messages
 // stand alone, as they are written); standard error always has both.
 void Program::reportFatal(const platform::RuntimeError& error) noexcept {
+  status_ = error.status;
   try {
     interpreter_.desktop().shutdown();  // the report appears on the text screen
     const std::string where = interpreter_.whereText();
@@ -259,12 +283,17 @@ void Program::reportFatal(const platform::RuntimeError& error) noexcept {
     if (console.cursorColumn() != 1) console.writeText("", true);
     console.writeText(error.messageAlone ? error.message : located, true);
     std::cerr << "voranex: " << located << std::endl;
-    if (error.waitForKey) waitForAKey();
+    endAs(RunEnding::Way::Fatal, error.status, located);
+    if (error.waitForKey) {
+      tellEnding();
+      waitForAKey();
+    }
   } catch (...) {
     // Not even the report could be made (memory is exhausted): the message alone, unformatted.
     std::fputs("voranex: ", stderr);
     std::fputs(error.message.c_str(), stderr);
     std::fputs("\n", stderr);
+    if (!endingTold_) ending_ = {RunEnding::Way::Fatal, error.status, {}, pass_};
   }
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/RunHooks.h"
+
 namespace vx::platform {
 class Platform;
 struct RuntimeError;
@@ -14,7 +16,6 @@ namespace vx::core {
 
 class IdleRule;
 class Interpreter;
-class RunHooks;
 
 // When the main loop waits while the scripts only poll (see IdleRule).
 enum class IdleWaits {
@@ -97,6 +98,9 @@ class Program {
   template <typename Work>
   bool guarded(Work&& work) noexcept;
   void reportFatal(const platform::RuntimeError& error) noexcept;
+  // Keeps how the run ended; the front end hears of it once (tellEnding).
+  void endAs(RunEnding::Way way, int status, std::string message = {});
+  void tellEnding() noexcept;
 
   platform::Platform& platform_;
   Interpreter& interpreter_;
@@ -106,6 +110,8 @@ class Program {
   bool waits_ = true;
   bool over_ = false;
   int status_ = 0;
+  RunEnding ending_;
+  bool endingTold_ = false;
   uint64_t pass_ = 0;
   uint64_t nextLook_ = 1, nextHookCall_ = 1;
   uint64_t passesBetweenLooks_ = 1;

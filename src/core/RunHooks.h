@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace vx::core {
 
@@ -10,6 +11,21 @@ struct PassPlan {
   // The pass before which the front end wants to be called at the latest (a replayed event's);
   // the main loop calls it between passes anyway, a few times a millisecond.
   uint64_t nextCall = std::numeric_limits<uint64_t>::max();
+};
+
+// How a run ended.
+struct RunEnding {
+  enum class Way {
+    System,        // the "system" statement
+    NoScriptLeft,  // the last script ended (or, on the desktop, nobody could act any more)
+    Fatal,         // a fatal error; `message` is its report with the script and line
+    LoadFailed,    // the first script could not be loaded
+    Stopped,       // a stop: the user, a signal, the pass limit, a wait that could never end
+  };
+  Way way = Way::System;
+  int status = 0;  // the exit status
+  std::string message;
+  uint64_t passes = 0;  // the passes run
 };
 
 // What the main loop tells the front end, and asks it. The front end implements it. Like the
@@ -35,6 +51,10 @@ class RunHooks {
   // The idle wait: returns when input may have arrived (delivered before it returns), when a
   // stop was asked for, or after `seconds` at the latest.
   virtual void waitForInput(double /*seconds*/) {}
+  // Once, as soon as the run's outcome is known and while the screen still shows it: before
+  // the clean-up returns to text mode, and before the wait for a key of the endings that wait
+  // for one ("Press any key to exit").
+  virtual void runEnded(const RunEnding&) {}
 };
 
 }  // namespace vx::core

@@ -30,30 +30,30 @@ std::optional<uint8_t> unicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
+char32_t nextUtf8Character(std::string_view text, size_t& at) {
+  const uint8_t lead = uint8_t(text[at]);
+  const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || at + size_t(length) > text.size()) {
+    ++at;
+    return kMalformed;
+  }
+  char32_t c = length == 1 ? lead : char32_t(lead & (0x7F >> length));
+  for (int k = 1; k < length; ++k) {
+    const uint8_t next = uint8_t(text[at + size_t(k)]);
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return kMalformed;
+    }
+    c = c << 6 | (next & 0x3F);
+  }
+  at += size_t(length);
+  return c;
+}
+
 std::string utf8ToCp437(std::string_view text) {
   std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    uint8_t lead = uint8_t(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + size_t(length) > text.size()) {
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : char32_t(lead & (0x7F >> length));
-    bool wellFormed = true;
-    for (int k = 1; k < length; ++k) {
-      uint8_t next = uint8_t(text[i + size_t(k)]);
-      wellFormed = wellFormed && (next & 0xC0) == 0x80;
-      c = c << 6 | (next & 0x3F);
-    }
-    if (!wellFormed) {
-      ++i;
-      continue;
-    }
-    i += size_t(length);
-    if (auto code = unicodeToCp437(c)) out += char(*code);
-  }
+  for (size_t i = 0; i < text.size();)
+    if (auto code = unicodeToCp437(nextUtf8Character(text, i))) out += char(*code);
   return out;
 }
 

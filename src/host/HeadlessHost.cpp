@@ -81,6 +81,9 @@ void HeadlessHost::apply(const ReplayEvent& event) {
     case ReplayEvent::Kind::Screenshot:
       if (onScreenshot) onScreenshot(event.file);
       break;
+    case ReplayEvent::Kind::Record:
+      if (onRecord) onRecord(event.start);
+      break;
     case ReplayEvent::Kind::TextDump: {
       std::ofstream out(event.file, std::ios::binary);
       out << textDump(machine_.textScreen());

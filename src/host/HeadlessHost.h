@@ -45,6 +45,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   // What the events that need the graphics and the mouse do (set once those exist).
   std::function<void(int x, int y, int buttons)> onMouse;
   std::function<void(const std::string& file)> onScreenshot;
+  std::function<void(bool start)> onRecord;
 
   bool stopRequested() const override { return signalled() || output_.failed(); }
 

@@ -119,6 +119,10 @@ std::vector<ReplayEvent> parseReplay(std::string_view text, std::string& error) 
       event.kind = kind == "screenshot" ? ReplayEvent::Kind::Screenshot : ReplayEvent::Kind::TextDump;
       if (argument.empty()) return fail("expected a file name");
       event.file = std::string(argument);
+    } else if (kind == "record") {
+      event.kind = ReplayEvent::Kind::Record;
+      if (argument != "start" && argument != "stop") return fail("expected \"record start\" or \"record stop\"");
+      event.start = argument == "start";
     } else {
       return fail("unknown event \"" + std::string(kind) + "\"");
     }

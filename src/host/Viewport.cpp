@@ -1,6 +1,7 @@
 #include "host/Viewport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/FrameRenderer.h"
@@ -10,6 +11,19 @@ namespace vx::host {
 int scaleToFit(int spaceWidth, int spaceHeight, int pictureWidth, int pictureHeight) {
   if (pictureWidth <= 0 || pictureHeight <= 0) return 1;
   return std::max(1, std::min(spaceWidth / pictureWidth, spaceHeight / pictureHeight));
+}
+
+int scaleToFitDisplay(int usableWidth, int usableHeight, int frameWidth, int frameHeight, double density,
+                      int pictureWidth, int pictureHeight) {
+  if (!(density > 0)) density = 1;
+  const auto pixels = [density](int points) { return int(std::floor(std::max(0, points) * density)); };
+  return scaleToFit(pixels(usableWidth - frameWidth), pixels(usableHeight - frameHeight), pictureWidth,
+                    pictureHeight);
+}
+
+int pointsFor(int pixels, double density) {
+  if (!(density > 0)) density = 1;
+  return int(std::ceil(pixels / density - 1e-9));
 }
 
 Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {

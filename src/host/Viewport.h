@@ -23,6 +23,15 @@ struct Viewport {
 // The largest whole scale at which a picture fits into the space given; 1 when none does.
 int scaleToFit(int spaceWidth, int spaceHeight, int pictureWidth, int pictureHeight);
 
+// The largest whole scale at which a window with the picture fits a display's usable area, with
+// room for the window's frame: the sizes in points, on a display of `density` pixels a point
+// (the picture's pixels are counted in the display's own pixels); 1 when none does.
+int scaleToFitDisplay(int usableWidth, int usableHeight, int frameWidth, int frameHeight, double density,
+                      int pictureWidth, int pictureHeight);
+
+// The size in points of a window that holds `pixels` pixels of a display of `density` pixels a point.
+int pointsFor(int pixels, double density);
+
 // The picture at the largest whole scale that fits the window, centred.
 Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The window front end in a real window under Xvfb, checked against headless runs of the same
-# scripts: usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [text|keys|desktop|desktop_scaled|close|selection]...
-# Exits 77 (skipped) when Xvfb or the tools are missing or the build has no window.
+# The window front end in a real window under Xvfb with a window manager (openbox), checked
+# against headless runs of the same scripts:
+#   usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [CASE]...
+# with the cases below (all of them by default). Exits 77 (skipped) when Xvfb or the tools are
+# missing or the build has no window.
 set -uo pipefail
 
 voranex=$(realpath "$1")
@@ -9,14 +11,15 @@ source_dir=$(realpath "$2")
 output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection fullscreen)
+[ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
+  paste fullscreen fullscreen_start screenshot noise)
 
 skip() {
   echo "SKIPPED: $*"
   exit 77
 }
 
-for tool in xvfb-run xdotool import compare convert python3; do
+for tool in xvfb-run xdotool import compare convert identify python3 openbox xclip setxkbmap; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 "$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
@@ -28,7 +31,7 @@ if [ -z "${VORANEX_INSIDE_XVFB:-}" ]; then
   VORANEX_INSIDE_XVFB=$(mktemp)
   for attempt in 1 2 3; do
     rm -f "$VORANEX_INSIDE_XVFB"
-    timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
+    timeout 280 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
     status=$?
     [ -e "$VORANEX_INSIDE_XVFB" ] && break
     echo "the X server did not start (attempt $attempt)"
@@ -48,8 +51,17 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
 program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; rm -rf "$work"' EXIT
+manager=
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; [ -n "$manager" ] && kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
+
+# A window manager, for full screen and for closing windows as a user does. The X server's own
+# keys (Ctrl+Alt+F1 to F12 switch consoles, Ctrl+Alt+Backspace ends it) are let through to the
+# windows, as on a desktop that does not keep them.
+openbox --sm-disable >/dev/null 2>&1 &
+manager=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+setxkbmap -option srvrkeys:none
 
 fail() {
   echo "FAIL: $*"
@@ -63,12 +75,18 @@ differing_pixels() {
     compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 >/dev/null
 }
 
+# The number of pixels in which two whole pictures differ; "size" when their sizes differ.
+whole_difference() {
+  [ "$(identify -format %wx%h "$1")" = "$(identify -format %wx%h "$2")" ] || { echo size; return; }
+  compare -metric AE "$1" "$2" null: 2>&1 >/dev/null
+}
+
 # Waits up to ten seconds until the window shows the expected picture in the region; on a
 # mismatch keeps the last screenshot beside the expected one in the output directory.
 await_picture() {
   local window=$1 expected=$2 region=$3 name=$4 difference=unknown
   for _ in $(seq 50); do
-    if import -window "$window" "$work/actual.png" 2>/dev/null; then
+    if timeout 5 import -window "$window" "$work/actual.png" 2>/dev/null; then
       difference=$(differing_pixels "$work/actual.png" "$expected" "$region")
       [ "$difference" = 0 ] && return 0
     fi
@@ -81,45 +99,95 @@ await_picture() {
   return 1
 }
 
+# Waits up to ten seconds for the window's title to hold the text.
+await_title() {
+  local window=$1 text=$2 name=$3 title=
+  for _ in $(seq 50); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ "$title" == *"$text"* ]] && return 0
+    sleep 0.2
+  done
+  fail "$name: the title \"$title\" does not say \"$text\"; standard error: $(tail -n 5 "$work/stderr.txt")"
+  return 1
+}
+
+# Waits up to ten seconds for the window's size (WIDTHxHEIGHT).
+await_size() {
+  local window=$1 size=$2 name=$3 shown=
+  for _ in $(seq 50); do
+    shown=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ "$shown" = "$size" ] && return 0
+    sleep 0.2
+  done
+  fail "$name: the window is $shown, not $size; standard error: $(tail -n 5 "$work/stderr.txt")"
+  return 1
+}
+
 # Starts the program in a window in the current directory and sets `window` to its X window.
 start_window() {
   timeout 60 "$voranex" --window "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   program=$!
-  window=$(timeout 15 xdotool search --sync --name '^voranex' | head -n 1)
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^voranex' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
   if [ -z "$window" ]; then
     fail "no window appeared for $*: $(cat "$work/stderr.txt")"
     return 1
   fi
 }
 
-# Waits for the program to end; sets `status`.
+# Waits for the program to end; sets `status`. A key that closed the window may have ended
+# xdotool between its press and its release, and a key the X server thinks held would repeat
+# into the next window: every key the cases close windows with is let go.
 await_exit() {
   wait "$program"
   status=$?
   program=
+  xdotool keyup Return space Escape x Pause Control_L Alt_L Shift_L 2>/dev/null
+}
+
+# True while the program runs, after a moment to end in.
+still_running() {
+  sleep 0.5
+  kill -0 "$program" 2>/dev/null
+}
+
+# Puts a case's files into its own directory and goes there.
+case_dir() {
+  local dir=$work/$1
+  shift
+  mkdir -p "$dir" && cd "$dir" || return 1
+  local file
+  for file in "$@"; do cp "$source_dir/$file" . || return 1; done
 }
 
 # Text: coloured lines, then a "sleep". The rows above the cursor's line (the cursor blinks)
-# must match the headless screenshot; a key then ends the script through "system".
+# must match the headless screenshot; a key ends the script through "system", and the window
+# stays with the ending in its title until the next key.
 text_case() {
-  local dir=$work/text
-  mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
+  case_dir text tests/window/text.scr || return
   timeout 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
   [ -f expected.png ] || { fail "text: the headless run wrote no screenshot"; return; }
   start_window --scale 1 text.scr || return
   await_picture "$window" expected.png 640x96+0+0 text
-  xdotool key --window "$window" Return 2>/dev/null  # the window may be gone already
+  xdotool key --window "$window" Return
+  await_title "$window" "TEXT.SCR - ended (status 0), a key or a click closes the window" text
+  still_running || fail "text: the window closed at the end of the run"
+  await_picture "$window" expected.png 640x96+0+0 text-ended
+  xdotool key --window "$window" space 2>/dev/null  # the window may be gone already
   await_exit
-  [ "$status" = 0 ] || fail "text: exit status $status after Enter, expected 0: $(cat "$work/stderr.txt")"
+  [ "$status" = 0 ] || fail "text: exit status $status after the ending, expected 0: $(cat "$work/stderr.txt")"
   grep -q . "$work/stdout.txt" && fail "text: the window echoed the text screen to standard output"
 }
 
 # Keys: typed text, extended keys and Ctrl+letter reach the keyboard buffer as the BIOS puts
 # them there (ASCII 0 and the scan code for extended keys), and Shift shows in the shift flags.
 keys_case() {
-  local dir=$work/keys
-  mkdir -p "$dir" && cp "$source_dir/tests/window/keys.scr" "$dir/" && cd "$dir" || return
-  start_window --scale 1 --text-dump keys.txt keys.scr || return
+  case_dir keys tests/window/keys.scr || return
+  start_window --scale 1 --exit --text-dump keys.txt keys.scr || return
   sleep 0.5
   xdotool type --window "$window" 'aB'
   xdotool key --window "$window" Up F1 ctrl+a Home F10 Delete
@@ -140,8 +208,7 @@ keys_case() {
 # Closing the window while the desktop runs ends the program with status 4, and the script
 # copies are deleted as "system" deletes them.
 close_case() {
-  local dir=$work/close
-  mkdir -p "$dir" && cp "$source_dir/examples/desktop.scr" "$dir/" && cd "$dir" || return
+  case_dir close examples/desktop.scr || return
   echo "at 150 screenshot started.png" >started.replay
   timeout 60 "$voranex" --headless --max-passes 160 --input started.replay desktop.scr >/dev/null
   [ -f started.png ] || { fail "close: the headless run wrote no screenshot"; return; }
@@ -157,15 +224,14 @@ close_case() {
 # The front end chosen: by default the window when a display is there, headless when asked,
 # and --window without a display is a usage error.
 selection_case() {
-  local dir=$work/selection
-  mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
+  case_dir selection tests/window/text.scr || return
   env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
   status=$?
   [ "$status" = 2 ] || fail "selection: --window without a display gave status $status, expected 2"
   grep -q "cannot open a window" stderr.txt || fail "selection: no message for --window without a display"
   timeout 60 "$voranex" --headless --max-passes 200 text.scr >stdout.txt
   grep -q "green on black" stdout.txt || fail "selection: --headless did not echo the text screen"
-  timeout 60 "$voranex" text.scr >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  timeout 60 "$voranex" --exit text.scr >"$work/stdout.txt" 2>"$work/stderr.txt" &
   program=$!
   window=$(timeout 15 xdotool search --sync --name '^voranex' | head -n 1)
   [ -n "$window" ] || { fail "selection: no window by default with a display"; return; }
@@ -174,24 +240,38 @@ selection_case() {
   [ "$status" = 0 ] || fail "selection: exit status $status by default, expected 0"
 }
 
+# The replay of a click on the demonstration's "count me" button, with screenshots before it
+# (the pointer in the middle, then over the button) and after it, and one at every pass of
+# those given.
+headless_click() {
+  local passes=${1:-}
+  {
+    echo "at 150 screenshot before.png"
+    echo "at 170 mouse 80 250 0"
+    echo "at 190 screenshot ready.png"
+    echo "at 200 mouse 80 250 1"
+    echo "at 205 mouse 80 250 0"
+    echo "at 400 screenshot after.png"
+    for pass in $passes; do echo "at $pass screenshot pass-$pass.png"; done
+  } >clicks.replay
+  timeout 60 "$voranex" --headless --max-passes 420 --input clicks.replay desktop.scr >/dev/null
+  [ -f before.png ] && [ -f after.png ] || { fail "$name: the headless run wrote no screenshots"; return 1; }
+}
+
 # Desktop: the demonstration's "count me" button is clicked; the counter window must then show
 # what the headless replay of the same click shows; "quit" ends the program with status 0.
 # At scale 2 the window shows every pixel as 2 x 2 and takes the clicks at twice the position.
 desktop_at_scale() {
   local scale=$1 name=desktop-x$1
-  local dir=$work/$name
-  mkdir -p "$dir" && cp "$source_dir/examples/desktop.scr" "$dir/" && cd "$dir" || return
-  printf '%s\n' "at 150 screenshot before.png" "at 200 mouse 80 250 1" "at 205 mouse 80 250 0" \
-    "at 400 screenshot after.png" >clicks.replay
-  timeout 60 "$voranex" --headless --max-passes 420 --input clicks.replay desktop.scr >/dev/null
-  [ -f before.png ] && [ -f after.png ] || { fail "$name: the headless run wrote no screenshots"; return; }
+  case_dir "$name" examples/desktop.scr || return
+  headless_click || return
   local counter=290x100+25+275  # the counter window's client area below its buttons
   [ "$(differing_pixels before.png after.png "$counter")" != 0 ] ||
     { fail "$name: the click changes nothing headless"; return; }
   local picture
   for picture in before after; do convert "$picture.png" -scale "$((scale * 100))%" "$picture.png"; done
   local region=$((290 * scale))x$((100 * scale))+$((25 * scale))+$((275 * scale))
-  start_window --scale "$scale" desktop.scr || return
+  start_window --scale "$scale" --exit desktop.scr || return
   await_picture "$window" before.png "$region" "$name-before" || return
   xdotool mousemove --window "$window" $((80 * scale)) $((250 * scale)) click 1
   await_picture "$window" after.png "$region" "$name-after"
@@ -200,43 +280,271 @@ desktop_at_scale() {
   [ "$status" = 0 ] || fail "$name: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
 }
 
-# Full screen: with --fullscreen the window covers the whole screen at once (a window manager
+# Full screen: with --fullscreen the window covers the whole screen at once (the window manager
 # carries the request out), and Alt+Enter gives it back the picture's size.
-fullscreen_case() {
-  command -v openbox >/dev/null || { echo "SKIPPED: fullscreen: openbox is not installed"; return; }
-  local dir=$work/fullscreen
-  mkdir -p "$dir" && cp "$source_dir/tests/window/text.scr" "$dir/" && cd "$dir" || return
-  openbox >/dev/null 2>&1 &
-  local wm=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  await_size() {
-    local expected=$1 size=
-    for _ in $(seq 50); do
-      size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')
-      [ "$size" = "$expected" ] && return 0
-      sleep 0.1
-    done
-    fail "fullscreen: the window is $size, expected $expected"
-    return 1
-  }
-  if start_window --fullscreen --scale 1 text.scr; then
-    await_size 1280x1024 && xdotool key --window "$window" alt+Return && await_size 640x400
-    xdotool key --window "$window" Return 2>/dev/null
-    await_exit
-    [ "$status" = 0 ] || fail "fullscreen: exit status $status after Enter, expected 0"
-  fi
-  kill "$wm" 2>/dev/null
-  wait "$wm" 2>/dev/null
+fullscreen_start_case() {
+  case_dir fullscreen-start tests/window/text.scr || return
+  start_window --fullscreen --scale 1 --exit text.scr || return
+  await_size "$window" 1920x1200 fullscreen-start && xdotool key --window "$window" alt+Return &&
+    await_size "$window" 640x400 fullscreen-start
+  xdotool key --window "$window" Return 2>/dev/null
+  await_exit
+  [ "$status" = 0 ] || fail "fullscreen: exit status $status after Enter, expected 0"
 }
 
 desktop_case() { desktop_at_scale 1; }
 desktop_scaled_case() { desktop_at_scale 2; }
 
+# Each way the program ends by itself leaves the window open on its last screen, with how it
+# ended in the title, until a key, a click or the close button; the exit status is the
+# program's. A failed first load waits for its key itself, and that key closes the window.
+# With --exit the window closes as the run ends.
+endings_case() {
+  case_dir endings || return
+  printf 'begin\nprint "the last script ends"\nend\n' >left.scr
+  printf 'begin\nprint "about to fail"\nx%% = 40000\n' >fatal.scr
+  printf 'begin\nprint "done"\nsystem\n' >system.scr
+  timeout 60 "$voranex" --headless --screenshot fatal-expected.png fatal.scr >/dev/null 2>&1
+
+  start_window --scale 1 left.scr || return
+  await_title "$window" "LEFT.SCR - ended, no script left running (status 0), a key or a click closes the window" \
+    endings-left
+  xdotool mousemove --window "$window" 100 100 click 1
+  await_exit
+  [ "$status" = 0 ] || fail "endings: exit status $status after the last script ended, expected 0"
+
+  start_window --scale 1 fatal.scr || return
+  await_title "$window" "FATAL.SCR - fatal error: Overflow in FATAL.SCR line 3 (status 3)" endings-fatal
+  await_picture "$window" fatal-expected.png 640x32+0+0 endings-fatal  # the report on the text screen
+  still_running || fail "endings: the window closed after the fatal error"
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+  [ "$status" = 3 ] || fail "endings: exit status $status after the fatal error, expected 3"
+  grep -q "^voranex: Overflow in FATAL.SCR line 3$" "$work/stderr.txt" ||
+    fail "endings: standard error lacks the report: $(cat "$work/stderr.txt")"
+
+  start_window --scale 1 missing.scr || return
+  await_title "$window" "MISSING.SCR - could not load the first script (status 1)" endings-load
+  xdotool key --window "$window" x 2>/dev/null
+  await_exit
+  [ "$status" = 1 ] || fail "endings: exit status $status after the failed load, expected 1 after one key"
+
+  timeout 60 "$voranex" --window --scale 1 --exit system.scr >/dev/null 2>&1
+  status=$?
+  [ "$status" = 0 ] || fail "endings: exit status $status with --exit, expected 0 without a key"
+}
+
+# Ctrl+Break (Ctrl+Pause) stops the program as Ctrl+C does in a terminal: status 4, the copies
+# deleted, the window closed at once; Ctrl+C is a key for the scripts.
+stop_keys_case() {
+  case_dir stop-keys tests/window/keys.scr || return
+  start_window --scale 1 --text-dump keys.txt keys.scr || return
+  sleep 0.5
+  xdotool key --window "$window" ctrl+c
+  sleep 0.5
+  [ -n "$(ls temp 2>/dev/null)" ] || fail "stop keys: Ctrl+C ended the script"
+  xdotool key --window "$window" ctrl+Pause 2>/dev/null
+  await_exit
+  [ "$status" = 4 ] || fail "stop keys: exit status $status after Ctrl+Break, expected 4"
+  [ -z "$(ls temp 2>/dev/null)" ] || fail "stop keys: the script copies were left in temp: $(ls temp)"
+  [ "$(head -n 1 keys.txt)" = "[♥]" ] || fail "stop keys: Ctrl+C did not type character 3: $(head -n 1 keys.txt)"
+}
+
+# Ctrl+F5 writes the emulated screen at its own resolution into a numbered file of the capture
+# folder, the very picture the headless run shows after the same click; with Shift, at the
+# window's scale. The title names the file for a moment.
+capture_case() {
+  local name=capture
+  case_dir capture examples/desktop.scr || return
+  headless_click || return
+  convert before.png -scale 200% before-x2.png
+  convert after.png -scale 200% after-x2.png
+  start_window --scale 2 --capture-dir shots desktop.scr || return
+  await_picture "$window" before-x2.png 600x300+40+40 capture-before || return
+  xdotool mousemove --window "$window" 160 500 click 1
+  await_picture "$window" after-x2.png 580x200+50+550 capture-after || return
+  xdotool key --window "$window" ctrl+F5
+  await_title "$window" "saved desktop-0001.png" capture
+  xdotool key --window "$window" ctrl+shift+F5
+  await_title "$window" "saved desktop-0002.png" capture
+  local difference
+  difference=$(whole_difference shots/desktop-0001.png after.png)
+  [ "$difference" = 0 ] || fail "capture: Ctrl+F5 differs from the headless screenshot ($difference pixels)"
+  difference=$(whole_difference shots/desktop-0002.png after-x2.png)
+  [ "$difference" = 0 ] || fail "capture: Ctrl+Shift+F5 differs from the headless screenshot at scale 2 ($difference)"
+  for file in shots/desktop-0001.png shots/desktop-0002.png; do
+    [ -f "$file" ] && cp "$file" "$output_dir/capture-$(basename "$file")"
+  done
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+}
+
+# A digest of a picture's red, green and blue.
+pixels_digest() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
+# The digest of each frame of an animated GIF, one a line, as a player shows them.
+frame_digests() {
+  rm -rf "$work/frames" && mkdir -p "$work/frames" && convert "$1" -coalesce "$work/frames/f-%04d.png" &&
+    for frame in "$work"/frames/f-*.png; do pixels_digest "$frame"; done
+}
+
+# Ctrl+F6 and Ctrl+Alt+F5 start and stop a recording: each frame of it is a screen that the
+# headless replay of the same click shows at some pass, it begins before the click and ends
+# after it, and its delays add up to the time it took. --record takes the whole run.
+record_case() {
+  local name=record
+  case_dir record examples/desktop.scr || return
+  headless_click "$(seq 190 260)" || return
+  local -A headless=()
+  for picture in pass-*.png; do headless[$(pixels_digest "$picture")]=1; done
+  local ready after
+  ready=$(pixels_digest ready.png)
+  after=$(pixels_digest after.png)
+  start_window --scale 1 --capture-dir shots desktop.scr || return
+  await_picture "$window" before.png 300x150+20+20 record-before || return
+  xdotool mousemove --window "$window" 80 250
+  await_picture "$window" ready.png 640x480+0+0 record-ready || return
+  local started=$SECONDS
+  xdotool key --window "$window" ctrl+F6
+  await_title "$window" "recording desktop-0001.gif" record
+  sleep 0.5
+  xdotool click 1
+  await_picture "$window" after.png 640x480+0+0 record-after
+  sleep 0.5
+  xdotool key --window "$window" ctrl+F6
+  await_title "$window" "saved desktop-0001.gif" record
+  local took=$((SECONDS - started))
+  xdotool key --window "$window" ctrl+alt+F5
+  await_title "$window" "recording desktop-0002.gif" record-ctrl-alt-f5
+  xdotool key --window "$window" ctrl+alt+F5
+  await_title "$window" "saved desktop-0002.gif" record-ctrl-alt-f5
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+  [ -f shots/desktop-0001.gif ] || { fail "record: no recording was written"; return; }
+  cp shots/desktop-0001.gif "$output_dir/record-desktop-0001.gif"
+  local frames
+  mapfile -t frames < <(frame_digests shots/desktop-0001.gif)
+  [ ${#frames[@]} -ge 2 ] || fail "record: ${#frames[@]} frames, expected the click's changes"
+  local frame strangers=0
+  for frame in "${frames[@]}"; do [ -n "${headless[$frame]:-}" ] || strangers=$((strangers + 1)); done
+  [ "$strangers" = 0 ] || fail "record: $strangers of ${#frames[@]} frames are no screen of the headless replay"
+  [ "${frames[0]}" = "$ready" ] || fail "record: the recording does not begin with the screen before the click"
+  [ "${frames[-1]}" = "$after" ] || fail "record: the recording does not end with the screen after the click"
+  local centiseconds
+  centiseconds=$(identify -format '%T\n' shots/desktop-0001.gif | awk '{ sum += $1 } END { print sum }')
+  [ "$centiseconds" -ge 100 ] && [ "$centiseconds" -le $(((took + 2) * 100)) ] ||
+    fail "record: its delays add up to $centiseconds hundredths for about $took seconds"
+
+  case_dir record-whole tests/window/text.scr || return
+  timeout 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
+  start_window --scale 1 --exit --record whole.gif text.scr || return
+  await_picture "$window" expected.png 640x96+0+0 record-whole
+  xdotool key --window "$window" Return 2>/dev/null
+  await_exit
+  mapfile -t frames < <(frame_digests whole.gif)
+  [ "${frames[-1]:-}" = "$(pixels_digest expected.png)" ] ||
+    fail "record: --record does not end with the text screen the run left"
+}
+
+# Shift+Insert types the clipboard at the keyboard, as code page 437 keys (Enter for CR LF, Tab
+# for a tab) and skips what the code page lacks, which the title counts; the middle button
+# over the text screen types the primary selection, and a long text arrives whole.
+paste_case() {
+  case_dir paste tests/window/paste.scr || return
+  start_window --scale 1 --text-dump paste.txt paste.scr || return
+  sleep 0.5
+  printf 'h\xc3\xa9llo \xe2\x98\x83 w\xc3\xb6rld\r\nline two\tend' | xclip -selection clipboard
+  xdotool key --window "$window" shift+Insert
+  await_title "$window" "pasted 25 keys, 1 character skipped (not in code page 437)" paste
+  sleep 0.5
+  xdotool key --window "$window" Escape
+  await_title "$window" "ended (status 0)" paste
+  xdotool key --window "$window" space 2>/dev/null
+  await_exit
+  printf '%s\n' 'héllo  wörld' 'line two        end' 'keys: 26' >expected.txt
+  if ! head -n 3 paste.txt | diff expected.txt - >"$work/paste.diff"; then
+    cp paste.txt "$output_dir/paste-actual.txt"
+    fail "paste: the text typed differs from the clipboard's: $(cat "$work/paste.diff")"
+  fi
+
+  # A text far longer than the keyboard buffer, from the primary selection.
+  python3 -c 'print("\n".join("line %04d of a long paste, with some words after it" % n for n in range(100)), end="")' \
+    >long-text.txt
+  local keys
+  keys=$(wc -c <long-text.txt)
+  xclip -selection primary <long-text.txt
+  start_window --scale 1 --text-dump long.txt paste.scr || return
+  sleep 0.5
+  xdotool mousemove --window "$window" 300 200 click 2
+  await_title "$window" "pasted $keys keys" paste-long
+  sleep 2
+  xdotool key --window "$window" Escape
+  await_title "$window" "ended (status 0)" paste-long
+  xdotool key --window "$window" space 2>/dev/null
+  await_exit
+  grep -q "^keys: $((keys + 1))$" long.txt || fail "paste: the long paste lost keys: $(grep keys: long.txt), not $((keys + 1))"
+  grep -q "^line 0099 of a long paste" long.txt || fail "paste: the long paste's last line is missing"
+}
+
+# Alt+Enter shows the picture on the whole screen, still at a whole scale with black bars, and
+# back in the window as before.
+fullscreen_case() {
+  local name=fullscreen
+  case_dir fullscreen examples/desktop.scr || return
+  headless_click || return
+  # On the 1920 x 1200 screen at scale 2: 1280 x 960 in the middle, with black bars around it.
+  convert before.png -scale 200% before-x2.png
+  convert -size 1920x1200 xc:black before-x2.png -geometry +320+120 -composite screen.png
+  start_window --scale 1 desktop.scr || return
+  await_picture "$window" before.png 300x150+20+20 fullscreen-window || return
+  xdotool key --window "$window" alt+Return
+  await_size "$window" 1920x1200 fullscreen || return
+  await_picture root screen.png 600x300+360+160 fullscreen-picture  # the about window at scale 2
+  await_picture root screen.png 1920x120+0+0 fullscreen-bar-above
+  await_picture root screen.png 320x1200+0+0 fullscreen-bar-left
+  xdotool key --window "$window" alt+Return
+  await_size "$window" 640x480 fullscreen-back
+  await_picture "$window" before.png 300x150+20+20 fullscreen-back
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+}
+
+# --screenshot writes the screen as the run left it: the desktop, also in the window.
+screenshot_case() {
+  case_dir screenshot tests/scripts/screenshot-of-desktop/main.scr || return
+  timeout 60 "$voranex" --window --scale 1 --max-passes 300 --screenshot end.png main.scr >/dev/null 2>&1
+  status=$?
+  [ "$status" = 4 ] || fail "screenshot: exit status $status at the pass limit, expected 4"
+  local difference
+  difference=$(whole_difference end.png "$source_dir/tests/scripts/screenshot-of-desktop/expected/end.png")
+  [ "$difference" = 0 ] || fail "screenshot: --screenshot in the window is not the desktop shown ($difference)"
+}
+
+# Nothing of the window libraries reaches standard error: not when no display can be reached
+# and the run goes on headless, nor in a window that beeps; a --scale too large for the screen
+# is used with a warning. Every line on standard error is VORANEX's own.
+noise_case() {
+  case_dir noise tests/window/text.scr || return
+  printf 'begin\nbeep\nsystem\n' >beep.scr
+  DISPLAY=:4095 timeout 60 "$voranex" --max-passes 200 text.scr >/dev/null 2>stderr.txt
+  [ -s stderr.txt ] && fail "noise: a display that cannot be reached wrote to standard error: $(cat stderr.txt)"
+  env -u DISPLAY WAYLAND_DISPLAY=wayland-4095 XDG_RUNTIME_DIR= timeout 60 "$voranex" --max-passes 200 text.scr \
+    >/dev/null 2>stderr.txt
+  [ -s stderr.txt ] && fail "noise: a Wayland display that cannot be reached wrote: $(cat stderr.txt)"
+  DISPLAY=:4095 timeout 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
+  [ "$(wc -l <stderr.txt)" = 1 ] && grep -q "^voranex: cannot open a window" stderr.txt ||
+    fail "noise: --window without a reachable display wrote: $(cat stderr.txt)"
+  timeout 60 "$voranex" --window --scale 5 --exit beep.scr >/dev/null 2>stderr.txt
+  grep -q "^voranex: --scale 5 makes the window larger than the screen (1920x1200); the largest scale that fits is 2$" \
+    stderr.txt || fail "noise: no warning for a scale too large: $(cat stderr.txt)"
+  grep -v "^voranex: " stderr.txt && fail "noise: standard error has lines that are not VORANEX's"
+}
+
 for c in "${cases[@]}"; do
   echo "== $c"
+  # The pointer waits in a corner, away from the windows: the desktop's own cursor stays where
+  # the desktop puts it, as in the headless runs.
+  xdotool mousemove 1919 1199
   if declare -F "${c}_case" >/dev/null; then "${c}_case"; else fail "no test case $c"; fi
   if [ -n "${program:-}" ]; then
     kill "$program" 2>/dev/null

@@ -1,5 +1,7 @@
 #include "host/window/WindowBeeper.h"
 
+#include "host/window/QuietStandardError.h"
+
 #include <vector>
 
 namespace vx::host {
@@ -15,6 +17,7 @@ constexpr int16_t kAmplitude = 4000;
 
 WindowBeeper::~WindowBeeper() {
   if (device_ != 0) {
+    QuietStandardError quiet;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -24,6 +27,7 @@ bool WindowBeeper::open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   unavailable_ = true;
+  QuietStandardError quiet;  // the sound libraries report a missing sound card there
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = 22050;

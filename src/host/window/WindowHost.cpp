@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 #include "host/CodePage437.h"
+#include "host/Ending.h"
+#include "host/Png.h"
 #include "host/TextBlink.h"
+#include "host/window/QuietStandardError.h"
 #include "host/window/WindowBeeper.h"
 #include "host/window/WindowKeys.h"
 #include "host/window/XConnectionLoss.h"
@@ -21,6 +25,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 // Room left on the display for the window's frame and title bar when the scale is chosen.
 constexpr int kDecorationWidth = 16, kDecorationHeight = 64;
+// How long a note (a file saved, a paste) stays in the title.
+constexpr double kNoteSeconds = 3;
 
 using machine::MouseDriver;
 
@@ -43,6 +49,23 @@ uint16_t buttonsFrom(Uint32 sdlState) {
                   ((sdlState & SDL_BUTTON_MMASK) ? MouseDriver::kMiddleButton : 0));
 }
 
+bool isModifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// SDL's own log lines are no messages of VORANEX.
+void ignoreLog(void*, int, SDL_LogPriority, const char*) {}
+
+std::string plural(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
@@ -56,14 +79,19 @@ std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
 
 WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings,
                        const volatile std::sig_atomic_t* stopFlag)
-    : machine_(machine), settings_(settings), stopFlag_(stopFlag), renderer_(machine) {}
+    : machine_(machine), settings_(settings), stopFlag_(stopFlag), renderer_(machine),
+      recorder_(settings.recordings, settings.captures, "gif") {}
 
 bool WindowHost::create(std::string& error) {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return false;
+  SDL_LogSetOutputFunction(ignoreLog, nullptr);
+  {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
   }
   videoStarted_ = true;
   // Without a display SDL falls back on drivers that show nothing; the user may still ask for
@@ -77,15 +105,25 @@ bool WindowHost::create(std::string& error) {
   // no OpenGL context (and its threads and memory) behind the window. Where the display has no
   // such pixels of its own (Wayland), SDL puts a texture behind them.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Hidden until its size is known: that depends on the display's pixels a point.
   const RgbImage& picture = renderer_.render();
-  const int scale = windowScale(0, picture.width, picture.height);
-  window_ =
-      SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       picture.width * scale, picture.height * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+  {
+    QuietStandardError quiet;
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.width,
+                               picture.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  }
+  if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
+  followPicture(picture.width, picture.height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window_);
+  if (SDL_GetWindowSurface(window_) == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  shownTitle_ = settings_.title;
   if (settings_.fullscreen) toggleFullscreen();
   SDL_StartTextInput();
   watchXConnection(window_, xConnectionLost_);  // a lost X server ends the program as a closed window
@@ -98,10 +136,12 @@ bool WindowHost::create(std::string& error) {
 }
 
 WindowHost::~WindowHost() {
+  stopRecording();
   if (beeper_) {
     machine_.speaker().setListener(nullptr);
     machine_.setHostLink(nullptr);
   }
+  QuietStandardError quiet;
   beeper_.reset();
   // Without its X server, SDL would wait for ever for the window to be unmapped.
   if (xConnectionLost_) return;
@@ -110,23 +150,39 @@ WindowHost::~WindowHost() {
   SDL_Quit();
 }
 
-int WindowHost::windowScale(int display, int pictureWidth, int pictureHeight) const {
-  if (settings_.scale > 0) return settings_.scale;
+// Display sizes are in points; on a display with more pixels than points (high DPI) the
+// window's pixels, which show the picture, are more than its points.
+double WindowHost::pixelDensity() const {
+  int points = 0, pointsHeight = 0, pixels = 0, pixelsHeight = 0;
+  SDL_GetWindowSize(window_, &points, &pointsHeight);
+  SDL_GetWindowSizeInPixels(window_, &pixels, &pixelsHeight);
+  return points > 0 && pixels > 0 ? double(pixels) / points : 1.0;
+}
+
+int WindowHost::windowScale(int display, int pictureWidth, int pictureHeight) {
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-  return scaleToFit(usable.w - kDecorationWidth, usable.h - kDecorationHeight, pictureWidth,
-                    pictureHeight);
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::max(settings_.scale, 1);
+  const int fits = scaleToFitDisplay(usable.w, usable.h, kDecorationWidth, kDecorationHeight, pixelDensity(),
+                                     pictureWidth, pictureHeight);
+  if (settings_.scale == 0) return fits;
+  if (settings_.scale > fits && !scaleWarned_) {
+    scaleWarned_ = true;
+    std::cerr << "voranex: --scale " << settings_.scale << " makes the window larger than the screen ("
+              << usable.w << "x" << usable.h << "); the largest scale that fits is " << fits << "\n";
+  }
+  return settings_.scale;
 }
 
 void WindowHost::fitWindowToPicture() {
   if (fullscreen_ || pictureWidth_ == 0) return;
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   int scale = windowScale(display, pictureWidth_, pictureHeight_);
+  const double density = pixelDensity();
+  const int width = pointsFor(pictureWidth_ * scale, density), height = pointsFor(pictureHeight_ * scale, density);
   // A size the window has already is not asked for: X11 would wait in vain for it to change.
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  if (width != pictureWidth_ * scale || height != pictureHeight_ * scale)
-    SDL_SetWindowSize(window_, pictureWidth_ * scale, pictureHeight_ * scale);
+  int shownWidth = 0, shownHeight = 0;
+  SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+  if (shownWidth != width || shownHeight != height) SDL_SetWindowSize(window_, width, height);
 }
 
 double WindowHost::now() const {
@@ -137,13 +193,15 @@ double WindowHost::now() const {
 core::PassPlan WindowHost::beforePass(uint64_t pass) {
   if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
   upcomingPass_ = pass;
+  feedPaste();
   frameIfDue();
   return {stopRequested(), std::numeric_limits<uint64_t>::max()};
 }
 
-// The wait ends early for the next change of the text screen's blinking, which is shown.
+// The wait ends early for the next change of the text screen's blinking, which is shown, and
+// does not begin while pasted keys wait to be typed.
 void WindowHost::waitForInput(double seconds) {
-  if (stopRequested()) return;
+  if (stopRequested() || feedPaste()) return;
   double until = now() + seconds;
   if (machine_.video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
   waitForEvents(until);
@@ -152,14 +210,19 @@ void WindowHost::waitForInput(double seconds) {
 
 bool WindowHost::service() {
   if (stopRequested()) return false;
+  feedPaste();
   frameIfDue();
   return !stopRequested();
 }
 
+// A wait for a key: no desktop step runs meanwhile, so button changes need not wait for one.
 bool WindowHost::awaitInput() {
   if (stopRequested()) return false;
+  if (feedPaste()) return true;
+  holdButtons_ = false;
   waitForEvents(nextFrameSeconds_);
   frameIfDue();
+  holdButtons_ = true;
   // A close that came during the wait is reported by the next service().
   return true;
 }
@@ -169,6 +232,7 @@ void WindowHost::frameIfDue() {
   if (t < nextFrameSeconds_) return;
   pumpEvents();
   presentFrame();
+  showTitle();
   nextFrameSeconds_ = t + kFrameSeconds;
 }
 
@@ -181,30 +245,38 @@ void WindowHost::waitForEvents(double untilSeconds) {
 void WindowHost::pumpEvents() {
   SDL_PumpEvents();
   // The desktop reads only the latest button state, once a step: a press and its release
-  // taken together would be lost, so a second button change waits until a pass (and its
-  // step) has run.
+  // taken together would be lost, so a second button change, and the mouse's events after it,
+  // wait until a pass (and its step) has run. Other events go on meanwhile.
+  std::vector<SDL_Event> held;
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    if (button && buttonDelivered_) break;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    const bool mouse = button || event.type == SDL_MOUSEMOTION;
+    const bool hold = holdButtons_ && !lingering_ && (!held.empty() || (button && buttonDelivered_));
+    if (mouse && hold) {
+      held.push_back(event);
+      continue;
+    }
     buttonDelivered_ = buttonDelivered_ || button;
-    SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     handle(event);
   }
+  if (!held.empty()) SDL_PeepEvents(held.data(), int(held.size()), SDL_ADDEVENT, 0, 0);
 }
 
 void WindowHost::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    closed_ = true;
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT) {
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      repaint_ = true;
+    return;
+  }
+  if (ending_) handleLingering(event);  // a key or a click after the end closes the window
+  if (lingering_) return;
   switch (event.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        repaint_ = true;
-      break;
     case SDL_KEYDOWN:
       handleKeyDown(event);
       break;
@@ -223,26 +295,54 @@ void WindowHost::handle(const SDL_Event& event) {
       handleMouse(event.motion.x, event.motion.y, buttonsFrom(event.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      handleMouse(event.button.x, event.button.y,
-                  uint16_t(buttons_ | buttonBit(event.button.button)));
+      if (event.button.button == SDL_BUTTON_MIDDLE && machine_.video().showsText() &&
+          overPicture(event.button.x, event.button.y))
+        paste(true);
+      handleMouse(event.button.x, event.button.y, uint16_t(buttons_ | buttonBit(event.button.button)));
       break;
     case SDL_MOUSEBUTTONUP:
-      handleMouse(event.button.x, event.button.y,
-                  uint16_t(buttons_ & ~buttonBit(event.button.button)));
+      handleMouse(event.button.x, event.button.y, uint16_t(buttons_ & ~buttonBit(event.button.button)));
       break;
     default:
       break;
   }
 }
 
+// Once the run has ended, a key (other than a modifier, or one held down) or a click asks the
+// window to close; while it lingers, Alt+Enter and the screenshot keys still work.
+void WindowHost::handleLingering(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEBUTTONDOWN) closeAsked_ = true;
+  if (event.type != SDL_KEYDOWN || event.key.repeat != 0 || isModifier(event.key.keysym.sym)) return;
+  if (lingering_ && handleOwnKey(event)) return;
+  closeAsked_ = true;
+}
+
 void WindowHost::handleKeyDown(const SDL_Event& event) {
   updateShiftFlags();
+  if (handleOwnKey(event)) return;
+  if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_.keyboard().push(*keystroke);
+}
+
+// The window's own keys, which the scripts never see. True when the key was one.
+bool WindowHost::handleOwnKey(const SDL_Event& event) {
   const SDL_Keysym& key = event.key.keysym;
-  if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
-    if (event.key.repeat == 0) toggleFullscreen();
-    return;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0, shift = (key.mod & KMOD_SHIFT) != 0;
+  const bool first = event.key.repeat == 0;
+  if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && alt) {
+    if (first) toggleFullscreen();
+  } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {
+    breakPressed_ = true;  // Ctrl+Break: the program stops, as Ctrl+C stops it in a terminal
+  } else if ((key.sym == SDLK_F5 || key.sym == SDLK_F6) && ctrl) {
+    // Ctrl+Alt+F5 records; X and most Wayland desktops keep it for switching to a console,
+    // so Ctrl+F6 records too.
+    if (first && (alt || key.sym == SDLK_F6)) toggleRecording();
+    else if (first) saveScreenshot(shift);
+  } else if (key.sym == SDLK_INSERT && shift && !ctrl && !alt) {
+    if (first) paste(false);
+  } else {
+    return false;
   }
-  if (auto keystroke = keystrokeForKey(key)) machine_.keyboard().push(*keystroke);
+  return true;
 }
 
 void WindowHost::updateShiftFlags() {
@@ -256,25 +356,34 @@ void WindowHost::toggleFullscreen() {
   fitWindowToPicture();
 }
 
-Viewport WindowHost::currentViewport() const {
-  int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(window_, &width, &height);
+// Where the picture lies in the window's pixels (the window surface's, which show it), and
+// how many of them a point of the mouse's position covers.
+Viewport WindowHost::currentViewport(double* pixelsPerPoint) {
+  int width = 0, height = 0, points = 0, pointsHeight = 0;
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    width = surface->w;
+    height = surface->h;
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+  }
+  SDL_GetWindowSize(window_, &points, &pointsHeight);
+  if (pixelsPerPoint != nullptr) *pixelsPerPoint = points > 0 && width > 0 ? double(width) / points : 1.0;
   return fitViewport(width, height, pictureWidth_, pictureHeight_);
+}
+
+bool WindowHost::overPicture(int windowX, int windowY) {
+  double density = 1;
+  const Viewport v = currentViewport(&density);
+  const int x = v.pictureX(int(windowX * density)), y = v.pictureY(int(windowY * density));
+  return x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_;
 }
 
 void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
   buttons_ = buttons;
   if (pictureWidth_ == 0) return;
-  // Mouse positions are in window points; the window may have more pixels.
-  int pointsWidth = 0, pointsHeight = 0, pixelsWidth = 0, pixelsHeight = 0;
-  SDL_GetWindowSize(window_, &pointsWidth, &pointsHeight);
-  SDL_GetWindowSizeInPixels(window_, &pixelsWidth, &pixelsHeight);
-  if (pointsWidth > 0 && pointsHeight > 0) {
-    windowX = int(int64_t(windowX) * pixelsWidth / pointsWidth);
-    windowY = int(int64_t(windowY) * pixelsHeight / pointsHeight);
-  }
-  Viewport viewport = currentViewport();
-  machine_.mouse().hostMoved(viewport.pictureX(windowX), viewport.pictureY(windowY), buttons);
+  double density = 1;
+  const Viewport v = currentViewport(&density);
+  machine_.mouse().hostMoved(v.pictureX(int(windowX * density)), v.pictureY(int(windowY * density)), buttons);
 }
 
 void WindowHost::followPicture(int width, int height) {
@@ -300,21 +409,27 @@ WindowHost::FrameKey WindowHost::frameKey() const {
 }
 
 void WindowHost::presentFrame() {
-  const bool text = machine_.video().showsText();
-  // The desktop draws its own pointer.
+  const bool text = lingering_ || machine_.video().showsText();
+  // The desktop draws its own pointer; once the run has ended, the host's is needed again.
   int pointer = text ? SDL_ENABLE : SDL_DISABLE;
   if (pointer != pointerShown_) {
     SDL_ShowCursor(pointer);
     pointerShown_ = pointer;
   }
-  const FrameKey key = frameKey();
-  if (!repaint_ && key == shownKey_) return;
-  shownKey_ = key;
-  const RgbImage* picture = &renderer_.render();
-  if (text) {
-    textPicture_ = *picture;
-    applyTextBlink(textPicture_, machine_.textScreen(), key.blink);
-    picture = &textPicture_;
+  const RgbImage* picture = &endingPicture_;
+  if (!lingering_) {
+    const FrameKey key = frameKey();
+    if (!repaint_ && key == shownKey_) return;
+    shownKey_ = key;
+    picture = &renderer_.render();
+    recorder_.frame(*picture, now());
+    if (text) {
+      textPicture_ = *picture;
+      applyTextBlink(textPicture_, machine_.textScreen(), key.blink);
+      picture = &textPicture_;
+    }
+  } else if (!repaint_) {
+    return;
   }
   followPicture(picture->width, picture->height);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -342,6 +457,122 @@ void WindowHost::drawPicture(const RgbImage& picture, const Viewport& v, SDL_Sur
   SDL_Rect target{v.x, v.y, v.width, v.height};
   SDL_BlitScaled(source, nullptr, surface, &target);
   SDL_FreeSurface(source);
+}
+
+const RgbImage& WindowHost::screenPicture() { return ending_ ? endingPicture_ : renderer_.render(); }
+
+// Ctrl+F5: the emulated screen at its own resolution, or with Shift at the window's scale,
+// into the next numbered PNG file of the capture folder.
+void WindowHost::saveScreenshot(bool atWindowScale) {
+  std::string error;
+  const std::filesystem::path file = settings_.captures.nextFile("png", error);
+  const int scale = atWindowScale ? currentViewport().scale : 1;
+  const RgbImage& picture = screenPicture();
+  if (!file.empty() && !writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture))
+    error = "cannot write " + file.string();
+  if (!error.empty()) {
+    std::cerr << "voranex: " << error << "\n";
+    note(error);
+    return;
+  }
+  note("saved " + file.filename().string());
+}
+
+bool WindowHost::startRecording(const std::filesystem::path& file, std::string& error) {
+  if (!recorder_.start(screenPicture(), now(), error, file)) return false;
+  showTitle();
+  return true;
+}
+
+void WindowHost::stopRecording() {
+  if (!recorder_.recording()) return;
+  const std::string name = recorder_.file().filename().string();
+  std::string error;
+  if (recorder_.stop(now(), error)) {
+    note("saved " + name);
+  } else {
+    std::cerr << "voranex: " << error << "\n";
+    note(error);
+  }
+}
+
+// Ctrl+Alt+F5: starts a recording into the next numbered file, or stops the one under way.
+void WindowHost::toggleRecording() {
+  if (recorder_.recording()) {
+    stopRecording();
+    return;
+  }
+  if (ending_) return;  // the run is over: nothing more to record
+  std::string error;
+  if (!startRecording({}, error)) {
+    std::cerr << "voranex: " << error << "\n";
+    note(error);
+  }
+}
+
+// The host's clipboard (or, for the middle button, the primary selection as X11 keeps it) is
+// typed at the keyboard as the keyboard buffer drains.
+void WindowHost::paste(bool primarySelection) {
+  char* text = primarySelection ? SDL_GetPrimarySelectionText() : nullptr;
+  if (text == nullptr || *text == 0) {
+    SDL_free(text);
+    text = SDL_GetClipboardText();
+  }
+  if (text == nullptr) return;
+  const PasteQueue::Added added = paste_.add(text);
+  SDL_free(text);
+  std::string what = "pasted " + plural(added.keys, "key", "keys");
+  if (added.skipped > 0)
+    what += ", " + plural(added.skipped, "character", "characters") + " skipped (not in code page 437)";
+  note(what);
+  feedPaste();
+}
+
+bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_.keyboard()); }
+
+void WindowHost::note(const std::string& text) {
+  note_ = text;
+  noteUntil_ = now() + kNoteSeconds;
+  showTitle();
+}
+
+void WindowHost::showTitle() {
+  std::string title = settings_.title;
+  if (ending_)
+    title += " - " + endingText(*ending_);
+  else if (recorder_.recording())
+    title += " - recording " + recorder_.file().filename().string();
+  if (lingering_) title += ", a key or a click closes the window";
+  if (!note_.empty() && now() < noteUntil_) title += " - " + note_;
+  if (title == shownTitle_ || xConnectionLost_) return;
+  shownTitle_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// The screen as the run left it is kept: the clean-up that follows returns to the text screen.
+void WindowHost::runEnded(const core::RunEnding& ending) {
+  // What is queued came while the run went on, not after it.
+  pumpEvents();
+  endingPicture_ = renderer_.render();
+  if (recorder_.recording()) {
+    recorder_.frame(endingPicture_, now());
+    stopRecording();
+  }
+  ending_ = ending;
+  showTitle();
+}
+
+void WindowHost::linger() {
+  if (!ending_ || !endingLingers(*ending_)) return;
+  lingering_ = true;
+  repaint_ = true;
+  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !(stopFlag_ != nullptr && *stopFlag_ != 0)) {
+    presentFrame();
+    showTitle();
+    const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;
+    waitForEvents(until);
+    pumpEvents();
+  }
 }
 
 }  // namespace vx::host

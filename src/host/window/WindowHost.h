@@ -1,12 +1,17 @@
 #pragma once
 #include <csignal>
 #include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/RunHooks.h"
+#include "host/Captures.h"
 #include "host/FrameRenderer.h"
+#include "host/Paste.h"
+#include "host/Recording.h"
 #include "host/TextBlink.h"
 #include "host/Viewport.h"
 #include "machine/HostLink.h"
@@ -27,13 +32,21 @@ struct WindowSettings {
   std::string title = "voranex";
   int scale = 0;  // 0: the largest whole scale that fits the display
   bool fullscreen = false;
+  // Where Ctrl+F5 and Ctrl+Alt+F5 put their files, and the name they share.
+  CaptureFolder captures{".", "voranex"};
+  RecordingFactory recordings;  // none: no recordings
 };
 
 // The front end in a window: shows what the adapter shows, at most 60 frames a second, with
 // the text screen's cursor and blinking; types keys into the keyboard buffer, keeps the shift
 // flags, reports the pointer to the mouse driver in mode pixels and beeps. The host's events
 // are handled from the main loop and never hold it up, except while nothing runs.
-// Closing the window ends the program as "system" does, with status 4.
+//
+// Its own keys: Alt+Enter full screen; Ctrl+Break (Ctrl+Pause, or Ctrl+Scroll Lock) stops the
+// program; Ctrl+F5 writes a screenshot (with Shift at the window's scale), Ctrl+Alt+F5 (or
+// Ctrl+F6) starts and stops a recording; Shift+Insert, and the middle button over the text screen, paste.
+// Closing the window ends the program as "system" does, with status 4. When the program ends
+// by itself, linger() keeps its last screen until a key, a click or the close button.
 class WindowHost : public machine::HostLink, public core::RunHooks {
  public:
   // Opens the window; nothing, with `error` set, when no window can be opened.
@@ -45,6 +58,12 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
+  // Records from now on into `file` (--record); false, with `error` set, when it cannot.
+  bool startRecording(const std::filesystem::path& file, std::string& error);
+  // After the run: shows how it ended, with its last screen, until the user closes the window
+  // (at once after a stop, which needs no showing).
+  void linger();
+
   // HostLink
   bool service() override;
   bool awaitInput() override;
@@ -52,9 +71,10 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_ && !xConnectionLost_; }
   bool stopRequested() const override {
-    return closed_ || xConnectionLost_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
+    return closed_ || breakPressed_ || xConnectionLost_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
   }
   void waitForInput(double seconds) override;
+  void runEnded(const core::RunEnding& ending) override;
 
  private:
   WindowHost(machine::Machine& machine, const WindowSettings& settings,
@@ -77,17 +97,32 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void drawPicture(const RgbImage& picture, const Viewport& viewport, SDL_Surface* surface);
   void followPicture(int width, int height);
   // The scale asked for, or the largest that fits the display.
-  int windowScale(int display, int pictureWidth, int pictureHeight) const;
+  int windowScale(int display, int pictureWidth, int pictureHeight);
+  double pixelDensity() const;
   void fitWindowToPicture();
   void waitForEvents(double untilSeconds);
   void pumpEvents();
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_Event& event);
+  bool handleOwnKey(const SDL_Event& event);
   void handleMouse(int windowX, int windowY, uint16_t buttons);
+  void handleLingering(const SDL_Event& event);
   void updateShiftFlags();
   void toggleFullscreen();
-  Viewport currentViewport() const;
+  Viewport currentViewport(double* pixelsPerPoint = nullptr);
+  bool overPicture(int windowX, int windowY);
   double now() const;
+
+  // The picture of the emulated screen now (the ending's, once the run has ended).
+  const RgbImage& screenPicture();
+  void saveScreenshot(bool atWindowScale);
+  void toggleRecording();
+  void stopRecording();
+  void paste(bool primarySelection);
+  bool feedPaste();
+  // The title: the script, how the run ended or the recording under way, and a note for a moment.
+  void note(const std::string& text);
+  void showTitle();
 
   machine::Machine& machine_;
   WindowSettings settings_;
@@ -100,15 +135,28 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   SDL_Window* window_ = nullptr;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   bool fullscreen_ = false;
+  bool scaleWarned_ = false;
   int pointerShown_ = -1;  // unknown at start
   double startSeconds_ = 0;
   double nextFrameSeconds_ = 0;
   bool closed_ = false;
+  bool breakPressed_ = false;
   bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
   uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
+  bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   bool videoStarted_ = false;
+
+  Recorder recorder_;
+  PasteQueue paste_;
+  std::optional<core::RunEnding> ending_;
+  RgbImage endingPicture_;
+  bool lingering_ = false;
+  bool closeAsked_ = false;  // a key or a click since the run ended
+  std::string note_;
+  double noteUntil_ = 0;
+  std::string shownTitle_;
 };
 
 }  // namespace vx::host

@@ -77,6 +77,14 @@ VX_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (
 VX_SDL_FORWARD(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 VX_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))
 VX_SDL_FORWARD(int, SDL_ShowCursor, (int toggle), (toggle))
+VX_SDL_FORWARD(void, SDL_ShowWindow, (SDL_Window * window), (window))
+VX_SDL_FORWARD(void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))
+VX_SDL_FORWARD(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))
+VX_SDL_FORWARD(void, SDL_LogSetOutputFunction, (SDL_LogOutputFunction callback, void* userdata), (callback, userdata))
+
+VX_SDL_FORWARD(char*, SDL_GetClipboardText, (void), ())
+VX_SDL_FORWARD(char*, SDL_GetPrimarySelectionText, (void), ())
+VX_SDL_FORWARD(void, SDL_free, (void* memory), (memory))
 
 VX_SDL_FORWARD(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))
 VX_SDL_FORWARD(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))

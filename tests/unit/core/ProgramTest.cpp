@@ -189,5 +189,62 @@ TEST(ProgramSlices, AWaitThatCanNeverEndStopsTheRun) {
   program.finish();
 }
 
+// The front end hears once how the run ended, while the screen still shows the ending: before
+// the clean-up returns to text mode and before the wait for a key of a failed first load.
+TEST(ProgramRun, TellsTheFrontEndOnceHowTheRunEndedWhileTheEndingIsShown) {
+  using Way = core::RunEnding::Way;
+  struct Case {
+    const char* what;
+    std::string script;  // "" : the first script is missing
+    Way way;
+    int status;
+    const char* message;
+    bool graphicsShown;  // when the front end hears of it
+  };
+  const Case cases[] = {
+      {"system", lines({"begin", "system"}), Way::System, 0, "", false},
+      {"system on the desktop", lines({"begin", "init gui 640 480 8", "system"}), Way::System, 0, "", true},
+      {"no script left", lines({"begin", "print 1", "end"}), Way::NoScriptLeft, 0, "", false},
+      {"a fatal error", lines({"begin", "print 1", "x% = 40000"}), Way::Fatal, 3, "Overflow in T.SCR line 3", false},
+      {"the pass limit", lines({"begin", "do", "loop"}), Way::Stopped, 4, "", false},
+      {"a failed first load", "", Way::LoadFailed, 1, "", false},
+  };
+  struct EndingHooks : core::RunHooks {
+    machine::Machine* machine = nullptr;
+    std::vector<core::RunEnding> endings;
+    bool graphicsShown = false, keyWaiting = false;
+    void runEnded(const core::RunEnding& ending) override {
+      endings.push_back(ending);
+      graphicsShown = !machine->video().showsText();
+      keyWaiting = machine->keyboard().hasKey();
+    }
+  };
+  for (const Case& c : cases) {
+    ScriptFixture f;
+    if (!c.script.empty()) f.script("t.scr", c.script);
+    f.machine.keyboard().push({' ', 0x39});  // for the key wait of the failed load
+    EndingHooks hooks;
+    hooks.machine = &f.machine;
+    core::Program program(f.platform, f.in(), hooks);
+    testing::internal::CaptureStderr();
+    core::StartOptions options{std::string("t.scr"), 50};
+    if (c.way == Way::LoadFailed) options.scriptArgument = "missing.scr";
+    EXPECT_EQ(program.run(options), c.status) << c.what;
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(hooks.endings.size(), 1u) << c.what;
+    const core::RunEnding& e = hooks.endings[0];
+    EXPECT_EQ(e.way, c.way) << c.what;
+    EXPECT_EQ(e.status, c.status) << c.what;
+    EXPECT_EQ(e.message, c.message) << c.what;
+    EXPECT_EQ(hooks.graphicsShown, c.graphicsShown) << c.what;
+    if (c.way == Way::LoadFailed) {
+      EXPECT_TRUE(hooks.keyWaiting) << "heard of before the key was waited for";
+    }
+    if (c.way == Way::Stopped) {
+      EXPECT_EQ(e.passes, 50u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -126,5 +126,32 @@ TEST(TextBlink, PhasesOverTime) {
   }
 }
 
+// The window's scale is chosen in the display's own pixels: on a display with two pixels a
+// point a picture fits at twice the scale, and the window asks for half as many points.
+TEST(Viewport, ScaleToFitTheDisplayCountsItsPixelsAPoint) {
+  struct Case {
+    int usableWidth, usableHeight;
+    double density;
+    int pictureWidth, pictureHeight;
+    int scale;
+  };
+  const Case cases[] = {
+      {1280, 1024, 1, 640, 480, 1},   // 1264 x 960 of room: not twice 640
+      {1280, 1024, 2, 640, 480, 3},   // 2528 x 1920 pixels of room
+      {1920, 1080, 1, 640, 400, 2},   // the frame's 64 rows leave 1016
+      {1920, 1080, 1.5, 640, 400, 3}, // 1524 rows of pixels
+      {1024, 768, 1, 1024, 768, 1},   // too big at any scale: 1
+      {0, 0, 0, 640, 400, 1},         // no usable area known
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(scaleToFitDisplay(c.usableWidth, c.usableHeight, 16, 64, c.density, c.pictureWidth, c.pictureHeight),
+              c.scale)
+        << c.usableWidth << "x" << c.usableHeight << " at " << c.density;
+  EXPECT_EQ(pointsFor(1920, 2), 960);
+  EXPECT_EQ(pointsFor(1920, 1.5), 1280);
+  EXPECT_EQ(pointsFor(1921, 2), 961);  // never fewer pixels than the picture needs
+  EXPECT_EQ(pointsFor(640, 0), 640);
+}
+
 }  // namespace
 }  // namespace vx::host

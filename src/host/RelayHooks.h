@@ -1,0 +1,22 @@
+#pragma once
+#include "core/RunHooks.h"
+
+namespace vx::host {
+
+// A front end's hooks with something done on the way: every call goes on to the front end.
+class RelayHooks : public core::RunHooks {
+ public:
+  explicit RelayHooks(core::RunHooks& inner) : inner_(inner) {}
+
+  core::PassPlan beforePass(uint64_t pass) override { return inner_.beforePass(pass); }
+  bool userCanAct() override { return inner_.userCanAct(); }
+  bool stopRequested() const override { return inner_.stopRequested(); }
+  bool inputPossible() override { return inner_.inputPossible(); }
+  void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
+  void runEnded(const core::RunEnding& ending) override { inner_.runEnded(ending); }
+
+ protected:
+  core::RunHooks& inner_;
+};
+
+}  // namespace vx::host

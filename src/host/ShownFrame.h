@@ -1,0 +1,39 @@
+#pragma once
+#include "host/FrameRenderer.h"
+#include "host/TextBlink.h"
+
+namespace vx::machine {
+class Machine;
+}
+
+namespace vx::host {
+
+// The picture a front end shows, built only when something it shows has changed: the
+// adapter's count of what may change its picture and, on the text screen, the cursor's place
+// and the blinking (drawn onto the text screen's picture).
+class ShownFrame {
+ public:
+  explicit ShownFrame(const machine::Machine& machine) : machine_(machine), renderer_(machine) {}
+
+  // The picture at `seconds` (counted from the front end's start, for the blinking), or
+  // nullptr when it is the one given last and `again` is false. Valid until the next call.
+  const RgbImage* changed(double seconds, bool again = false);
+
+ private:
+  struct Key {
+    uint64_t screenChanges = 0;
+    int cursorRow = 0, cursorColumn = 0;
+    bool cursorVisible = false;
+    BlinkPhase blink;
+    bool operator==(const Key&) const = default;
+  };
+  Key keyAt(double seconds) const;
+
+  const machine::Machine& machine_;
+  FrameRenderer renderer_;
+  RgbImage textPicture_;
+  Key shown_;
+  bool anyShown_ = false;
+};
+
+}  // namespace vx::host

@@ -1,0 +1,237 @@
+#include "host/gif/GifRecording.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace vx::host {
+
+namespace {
+
+// The shortest delay players keep as it is, in hundredths of a second.
+constexpr int kShortestDelay = 2;
+// A pixel the animation has not shown yet (no 0x00RRGGBB colour has its top byte set).
+constexpr uint32_t kUnshown = 0xFF000000;
+
+int writeToFile(GifFileType* gif, const GifByteType* data, int length) {
+  return int(std::fwrite(data, 1, size_t(length), static_cast<std::FILE*>(gif->UserData)));
+}
+
+struct Rectangle {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The colours of a rectangle mapped to palette indices: exactly when it has at most 256.
+struct IndexedPixels {
+  std::vector<GifByteType> indices;
+  std::vector<GifColorType> palette;
+};
+
+class ColourTable {
+ public:
+  // The index of a colour, added when new; -1 when the table is full.
+  int indexOf(uint32_t colour) {
+    size_t slot = (colour * 2654435761u) % kSlots;
+    while (slots_[slot].used) {
+      if (slots_[slot].colour == colour) return slots_[slot].index;
+      slot = (slot + 1) % kSlots;
+    }
+    if (palette_.size() == 256) return -1;
+    slots_[slot] = {true, colour, int(palette_.size())};
+    palette_.push_back({GifByteType(colour >> 16), GifByteType(colour >> 8), GifByteType(colour)});
+    return slots_[slot].index;
+  }
+  std::vector<GifColorType> take() { return std::move(palette_); }
+
+ private:
+  static constexpr size_t kSlots = 1024;
+  struct Slot {
+    bool used = false;
+    uint32_t colour = 0;
+    int index = 0;
+  };
+  std::array<Slot, kSlots> slots_{};
+  std::vector<GifColorType> palette_;
+};
+
+class GifRecording final : public Recording {
+ public:
+  GifRecording(std::FILE* file, GifFileType* gif) : file_(file), gif_(gif) {}
+  ~GifRecording() override {
+    if (gif_ != nullptr) finish(0);
+  }
+
+  void frame(const RgbImage& picture, double seconds) override {
+    const int time = int(std::lround(seconds * 100));
+    if (hasPending_ && samePicture(pending_, picture)) return;
+    // A picture that replaces another within the shortest delay takes its place.
+    if (hasPending_ && time - pendingTime_ >= kShortestDelay) {
+      write(pending_, time - pendingTime_);
+      hasPending_ = false;
+    }
+    if (!hasPending_) pendingTime_ = time;
+    pending_ = picture;
+    hasPending_ = true;
+  }
+
+  bool finish(double seconds) override {
+    if (gif_ == nullptr) return !failed_;
+    if (hasPending_) write(pending_, std::max(kShortestDelay, int(std::lround(seconds * 100)) - pendingTime_));
+    hasPending_ = false;
+    int error = 0;
+    if (EGifCloseFile(gif_, &error) != GIF_OK) failed_ = true;
+    gif_ = nullptr;
+    // The logical screen holds the largest picture: written at the first frame, set right now.
+    const GifByteType size[4] = {GifByteType(width_), GifByteType(width_ >> 8), GifByteType(height_),
+                                 GifByteType(height_ >> 8)};
+    if (std::fseek(file_, 6, SEEK_SET) != 0 || std::fwrite(size, 1, 4, file_) != 4) failed_ = true;
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    return !failed_;
+  }
+
+ private:
+  static bool samePicture(const RgbImage& a, const RgbImage& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+  }
+
+  // The picture on the canvas, black where it does not reach.
+  uint32_t canvasPixel(const RgbImage& picture, int x, int y) const {
+    return x < picture.width && y < picture.height ? picture.at(x, y) : 0;
+  }
+
+  void growCanvas(const RgbImage& picture) {
+    const int width = std::max(width_, picture.width), height = std::max(height_, picture.height);
+    if (width == width_ && height == height_) return;
+    std::vector<uint32_t> grown(size_t(width) * size_t(height), kUnshown);
+    for (int y = 0; y < height_; ++y)
+      std::copy_n(&shown_[size_t(y) * size_t(width_)], width_, &grown[size_t(y) * size_t(width)]);
+    shown_ = std::move(grown);
+    width_ = width;
+    height_ = height;
+  }
+
+  // The smallest rectangle holding every pixel that differs from what the animation shows.
+  Rectangle changedRectangle(const RgbImage& picture) const {
+    int left = width_, right = -1, top = height_, bottom = -1;
+    for (int y = 0; y < height_; ++y) {
+      const uint32_t* shown = &shown_[size_t(y) * size_t(width_)];
+      for (int x = 0; x < width_; ++x) {
+        if (shown[x] == canvasPixel(picture, x, y)) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    // Nothing changed (a picture that came back within the shortest delay): one pixel keeps the time.
+    if (right < 0) return {0, 0, 1, 1};
+    return {left, top, right - left + 1, bottom - top + 1};
+  }
+
+  IndexedPixels indexed(const RgbImage& picture, const Rectangle& r) const {
+    IndexedPixels out;
+    out.indices.resize(size_t(r.width) * size_t(r.height));
+    ColourTable table;
+    bool exact = true;
+    for (int y = 0; y < r.height && exact; ++y)
+      for (int x = 0; x < r.width && exact; ++x) {
+        const int index = table.indexOf(canvasPixel(picture, r.left + x, r.top + y));
+        exact = index >= 0;
+        out.indices[size_t(y) * size_t(r.width) + size_t(x)] = GifByteType(std::max(index, 0));
+      }
+    if (exact) {
+      out.palette = table.take();
+      return out;
+    }
+    std::vector<GifByteType> red(out.indices.size()), green(out.indices.size()), blue(out.indices.size());
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) {
+        const uint32_t p = canvasPixel(picture, r.left + x, r.top + y);
+        const size_t i = size_t(y) * size_t(r.width) + size_t(x);
+        red[i] = GifByteType(p >> 16);
+        green[i] = GifByteType(p >> 8);
+        blue[i] = GifByteType(p);
+      }
+    int colours = 256;
+    out.palette.resize(256);
+    if (GifQuantizeBuffer(unsigned(r.width), unsigned(r.height), &colours, red.data(), green.data(), blue.data(),
+                          out.indices.data(), out.palette.data()) != GIF_OK)
+      colours = 1;
+    out.palette.resize(size_t(std::clamp(colours, 1, 256)));
+    return out;
+  }
+
+  void writeHeader() {
+    EGifSetGifVersion(gif_, true);
+    static const GifByteType kLoop[3] = {1, 0, 0};  // the NETSCAPE2.0 block: loop for ever
+    if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) != GIF_OK ||
+        EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") != GIF_OK || EGifPutExtensionBlock(gif_, 3, kLoop) != GIF_OK ||
+        EGifPutExtensionTrailer(gif_) != GIF_OK)
+      failed_ = true;
+  }
+
+  void write(const RgbImage& picture, int delay) {
+    if (failed_ || gif_ == nullptr) return;
+    const bool first = shown_.empty();
+    growCanvas(picture);
+    if (first) writeHeader();
+    const Rectangle r = changedRectangle(picture);
+    IndexedPixels pixels = indexed(picture, r);
+    // Palettes have a power of two of entries.
+    int bits = 1;
+    while ((1 << bits) < int(pixels.palette.size())) ++bits;
+    pixels.palette.resize(size_t(1) << bits, GifColorType{0, 0, 0});
+    ColorMapObject* map = GifMakeMapObject(1 << bits, pixels.palette.data());
+    GraphicsControlBlock control{DISPOSE_DO_NOT, false, std::min(delay, 0xFFFF), NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    bool ok = map != nullptr && EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+              EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, map) == GIF_OK;
+    for (int y = 0; ok && y < r.height; ++y)
+      ok = EGifPutLine(gif_, &pixels.indices[size_t(y) * size_t(r.width)], r.width) == GIF_OK;
+    GifFreeMapObject(map);
+    failed_ = failed_ || !ok;
+    // What the animation shows now: the colours as written.
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) {
+        const GifColorType& c = pixels.palette[pixels.indices[size_t(y) * size_t(r.width) + size_t(x)]];
+        shown_[size_t(r.top + y) * size_t(width_) + size_t(r.left + x)] =
+            uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+      }
+  }
+
+  std::FILE* file_;
+  GifFileType* gif_;
+  bool failed_ = false;
+  int width_ = 0, height_ = 0;   // the canvas: the largest picture so far
+  std::vector<uint32_t> shown_;  // what the frames written so far show
+  RgbImage pending_;             // the last picture, waiting to learn how long it is shown
+  int pendingTime_ = 0;          // when it began, in hundredths of a second
+  bool hasPending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Recording> openGifRecording(const std::filesystem::path& file, std::string& error) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) {
+    error = "cannot write " + file.string();
+    return nullptr;
+  }
+  int gifError = 0;
+  GifFileType* gif = EGifOpen(out, writeToFile, &gifError);
+  if (gif == nullptr) {
+    std::fclose(out);
+    error = std::string("cannot record into ") + file.string() + ": " + GifErrorString(gifError);
+    return nullptr;
+  }
+  return std::make_unique<GifRecording>(out, gif);
+}
+
+}  // namespace vx::host

@@ -1,0 +1,59 @@
+#include "host/web/WebHost.h"
+
+#include <limits>
+
+#include "machine/Machine.h"
+
+namespace vx::host {
+
+WebHost::WebHost(machine::Machine& machine) : machine_(machine), shown_(machine) { machine_.setHostLink(this); }
+
+WebHost::~WebHost() { machine_.setHostLink(nullptr); }
+
+void WebHost::key(const WebKeyEvent& event) {
+  modifiers_.follow(event);
+  machine_.keyboard().setShiftFlags(biosShiftFlags(modifiers_.held()));
+  for (auto keystroke : keystrokesFor(event, modifiers_)) machine_.keyboard().push(keystroke);
+}
+
+void WebHost::focusLost() {
+  modifiers_.release();
+  machine_.keyboard().setShiftFlags(0);
+}
+
+void WebHost::mouse(int x, int y, uint16_t buttons) { mouseWaiting_.push_back({x, y, buttons}); }
+
+core::PassPlan WebHost::beforePass(uint64_t pass) {
+  if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
+  upcomingPass_ = pass;
+  while (!mouseWaiting_.empty()) {
+    const MouseEvent event = mouseWaiting_.front();
+    const bool button = event.buttons != buttons_;
+    if (button && buttonDelivered_) break;
+    buttonDelivered_ = buttonDelivered_ || button;
+    buttons_ = event.buttons;
+    machine_.mouse().hostMoved(event.x, event.y, event.buttons);
+    mouseWaiting_.pop_front();
+  }
+  const uint64_t nextCall = mouseWaiting_.empty() ? std::numeric_limits<uint64_t>::max() : pass + 1;
+  return {stop_, nextCall};
+}
+
+const WebFrame* WebHost::takeFrame(double seconds, bool again) {
+  const RgbImage* picture = shown_.changed(seconds, again);
+  if (picture == nullptr) return nullptr;
+  frame_.width = picture->width;
+  frame_.height = picture->height;
+  frame_.rgba.resize(picture->pixels.size() * 4);
+  uint8_t* out = frame_.rgba.data();
+  for (uint32_t pixel : picture->pixels) {
+    out[0] = uint8_t(pixel >> 16);
+    out[1] = uint8_t(pixel >> 8);
+    out[2] = uint8_t(pixel);
+    out[3] = 0xFF;
+    out += 4;
+  }
+  return &frame_;
+}
+
+}  // namespace vx::host

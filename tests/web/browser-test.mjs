@@ -1,0 +1,262 @@
+// The page in a real Chromium, against headless runs of the native program:
+//   node browser-test.mjs PAGE_DIR VORANEX OUTPUT_DIR
+// PAGE_DIR is what make web built (build-web), VORANEX the native program. The page is served
+// on 127.0.0.1. On a mismatch the pictures are kept in OUTPUT_DIR; it also gets page.png, the
+// page after the desktop's replay (the README's screenshot). Exits 77 (skipped) when Chromium
+// or the driver is missing.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {decodePng, encodePng} from './png.mjs';
+import {serve} from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, '../..');
+const [pageDir, voranex, outputDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const kChromium = '/usr/bin/chromium';
+
+function skip(reason) {
+  console.log(`SKIPPED: ${reason}`);
+  process.exit(77);
+}
+if (!fs.existsSync(kChromium)) skip(`${kChromium} is not installed`);
+let chromium;
+try {
+  ({chromium} = await import('playwright-core'));
+} catch {
+  skip('playwright-core is not installed (tools/install-deps installs it)');
+}
+if (!fs.existsSync(path.join(pageDir, 'voranex.wasm'))) {
+  console.log(`FAIL: no page in ${pageDir}: make web builds it`);
+  process.exit(1);
+}
+fs.mkdirSync(outputDir, {recursive: true});
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voranex-web-'));
+
+// A headless run of the native program in a folder of its own with the files given; the
+// folder, with what the run wrote.
+function native(name, files, args) {
+  const dir = fs.mkdtempSync(path.join(work, `${name}-`));
+  for (const [file, text] of Object.entries(files)) fs.writeFileSync(path.join(dir, file), text);
+  try {
+    execFileSync(voranex, ['--headless', ...args], {cwd: dir, stdio: ['ignore', 'ignore', 'pipe'], timeout: 60000});
+  } catch (error) {
+    if (error.status !== 4) throw error;  // a pass limit ends the runs that poll for ever
+  }
+  return dir;
+}
+
+// The replay's events in order; its pass numbers are for the headless run only.
+function replayEvents(text) {
+  return text.split('\n').map((line) => line.replace(/#.*/, '').trim()).filter((line) => line !== '')
+      .map((line) => {
+        const [, , kind, ...rest] = line.split(/\s+/);
+        return kind === 'mouse' ? {kind, x: +rest[0], y: +rest[1], buttons: +rest[2]} : {kind, file: rest[0]};
+      });
+}
+
+const results = [];
+async function check(name, body) {
+  const failures = [];
+  const started = Date.now();
+  try {
+    const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error('no end within a minute')), 60000));
+    await Promise.race([body((message) => failures.push(message)), timeout]);
+  } catch (error) {
+    failures.push(`${error.stack ?? error}`);
+  }
+  results.push({name, failures});
+  const time = `(${((Date.now() - started) / 1000).toFixed(1)} s)`;
+  console.log(failures.length === 0 ? `ok: ${name} ${time}` : `FAIL: ${name} ${time}\n  ${failures.join('\n  ')}`);
+}
+
+const server = await serve(pageDir);
+const origin = `http://127.0.0.1:${server.address().port}`;
+// Chromium's sandbox cannot start as root; Playwright then passes --no-sandbox itself.
+const browser = await chromium.launch({executablePath: kChromium});
+let page = null;
+
+async function openPage(query) {
+  page = await browser.newPage({viewport: {width: 1400, height: 900}});
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.goto(`${origin}/?${query}`);
+  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value.startsWith('examples/'));
+}
+
+const settled = () => page.evaluate(() => window.voranex.settled());
+const state = () => page.evaluate(() => window.voranex.state);
+
+// The canvas's pixels as RGBA bytes.
+async function canvasPixels() {
+  const {width, height, data} = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let binary = '';
+    for (let at = 0; at < image.data.length; at += 0x8000)
+      binary += String.fromCharCode.apply(null, image.data.subarray(at, at + 0x8000));
+    return {width: image.width, height: image.height, data: btoa(binary)};
+  });
+  return {width, height, rgba: Buffer.from(data, 'base64')};
+}
+
+// Compares the canvas with a native screenshot, in the rows from `top` to `bottom` (the whole
+// picture by default); keeps both pictures on a mismatch.
+async function compareCanvas(expectedFile, name, fail, rows = {}) {
+  const expected = decodePng(fs.readFileSync(expectedFile));
+  const actual = await canvasPixels();
+  if (actual.width !== expected.width || actual.height !== expected.height) {
+    fail(`${name}: the canvas is ${actual.width}x${actual.height}, the native picture ${expected.width}x${expected.height}`);
+    return;
+  }
+  const top = rows.top ?? 0, bottom = rows.bottom ?? expected.height;
+  let differing = 0;
+  for (let i = top * expected.width; i < bottom * expected.width; ++i)
+    if (actual.rgba.readUInt32BE(i * 4) !== expected.rgba.readUInt32BE(i * 4)) ++differing;
+  if (differing === 0) return;
+  fs.writeFileSync(path.join(outputDir, `${name}-actual.png`), encodePng(actual));
+  fs.copyFileSync(expectedFile, path.join(outputDir, `${name}-expected.png`));
+  fail(`${name}: ${differing} pixels differ from the native picture; see ${outputDir}/${name}-actual.png`);
+}
+
+// The pointer to a screen pixel, the left button as the replay holds it.
+async function pointer(event, buttons) {
+  const box = await page.locator('#screen').boundingBox();
+  const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
+  const x = box.x + (event.x + 0.5) * box.width / size[0];
+  const y = box.y + (event.y + 0.5) * box.height / size[1];
+  await page.mouse.move(x, y);
+  if ((event.buttons & 1) && !(buttons & 1)) await page.mouse.down();
+  if (!(event.buttons & 1) && (buttons & 1)) await page.mouse.up();
+  return event.buttons;
+}
+
+const desktop = fs.readFileSync(path.join(source, 'examples/desktop.scr'), 'utf8');
+const dragReplay = fs.readFileSync(path.join(here, 'desktop-drag.replay'), 'utf8');
+const dragged = native('drag', {'desktop.scr': desktop, 'drag.replay': dragReplay},
+                       ['--max-passes', '720', '--input', 'drag.replay', 'desktop.scr']);
+
+await check('the desktop replayed through the canvas shows what the native program shows', async (fail) => {
+  await openPage('example=desktop');
+  let buttons = 0;
+  for (const event of replayEvents(dragReplay)) {
+    await settled();
+    if (event.kind === 'mouse') buttons = await pointer(event, buttons);
+    if (event.kind === 'screenshot') await compareCanvas(path.join(dragged, event.file), `desktop-${path.parse(event.file).name}`, fail);
+  }
+  await page.screenshot({path: path.join(outputDir, 'page.png')});
+  const {scale} = await page.evaluate(() => ({scale: window.voranex.scale}));
+  const box = await page.locator('#screen').boundingBox();
+  if (box.width !== 640 * scale || box.height !== 480 * scale) fail(`the canvas is shown at ${box.width}x${box.height}, not at a whole scale`);
+  await page.close();
+});
+
+const typed = fs.readFileSync(path.join(here, 'typed.scr'), 'utf8');
+const typedNative = native('typed', {'typed.scr': typed},
+                          ['--keys', 'Hi there!\\r', '--text-dump', 'text.txt', '--screenshot', 'text.png', 'typed.scr']);
+
+await check('a script typed into the editor runs, and the keys typed on the canvas reach it', async (fail) => {
+  await openPage('example=hello&run=0');
+  await page.fill('#name', 'typed.scr');
+  await page.click('#script');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Delete');
+  await page.keyboard.type(typed);
+  if ((await page.inputValue('#script')) !== typed) fail('the editor holds other text than was typed');
+  await page.click('#run');
+  await settled();
+  await page.keyboard.type('Hi there!');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.voranex.ended());
+  const {status} = await state();
+  if (status !== 0) fail(`the run ended with status ${status}, expected 0 ("system")`);
+  const text = await page.evaluate(() => window.voranex.textScreen());
+  const expected = fs.readFileSync(path.join(typedNative, 'text.txt'), 'utf8');
+  if (text !== expected) fail(`the text screen differs from the native one:\n${text}\n--- expected ---\n${expected}`);
+  // The text screen's picture, above the line of the cursor (which blinks).
+  await compareCanvas(path.join(typedNative, 'text.png'), 'typed', fail, {bottom: 3 * 16});
+  await page.close();
+});
+
+const started = native('started', {'desktop.scr': desktop, 'start.replay': 'at 150 screenshot started.png\n'},
+                       ['--max-passes', '160', '--input', 'start.replay', 'desktop.scr']);
+
+await check('Stop ends the run and lets its files go; Run starts it again, twice', async (fail) => {
+  await openPage('example=desktop');
+  const memory = [];
+  for (let round = 1; round <= 3; ++round) {
+    if (round > 1) await page.click('#run');
+    await settled();
+    await compareCanvas(path.join(started, 'started.png'), `run-${round}`, fail);
+    if ((await page.evaluate(() => window.voranex.list('temp'))).length === 0) fail(`run ${round}: no script copy in temp`);
+    await page.click('#stop');
+    await page.evaluate(() => window.voranex.ended());
+    const {status, note, memory: held} = await state();
+    if (status !== 4 || note) fail(`Stop ${round}: status ${status}${note ?? ''}, expected 4`);
+    const left = await page.evaluate(() => window.voranex.list('temp'));
+    if (left.length !== 0) fail(`Stop ${round}: the script copies were left: ${left.join(', ')}`);
+    memory.push(held);
+  }
+  // What a run took is let go with it: the next run fits into the same memory.
+  if (memory[2] !== memory[1]) fail(`the module's memory grew from run to run: ${memory.join(', ')} bytes`);
+  await page.close();
+});
+
+const picture = fs.readFileSync(path.join(source, 'examples/pictures/wheel.bmp'));
+const show = 'dim e as integer\nbegin\ninit gui 640 480 8\nset background color 3\n' +
+             'set background image "wheel.bmp" stretch\ndo\ne% = event\nloop\n';
+const shown = native('picture', {'show.scr': show, 'wheel.bmp': picture, 'shot.replay': 'at 100 screenshot shown.png\n'},
+                     ['--max-passes', '110', '--input', 'shot.replay', 'show.scr']);
+
+await check('a script and a picture opened from the disk run as natively, on an 8-bit screen', async (fail) => {
+  await openPage('run=0');
+  await page.setInputFiles('#open', [
+    {name: 'show.scr', mimeType: 'text/plain', buffer: Buffer.from(show)},
+    {name: 'wheel.bmp', mimeType: 'image/bmp', buffer: picture},
+  ]);
+  await page.waitForFunction(() => document.getElementById('name').value === 'show.scr');
+  if ((await page.inputValue('#script')) !== show) fail('the editor does not hold the script opened');
+  await page.click('#run');
+  await settled();
+  await compareCanvas(path.join(shown, 'shown.png'), 'picture', fail);
+  await page.close();
+});
+
+await check('the page answers while a script computes, and Stop ends even a script that never yields', async (fail) => {
+  await openPage('run=0');
+  const counting = 'dim n as integer\nbegin\ndo\nn% = n% + 1\nlocate 1 1\nprint n%\nloop\n';
+  // A port that never changes: the wait holds up everything, inside one statement.
+  const waiting = 'begin\nout 888 0\nwait 888 1\n';
+  for (const [script, name] of [[counting, 'counting'], [waiting, 'waiting']]) {
+    await page.fill('#name', `${name}.scr`);
+    await page.fill('#script', script);
+    await page.click('#run');
+    await page.waitForTimeout(500);
+    const started = Date.now();
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    if (Date.now() - started > 250) fail(`${name}: the page took ${Date.now() - started} ms for an animation frame`);
+    await page.click('#stop');
+    await page.evaluate(() => window.voranex.ended());
+    const {status, note} = await state();
+    if (status !== 4) fail(`${name}: Stop gave status ${status}`);
+    if (name === 'counting' && note) fail('counting: the worker did not answer the Stop');
+    if (name === 'waiting' && !note) fail('waiting: the wait inside a statement was not ended by the page');
+  }
+  // After a worker had to be ended, the next run starts in a new one.
+  await page.selectOption('#example', 'hello');
+  await page.waitForFunction(() => document.getElementById('name').value === 'examples/hello.scr');
+  await page.click('#run');
+  await settled();
+  const text = await page.evaluate(() => window.voranex.textScreen());
+  if (!text.startsWith('hello from voranex')) fail(`hello after a replaced worker shows:\n${text}`);
+  await page.close();
+});
+
+await browser.close();
+server.close();
+fs.rmSync(work, {recursive: true, force: true});
+const failed = results.filter((r) => r.failures.length > 0).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

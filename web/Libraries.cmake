@@ -1,0 +1,41 @@
+# The browser build (Emscripten): its compiler settings, and zlib and libpng compiled from
+# Debian's sources (tools/web-sources fetches them) as the targets ZLIB::ZLIB and PNG::PNG
+# that the layers link.
+
+# Exceptions end a run (every way out is thrown): WebAssembly's own, which cost nothing until
+# one is thrown.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# The pieces of C++20 its library lacks, before every C++ source.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web/LibraryGaps.h>")
+
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/web-sources
+  OUTPUT_VARIABLE web_sources OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tools/web-sources could not fetch the zlib and libpng sources")
+endif()
+set(zlib_dir ${web_sources}/zlib)
+set(png_dir ${web_sources}/libpng)
+
+add_library(web_zlib STATIC
+  ${zlib_dir}/adler32.c ${zlib_dir}/compress.c ${zlib_dir}/crc32.c ${zlib_dir}/deflate.c
+  ${zlib_dir}/gzclose.c ${zlib_dir}/gzlib.c ${zlib_dir}/gzread.c ${zlib_dir}/gzwrite.c
+  ${zlib_dir}/infback.c ${zlib_dir}/inffast.c ${zlib_dir}/inflate.c ${zlib_dir}/inftrees.c
+  ${zlib_dir}/trees.c ${zlib_dir}/uncompr.c ${zlib_dir}/zutil.c)
+target_include_directories(web_zlib SYSTEM PUBLIC ${zlib_dir})
+target_compile_definitions(web_zlib PRIVATE HAVE_UNISTD_H)
+target_compile_options(web_zlib PRIVATE -w)
+add_library(ZLIB::ZLIB ALIAS web_zlib)
+
+# libpng's configuration header as its release ships it.
+set(png_config ${CMAKE_CURRENT_BINARY_DIR}/web-png)
+configure_file(${png_dir}/scripts/pnglibconf.h.prebuilt ${png_config}/pnglibconf.h COPYONLY)
+add_library(web_png STATIC
+  ${png_dir}/png.c ${png_dir}/pngerror.c ${png_dir}/pngget.c ${png_dir}/pngmem.c
+  ${png_dir}/pngpread.c ${png_dir}/pngread.c ${png_dir}/pngrio.c ${png_dir}/pngrtran.c
+  ${png_dir}/pngrutil.c ${png_dir}/pngset.c ${png_dir}/pngtrans.c ${png_dir}/pngwio.c
+  ${png_dir}/pngwrite.c ${png_dir}/pngwtran.c ${png_dir}/pngwutil.c)
+target_include_directories(web_png SYSTEM PUBLIC ${png_dir} ${png_config})
+target_compile_options(web_png PRIVATE -w)
+target_link_libraries(web_png PUBLIC web_zlib)
+add_library(PNG::PNG ALIAS web_png)
