@@ -524,6 +524,7 @@ void WindowHost::paste(bool primarySelection) {
   std::string what = "pasted " + plural(added.keys, "key", "keys");
   if (added.skipped > 0)
     what += ", " + plural(added.skipped, "character", "characters") + " skipped (not in code page 437)";
+  if (added.cut) what += ", the rest left out (a million keys wait at most)";
   note(what);
   feedPaste();
 }
