@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "Config.h"
 #include "Options.h"
@@ -153,6 +154,7 @@ int runProgram(int argc, char** argv) {
     settings.fullscreen = options->fullscreen;
     settings.captures = captures;
     settings.recordings = recordings;
+    settings.lingers = !options->exitAtEnd;
     window = host::WindowHost::open(machine, settings, stopRequested, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window && options->record && !window->startRecording(*options->record, error)) return usageError(error);
@@ -178,8 +180,9 @@ int runProgram(int argc, char** argv) {
   }
 
   // --screenshot shows the screen as the program left it, before the clean-up.
-  host::EndingCapture ending(*frontEnd, machine);
-  core::Program program(platform, interpreter, ending);
+  std::optional<host::EndingCapture> ending;
+  if (options->screenshot) ending.emplace(*frontEnd, machine);
+  core::Program program(platform, interpreter, ending ? *ending : *frontEnd);
   core::StartOptions start;
   start.scriptArgument = options->script;
   start.maxPasses = options->maxPasses;
@@ -189,13 +192,13 @@ int runProgram(int argc, char** argv) {
 
   // Standard output is flushed by the front end as it ends (a headless one gives up on a
   // reader who stopped reading once the user asked to stop): text dumped to "-" follows it.
-  if (options->screenshot && !host::writePng(*options->screenshot, ending.picture()))
+  if (options->screenshot && !host::writePng(*options->screenshot, ending->picture()))
     std::cerr << "voranex: cannot write " << *options->screenshot << "\n";
   if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
     std::cerr << "voranex: cannot write " << *options->textDump << "\n";
 #if VORANEX_HAS_WINDOW
   // The window keeps the ending on show until the user closes it.
-  if (window && !options->exitAtEnd) window->linger();
+  if (window) window->linger();
 #endif
   return status;
 }

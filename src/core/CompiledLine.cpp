@@ -30,6 +30,7 @@ class LineCompiler {
     auto c = std::make_unique<CompiledLine>();
     c_ = c.get();
     if (!statement()) return nullptr;
+    c->form = formOf(c->statement, c->type);
     return c;
   }
 
@@ -187,16 +188,22 @@ std::unique_ptr<const CompiledLine> compileLine(const CachedLine& line) {
   return LineCompiler(line).compile();
 }
 
+bool CompiledLine::becomesKnown() const {
+  if ((statement == Statement::Assign || statement == Statement::For) && target.record < 0) return false;
+  for (const CompiledExpression& e : operands)
+    if (e.fold() != Fold::String && !e.known()) return false;
+  return true;
+}
+
 size_t CompiledLine::footprint() const {
   size_t bytes = sizeof(CompiledLine) + target.text.capacity() + operands.capacity() * sizeof(expr::CompiledExpression);
   for (const expr::CompiledExpression& e : operands) bytes += e.footprint();
   return bytes;
 }
 
-const CaseItems* caseItemsOf(const CachedLine& line, ValueType type) {
-  if (line.compiled == nullptr) return nullptr;
+const CaseItems* compiledCaseItems(const CachedLine& line, ValueType type) {
   auto& slot = line.compiled->caseItems[type == ValueType::String ? 1 : 0];
-  if (!slot) slot = compileCaseItems(line, type);
+  slot = compileCaseItems(line, type);
   return *slot ? &**slot : nullptr;
 }
 

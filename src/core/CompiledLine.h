@@ -48,6 +48,7 @@ struct CompiledLine {
 
   Statement statement = Statement::Nothing;
   ValueType type = ValueType::Integer;
+  uint8_t form = 0;  // the statement and the type together (formOf), what the dispatch looks at
   Comparison comparison = Comparison::None;
   bool step = false;   // "for" with a step
   bool value = false;  // "print" with an operand
@@ -56,17 +57,38 @@ struct CompiledLine {
   // Of a "case" line: its items for an integer and for a string selector, compiled when a
   // scan first needs them (none: they read beyond the line).
   mutable std::array<std::optional<std::optional<CaseItems>>, 2> caseItems;
+  mutable bool known_ = false;
+  bool becomesKnown() const;
 
   CompiledVariable targetRef() const { return {target.text, &target.record}; }
+  KnownVariable knownTarget() const { return {target.text, target.record}; }
+  // Every numeric operand known and the variable it sets found (an assignment's, a "for"
+  // counter's): it runs with KnownOperands from then on.
+  bool known() const {
+    if (!known_) [[unlikely]]
+      known_ = becomesKnown();
+    return known_;
+  }
   // About what it costs in memory, with the case items it has so far.
   size_t footprint() const;
 };
 
+constexpr uint8_t formOf(CompiledLine::Statement statement, ValueType type) {
+  return uint8_t(uint8_t(statement) * 3 + uint8_t(type));
+}
+
 // The compiled form of a line, or none when it runs on its tokens.
 std::unique_ptr<const CompiledLine> compileLine(const CachedLine& line);
 
-// The items of the "case" line `line` for a selector of `type`, or none when matching them
-// reads beyond the line.
-const CaseItems* caseItemsOf(const CachedLine& line, ValueType type);
+// The items of the "case" line `line` for a selector of `type`, compiled the first time, or
+// none when matching them reads beyond the line.
+[[gnu::noinline]] const CaseItems* compiledCaseItems(const CachedLine& line, ValueType type);
+inline const CaseItems* caseItemsOf(const CompiledLine* compiled, const CachedLine& line, ValueType type) {
+  if (compiled == nullptr) return nullptr;
+  const auto& slot = compiled->caseItems[type == ValueType::String ? 1 : 0];
+  if (slot) [[likely]]
+    return *slot ? &**slot : nullptr;
+  return compiledCaseItems(line, type);
+}
 
 }  // namespace vx::core

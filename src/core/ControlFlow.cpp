@@ -44,7 +44,7 @@ ScanStep Interpreter::paceScan() {
 }
 
 // On a cached line, the scan's end is found once and kept with the line the scan starts after.
-void Interpreter::SkipBlock(const Line& line, Block block) {
+void Interpreter::skipBlockScanning(const Line& line, Block block) {
   ScriptCopy& copy = line.script.copy;
   const uint32_t start = copy.position();
   const CachedLine* from = line.cached;
@@ -139,7 +139,7 @@ void Interpreter::selectCase(const Line& line, ValueType type, Operands& operand
   const CaseScan& scan = caseScanAfter(script, *line.cached);
   for (const CachedLine* c : scan.caseLines) {
     bool matched;
-    if (const CaseItems* items = caseItemsOf(*c, type)) {
+    if (const CaseItems* items = caseItemsOf(c->compiled.get(), *c, type)) {
       c->replayState(lineState_, script.number);
       tokens_.defer(&c->view);
       matched = caseMatches(*items, holdsForCompiled);
@@ -254,11 +254,14 @@ void Interpreter::exitLoop(const Line& line, Block block) {
 
 template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, TokenOperands&);
 template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::compareAndSkip(const Line&, ValueType, Comparison, KnownOperands&);
 template void Interpreter::selectCase(const Line&, ValueType, TokenOperands&);
 template void Interpreter::selectCase(const Line&, ValueType, CompiledOperands&);
 template void Interpreter::loopUntil(const Line&, ValueType, Comparison, TokenOperands&);
 template void Interpreter::loopUntil(const Line&, ValueType, Comparison, CompiledOperands&);
+template void Interpreter::loopUntil(const Line&, ValueType, Comparison, KnownOperands&);
 template void Interpreter::forLoop(const Line&, TokenVariable, TokenOperands&, bool);
 template void Interpreter::forLoop(const Line&, CompiledVariable, CompiledOperands&, bool);
+template void Interpreter::forLoop(const Line&, KnownVariable, KnownOperands&, bool);
 
 }  // namespace vx::core

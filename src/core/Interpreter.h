@@ -51,7 +51,11 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // Why the last LoadScript loaded nothing ("no such file"); empty when it loaded, or when
   // the failure was reported already (a copy that could not be made).
   const std::string& loadFailure() const { return loadFailure_; }
-  [[gnu::noinline]] void RunPass();
+  void RunPass();
+  // Passes while the desktop is not running, up to `most`, none after a pass that leaves no
+  // script running or starts the desktop: nothing else happens between such passes. The
+  // number run (0 when the desktop runs or no script does).
+  [[gnu::noinline]] uint64_t RunTextPasses(uint64_t most);
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
@@ -64,7 +68,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // What tests look at: a script by number (nothing for a number never given), the highest
   // number given so far and the variable tables; and a line of text run as a line of a script.
   const Script* script(int16_t number) const;
-  int16_t highestScript() const { return int16_t(scripts_.size() - 1); }
+  int16_t highestScript() const { return highest_; }
   const expr::VariableTables& variables() const { return variables_; }
   void runStatement(int16_t number, std::string_view text);
 
@@ -103,12 +107,16 @@ class Interpreter final : public expr::ExpressionEnvironment {
   std::string_view token(int k) const { return tokens_.get(k); }
 
   // One line of a script: read, tokenized (or replayed from the cache), run.
+  [[gnu::always_inline]] inline void runPass();
+  [[gnu::always_inline]] inline void passFrom(int16_t from, int16_t lastNumber);
+  uint64_t runAlone(uint64_t most);
   [[gnu::always_inline]] inline void runLine(Script& script);
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
-  void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
-  template <CompiledLine::Statement kStatement>
+  [[gnu::always_inline]] inline void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
+  [[gnu::cold, gnu::noinline]] void runOnTokens(Script& script, uint32_t position, const CachedLine& cached);
+  template <CompiledLine::Statement kStatement, ValueType kType, typename Operands>
   [[gnu::noinline]] void compiledStatement(Script& script, uint32_t position, const CachedLine& cached);
   // The cached line at `position` of the script's copy, read and tokenized when first asked for.
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
@@ -156,7 +164,18 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // Control flow on a script's copy and its loop stack.
   ScanStep paceScan();
-  void SkipBlock(const Line& line, Block block);
+  // A block found closed before from this line ends where it ended then; any other scan reads.
+  void SkipBlock(const Line& line, Block block) {
+    if (const CachedLine* from = line.cached) {
+      const uint32_t known = from->blockEnds[size_t(block)];
+      if (known != 0 && known != from->next && line.script.copy.position() == from->next) {
+        line.script.copy.moveTo(known);
+        return;
+      }
+    }
+    skipBlockScanning(line, block);
+  }
+  [[gnu::noinline]] void skipBlockScanning(const Line& line, Block block);
   // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
   // level already (the loop came back to its line). True when a level was opened.
   static bool pushLoop(ScriptEntry& entry, uint32_t linePosition) {
@@ -187,6 +206,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // By script number; entry 0 is never used. Each record in a block of its own: it stays in
   // place as scripts are added, so the buffer can show the tokens its line cache keeps.
   std::vector<std::unique_ptr<Script>> scripts_;
+  int16_t highest_ = 0;  // `HighestScript`: scripts_ holds numbers 0 to highest_
   int runningScripts_ = 0;
   std::string loadFailure_;
 

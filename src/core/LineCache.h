@@ -98,15 +98,20 @@ class LineCache {
   static constexpr size_t kSmallestBudget = 32u << 20;
 
   void reset(size_t copyLength) {
-    slot_.assign(copyLength <= kLargestTabledCopy ? copyLength + 2 : 0, nullptr);
+    tabled_ = copyLength <= kLargestTabledCopy;
+    slot_.assign(tabled_ ? copyLength + 2 : 0, nullptr);
+    slots_ = uint32_t(slot_.size());
     large_.clear();
     lines_.clear();
     budget_ = std::max(copyLength, kSmallestBudget);
     spent_ = 0;
   }
   bool full() const { return spent_ >= budget_; }
+  // Every position of the copy (and the one after its end) has its slot while the copy is
+  // tabled; any other position is none of a line.
   const CachedLine* find(uint32_t position) const {
-    if (position < slot_.size()) return slot_[position];
+    if (tabled_) [[likely]]
+      return position < slots_ ? slot_[position] : nullptr;
     if (large_.empty()) return nullptr;
     auto it = large_.find(position);
     return it == large_.end() ? nullptr : it->second;
@@ -114,6 +119,8 @@ class LineCache {
   const CachedLine& store(uint32_t position, CachedLine line);
 
  private:
+  bool tabled_ = false;
+  uint32_t slots_ = 0;
   std::vector<const CachedLine*> slot_;  // by file position
   std::unordered_map<uint32_t, const CachedLine*> large_;
   std::deque<CachedLine> lines_;

@@ -49,6 +49,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
 
   while (int(scripts_.size()) <= n)
     scripts_.push_back(std::make_unique<Script>(int16_t(scripts_.size())));
+  highest_ = int16_t(scripts_.size() - 1);
   tokens_.materialize();  // the buffer may show a line of the cache of the number's last script
   Script& script = *scripts_[size_t(n)];
   script = Script(int16_t(n));

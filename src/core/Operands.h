@@ -86,6 +86,11 @@ struct CompiledVariable {
   int32_t* record;
   int32_t& where() const { return *record; }
 };
+struct KnownVariable {
+  std::string_view name;
+  int32_t record;
+  expr::KnownRecord where() const { return {size_t(record)}; }
+};
 
 // The operands of the statement being run, by number, as the statements ask for them: each
 // is evaluated when the statement asks for it, and a string is built in the statement's
@@ -129,6 +134,29 @@ class CompiledOperands {
 
   [[gnu::always_inline]] int16_t integer(int k) { return eval_.EvaluateInteger(compiled_[k]); }
   [[gnu::always_inline]] double real(int k) { return eval_.EvaluateDouble(compiled_[k]); }
+  const std::string& text(int k) {
+    std::string& t = texts_[size_t(k)];
+    eval_.EvaluateString(compiled_[k], t);
+    return t;
+  }
+
+ private:
+  expr::Evaluator& eval_;
+  std::array<std::string, 2>& texts_;
+  const expr::CompiledExpression* compiled_;
+};
+
+// The operands of a compiled line that is known (CompiledLine::known): every numeric operand
+// constant or simple with its records found, the variable it sets found too.
+class KnownOperands {
+ public:
+  using Variable = KnownVariable;
+
+  KnownOperands(expr::Evaluator& eval, std::array<std::string, 2>& texts, const expr::CompiledExpression* compiled)
+      : eval_(eval), texts_(texts), compiled_(compiled) {}
+
+  [[gnu::always_inline]] int16_t integer(int k) { return eval_.KnownInteger(compiled_[k]); }
+  [[gnu::always_inline]] double real(int k) { return eval_.KnownDouble(compiled_[k]); }
   const std::string& text(int k) {
     std::string& t = texts_[size_t(k)];
     eval_.EvaluateString(compiled_[k], t);

@@ -156,6 +156,14 @@ Slice Program::slice(const SliceLimits& limits) {
     uint64_t pass = pass_;
     bool over = false;
     while (pass < until && !over) {
+      // Passes in text mode, with a script left to run, follow each other with nothing between
+      // them: the interpreter runs them back to back, and the end of the round is looked at
+      // after the last of them.
+      if (const uint64_t ran = interpreter_.RunTextPasses(until - pass); ran > 0) {
+        pass += ran;
+        over = roundOver(false);
+        continue;
+      }
       ++pass;
       over = runRound();
     }
@@ -219,6 +227,10 @@ bool Program::runRound() {
   interpreter_.RunPass();
   const bool stepped = desktopRan && interpreter_.desktopActive() == -1;
   if (stepped) interpreter_.desktop().DesktopStep();
+  return roundOver(stepped);
+}
+
+bool Program::roundOver(bool stepped) {
   if (interpreter_.anyScriptRunning()) return false;
   if (interpreter_.desktopActive() == -1) return stepped && !hooks_.userCanAct();
   return true;

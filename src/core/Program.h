@@ -92,6 +92,7 @@ class Program {
   // true when the slice ends here.
   bool look(const SliceLimits& limits, Slice& result);
   bool runRound();
+  bool roundOver(bool stepped);
   void cleanUp() noexcept;
   // Catches whatever ended the run and keeps its exit status.
   template <typename Work>

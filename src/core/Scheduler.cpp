@@ -6,12 +6,103 @@
 
 namespace vx::core {
 
+using Statement = CompiledLine::Statement;
+
+// A compiled line runs the statement its form names, with the same steps as on the tokens.
+// The shortest are done here; each of the others has a function of its own for each type of
+// its operands, so that the dispatch is one jump and every statement keeps only what it needs.
+// A numeric statement whose variables are all found runs with KnownOperands, which look up
+// nothing.
+void Interpreter::runCompiledLine(Script& script, uint32_t position, const CachedLine& cached) {
+  constexpr ValueType I = ValueType::Integer, D = ValueType::Double, S = ValueType::String;
+  const CompiledLine& c = *cached.compiled;
+  switch (c.form) {
+    case formOf(Statement::Nothing, I): return;
+    case formOf(Statement::Next, I):
+    case formOf(Statement::LoopBack, I): jumpBack(script); return;
+    case formOf(Statement::Do, I): pushLoop(script.entry, position); return;
+    case formOf(Statement::Assign, I):
+      if (c.known()) return compiledStatement<Statement::Assign, I, KnownOperands>(script, position, cached);
+      return compiledStatement<Statement::Assign, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Assign, D):
+      if (c.known()) return compiledStatement<Statement::Assign, D, KnownOperands>(script, position, cached);
+      return compiledStatement<Statement::Assign, D, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Assign, S): return compiledStatement<Statement::Assign, S, CompiledOperands>(script, position, cached);
+    case formOf(Statement::For, I):
+      if (c.known()) return compiledStatement<Statement::For, I, KnownOperands>(script, position, cached);
+      return compiledStatement<Statement::For, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::LoopUntil, I):
+      if (c.known()) return compiledStatement<Statement::LoopUntil, I, KnownOperands>(script, position, cached);
+      return compiledStatement<Statement::LoopUntil, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::LoopUntil, S):
+      return compiledStatement<Statement::LoopUntil, S, CompiledOperands>(script, position, cached);
+    case formOf(Statement::If, I):
+      if (c.known()) return compiledStatement<Statement::If, I, KnownOperands>(script, position, cached);
+      return compiledStatement<Statement::If, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::If, D):
+      if (c.known()) return compiledStatement<Statement::If, D, KnownOperands>(script, position, cached);
+      return compiledStatement<Statement::If, D, CompiledOperands>(script, position, cached);
+    case formOf(Statement::If, S): return compiledStatement<Statement::If, S, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Select, I): return compiledStatement<Statement::Select, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Select, S): return compiledStatement<Statement::Select, S, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Case, I): return compiledStatement<Statement::Case, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::ExitFor, I): return compiledStatement<Statement::ExitFor, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::ExitDo, I): return compiledStatement<Statement::ExitDo, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Print, I): return compiledStatement<Statement::Print, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Print, S): return compiledStatement<Statement::Print, S, CompiledOperands>(script, position, cached);
+    default: return runOnTokens(script, position, cached);  // no form the compiler makes
+  }
+}
+
 void Interpreter::RunPass() {
-  // A script loaded during the pass under a higher number first runs in the next pass.
-  const int16_t lastNumber = highestScript();
-  for (int16_t n = 1; n <= lastNumber; ++n) {
+  runPass();
+  runningScript_ = 0;  // between passes, nothing is running
+}
+
+uint64_t Interpreter::RunTextPasses(uint64_t most) {
+  uint64_t ran = 0;
+  while (ran < most && desktopActive() != -1 && anyScriptRunning()) {
+    if (runningScripts_ == 1 && lineState_.exclusiveScript == 0) {
+      ran += runAlone(most - ran);
+      continue;
+    }
+    runPass();
+    ++ran;
+  }
+  runningScript_ = 0;
+  return ran;
+}
+
+// With one script running and no section open, a pass is one line of that script (the walk
+// passes over the other numbers and changes nothing): its lines run back to back, up to `most`
+// passes. After a line that opens a section, ends the script, starts another or starts the
+// desktop, the walk of that pass goes on after the script as it does in any pass.
+uint64_t Interpreter::runAlone(uint64_t most) {
+  Script* alone = nullptr;
+  for (int16_t n = 1; n <= highest_ && alone == nullptr; ++n)
+    if (scripts_[size_t(n)]->running()) alone = scripts_[size_t(n)].get();
+  uint64_t ran = 0;
+  while (ran < most) {
+    const int16_t lastNumber = highest_;
+    runLine(*alone);
+    platform_.console().pace();
+    ++ran;
+    if (lineState_.exclusiveScript != 0 || runningScripts_ != 1 || !alone->running() || desktopActive() == -1) {
+      passFrom(int16_t(alone->number + 1), lastNumber);
+      break;
+    }
+  }
+  return ran;
+}
+
+// A script loaded during the pass under a higher number first runs in the next pass.
+void Interpreter::runPass() { passFrom(1, highestScript()); }
+
+// The walk of a pass over the script numbers from `from` to `lastNumber`.
+void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
+  for (int16_t n = from; n <= lastNumber; ++n) {
     if (lineState_.exclusiveScript > 0) n = lineState_.exclusiveScript;
-    if (size_t(n) >= scripts_.size() || !scripts_[size_t(n)]->running()) {
+    if (n > highest_ || !scripts_[size_t(n)]->running()) {
       lineState_.exclusiveScript = 0;
       continue;
     }
@@ -21,7 +112,6 @@ void Interpreter::RunPass() {
     // a stop or a closed window and write out the output every so many.
     platform_.console().pace();
   }
-  runningScript_ = 0;  // between passes, nothing is running
 }
 
 // A compiled line runs straight from the cache; every other line takes the longer way.

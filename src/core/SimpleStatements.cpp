@@ -118,6 +118,7 @@ void Interpreter::defStatement(const Line& line) {
 
 template void Interpreter::assignValue(const Line&, TokenVariable, ValueType, TokenOperands&);
 template void Interpreter::assignValue(const Line&, CompiledVariable, ValueType, CompiledOperands&);
+template void Interpreter::assignValue(const Line&, KnownVariable, ValueType, KnownOperands&);
 template void Interpreter::printValue(const Line&, bool, ValueType, TokenOperands&);
 template void Interpreter::printValue(const Line&, bool, ValueType, CompiledOperands&);
 

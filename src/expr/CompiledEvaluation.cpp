@@ -14,12 +14,14 @@ using Kind = Operand::Kind;
 int16_t Evaluator::integerTerms(const CompiledExpression& e) {
   int16_t total = 0;
   for (const Operand& o : e.terms()) total = combine(total, o.op, integerOperand(e, o, 0));
+  e.noteRecords();
   return total;
 }
 
 double Evaluator::doubleTerms(const CompiledExpression& e) {
   double total = 0.0;
   for (const Operand& o : e.terms()) total = combine(total, o.op, doubleOperand(e, o, 0));
+  e.noteRecords();
   return total;
 }
 

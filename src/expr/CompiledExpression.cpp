@@ -165,7 +165,13 @@ void CompiledExpression::foldConstant() {
   using Kind = Operand::Kind;
   auto plain = [&](const Operand& o) {
     if (fold_ == Fold::Integer) return o.kind == Kind::Integer || o.kind == Kind::IntegerName;
-    if (fold_ == Fold::Double) return o.kind == Kind::Double || o.kind == Kind::DoubleName;
+    if (fold_ == Fold::Double) {
+      if (o.kind == Kind::DoubleMath) {  // "abs" ... "fix" of a literal or a variable
+        const Kind of = argument(o, 0).kind;
+        return of == Kind::Double || of == Kind::DoubleName;
+      }
+      return o.kind == Kind::Double || o.kind == Kind::DoubleName;
+    }
     return o.kind == Kind::Text || o.kind == Kind::StringName;
   };
   simple_ = true;

@@ -71,6 +71,20 @@ class CompiledExpression {
   bool constant() const { return constant_; }
   // Every operand is a literal or a variable of the fold's own kind.
   bool simple() const { return simple_; }
+  // Known: constant, or simple with the record of every variable found (by an evaluation that
+  // looked them up): evaluating it then reads nothing but literals and those records.
+  bool known() const { return constant_ || resolved_; }
+  // After an evaluation: a simple expression whose records are all found is known from now on
+  // (records are never lost).
+  void noteRecords() const {
+    if (!simple_ || resolved_ || fold_ == Fold::String) return;
+    auto found = [](const Operand& o) {
+      return (o.kind != Operand::Kind::IntegerName && o.kind != Operand::Kind::DoubleName) || o.record >= 0;
+    };
+    for (const Operand& o : terms_)
+      if (!found(o) || (o.kind == Operand::Kind::DoubleMath && !found(argument(o, 0)))) return;
+    resolved_ = true;
+  }
   int16_t integerConstant() const { return integerConstant_; }
   double doubleConstant() const { return doubleConstant_; }
   const std::string& textConstant() const { return textConstant_; }
@@ -85,6 +99,7 @@ class CompiledExpression {
   Fold fold_ = Fold::Integer;
   bool constant_ = false;
   bool simple_ = false;
+  mutable bool resolved_ = false;
   int16_t integerConstant_ = 0;
   double doubleConstant_ = 0.0;
   std::string textConstant_;

@@ -3,11 +3,13 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "expr/CompiledExpression.h"
 #include "expr/ExpressionEnvironment.h"
 #include "expr/Fold.h"
 #include "expr/FunctionSignatures.h"
+#include "expr/MathFunctions.h"
 #include "expr/Random.h"
 #include "expr/TokenBuffer.h"
 #include "expr/VariableTables.h"
@@ -56,21 +58,19 @@ class Evaluator {
   // The same of compiled expressions; the string is built in `result`. Literals and
   // variables are folded here, everything else by the operand's kind.
   [[gnu::always_inline]] int16_t EvaluateInteger(const CompiledExpression& e) {
-    if (e.constant()) return e.integerConstant();
-    if (!e.simple()) return integerTerms(e);
-    int16_t total = 0;
-    for (const Operand& o : e.terms())
-      total = combine(total, o.op,
-                      o.kind == Operand::Kind::Integer ? o.integer : variables_.GetIntegerVariable(o.text, o.record));
-    return total;
+    return e.known() ? KnownInteger(e) : integerTerms(e);
   }
   [[gnu::always_inline]] double EvaluateDouble(const CompiledExpression& e) {
-    if (e.constant()) return e.doubleConstant();
-    if (!e.simple()) return doubleTerms(e);
-    double total = 0.0;
-    for (const Operand& o : e.terms())
-      total = combine(total, o.op, o.kind == Operand::Kind::Double ? o.real : variables_.GetDoubleVariable(o.text, o.record));
-    return total;
+    return e.known() ? KnownDouble(e) : doubleTerms(e);
+  }
+  // The same of a known expression (CompiledExpression::known): a fold of literals and of
+  // records, with nothing to look up. A fold that stops the program stops it here as it does
+  // on the longer way, at the same operand.
+  [[gnu::always_inline]] int16_t KnownInteger(const CompiledExpression& e) {
+    return e.constant() ? e.integerConstant() : knownFold<int16_t>(e, variables_.tables().integerTable().data());
+  }
+  [[gnu::always_inline]] double KnownDouble(const CompiledExpression& e) {
+    return e.constant() ? e.doubleConstant() : knownFold<double>(e, variables_.tables().doubleTable().data());
   }
   void EvaluateString(const CompiledExpression& e, std::string& result);
 
@@ -99,6 +99,29 @@ class Evaluator {
   static int16_t integerMathValue(MathFunction function, int16_t x);
   void stringFunctionValue(StringFunction function, const Arguments& a, std::string& result);
   static void append(std::string& result, std::string_view piece);
+
+  template <typename Value, typename Record>
+  [[gnu::always_inline]] static Value knownFold(const CompiledExpression& e, const Record* table) {
+    Value total = Value();
+    auto plain = [table](const Operand& o) -> Value {
+      if (o.kind == Operand::Kind::IntegerName || o.kind == Operand::Kind::DoubleName) return table[o.record].value;
+      if constexpr (std::is_same_v<Value, int16_t>) return o.integer;
+      else return o.real;
+    };
+    for (const Operand& o : e.terms()) {
+      Value value;
+      if constexpr (std::is_same_v<Value, double>) {
+        if (o.kind == Operand::Kind::DoubleMath)  // its argument evaluated alone: a fold of one operand
+          value = applyMath(MathFunction(o.function), combine(0.0, PendingOperator::Add, plain(e.argument(o, 0))));
+        else
+          value = plain(o);
+      } else {
+        value = plain(o);
+      }
+      total = combine(total, o.op, value);
+    }
+    return total;
+  }
 
   // Compiled folds of any operands, and the operands (CompiledEvaluation.cpp); `depth` counts
   // the arguments they sit in.

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,18 +83,16 @@ class TokenBuffer {
   // until then.
   void defer(const View* line) {
     const int n = line->n;
-    // The line covers the deferred lines with as many tokens or fewer: all of them when it
-    // covers the oldest, which has the most.
     size_t k = deferredCount_;
-    if (k > 0 && deferredN_[0] <= n) k = 0;
-    while (k > 0 && deferredN_[k - 1] <= n) --k;
+    while (deferredN_[k] <= n) --k;  // the lines it covers whole (place 0 covers every line)
     if (k == kMostDeferred) {
       settle();
       k = 0;
     }
+    ++k;
     deferredN_[k] = n;
     deferred_[k] = line;
-    deferredCount_ = k + 1;
+    deferredCount_ = k;
     count = n;
   }
   // Copies every token kept elsewhere into the buffer's own elements.
@@ -135,7 +134,7 @@ class TokenBuffer {
   void settle() const {
     if (deferredCount_ == 0) return;
     int shown = 0;
-    for (size_t k = deferredCount_; k-- > 0;) {
+    for (size_t k = deferredCount_; k > 0; --k) {
       showNow(*deferred_[k], shown + 1);
       shown = deferredN_[k];
     }
@@ -147,8 +146,10 @@ class TokenBuffer {
   mutable std::vector<const std::string*> source_;
   mutable std::vector<TokenHint*> hints_;
   static constexpr size_t kMostDeferred = 16;
-  mutable std::array<const View*, kMostDeferred> deferred_{};
-  mutable std::array<int, kMostDeferred> deferredN_{};
+  // The deferred lines in places 1 to deferredCount_, oldest first, and their token counts;
+  // place 0 holds a count above any line's.
+  mutable std::array<const View*, kMostDeferred + 1> deferred_{};
+  mutable std::array<int, kMostDeferred + 1> deferredN_{std::numeric_limits<int>::max()};
   mutable size_t deferredCount_ = 0;
 };
 

@@ -12,6 +12,11 @@
 
 namespace vx::expr {
 
+// The index of a variable's record, found already.
+struct KnownRecord {
+  size_t index;
+};
+
 struct IntegerVariable {
   std::string name;
   int16_t value = 0;
@@ -91,6 +96,24 @@ class VariableTables {
   void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, int32_t& record) {
     recordOf(strings_, stringIndex_, owner, name, record);
     store(stringValues_[size_t(record)], value);
+  }
+
+  // The same for a variable whose record is found already (KnownRecord).
+  int16_t GetIntegerVariable(int16_t, std::string_view, KnownRecord r) const { return integers_[r.index].value; }
+  double GetDoubleVariable(int16_t, std::string_view, KnownRecord r) const { return doubles_[r.index].value; }
+  const std::string& GetStringVariable(int16_t, std::string_view, KnownRecord r) const { return stringValues_[r.index]; }
+  void SetIntegerVariable(int16_t, std::string_view, int16_t value, KnownRecord r) {
+    IntegerVariable& v = integers_[r.index];
+    if (v.value != value) ++changes_;
+    v.value = value;
+  }
+  void SetDoubleVariable(int16_t, std::string_view, double value, KnownRecord r) {
+    DoubleVariable& v = doubles_[r.index];
+    if (std::bit_cast<uint64_t>(v.value) != std::bit_cast<uint64_t>(value)) ++changes_;
+    v.value = value;
+  }
+  void SetStringVariable(int16_t, std::string_view, std::string_view value, KnownRecord r) {
+    store(stringValues_[r.index], value);
   }
 
   // The declaration of a "dim" line: type word "integer", "double" or "string" (any other
@@ -230,6 +253,17 @@ class ScriptVariables {
   }
   void SetStringVariable(std::string_view name, std::string_view value, int32_t& record) const {
     tables_->SetStringVariable(owner_, name, value, record);
+  }
+  int16_t GetIntegerVariable(std::string_view name, KnownRecord r) const { return tables_->GetIntegerVariable(owner_, name, r); }
+  double GetDoubleVariable(std::string_view name, KnownRecord r) const { return tables_->GetDoubleVariable(owner_, name, r); }
+  void SetIntegerVariable(std::string_view name, int16_t value, KnownRecord r) const {
+    tables_->SetIntegerVariable(owner_, name, value, r);
+  }
+  void SetDoubleVariable(std::string_view name, double value, KnownRecord r) const {
+    tables_->SetDoubleVariable(owner_, name, value, r);
+  }
+  void SetStringVariable(std::string_view name, std::string_view value, KnownRecord r) const {
+    tables_->SetStringVariable(owner_, name, value, r);
   }
 
  private:

@@ -3,11 +3,13 @@
 namespace vx::host {
 
 void EndingCapture::runEnded(const core::RunEnding& ending) {
-  picture_ = renderer_.render();
-  taken_ = true;
+  picture_ = &renderer_.render();
   inner_.runEnded(ending);
 }
 
-const RgbImage& EndingCapture::picture() { return taken_ ? picture_ : renderer_.render(); }
+const RgbImage& EndingCapture::picture() {
+  if (picture_ == nullptr) picture_ = &renderer_.render();
+  return *picture_;
+}
 
 }  // namespace vx::host

@@ -17,8 +17,7 @@ class EndingCapture : public RelayHooks {
 
  private:
   FrameRenderer renderer_;
-  RgbImage picture_;
-  bool taken_ = false;
+  const RgbImage* picture_ = nullptr;  // the renderer's, rendered at the ending
 };
 
 }  // namespace vx::host

@@ -14,6 +14,10 @@ PasteQueue::Added PasteQueue::add(std::string_view text) {
   Added added;
   const size_t before = keys_.size();
   for (size_t i = 0; i < text.size();) {
+    if (keys_.size() >= kMostWaiting) {
+      added.cut = true;
+      break;
+    }
     const char32_t c = nextUtf8Character(text, i);
     if (c == U'\r' || c == U'\n') {
       if (c == U'\r' && i < text.size() && text[i] == '\n') ++i;

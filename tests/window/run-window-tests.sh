@@ -297,8 +297,8 @@ desktop_scaled_case() { desktop_at_scale 2; }
 
 # Each way the program ends by itself leaves the window open on its last screen, with how it
 # ended in the title, until a key, a click or the close button; the exit status is the
-# program's. A failed first load waits for its key itself, and that key closes the window.
-# With --exit the window closes as the run ends.
+# program's; the screenshot key writes the screen the run left. A failed first load waits for
+# its key itself, and that key closes the window. With --exit the window closes as the run ends.
 endings_case() {
   case_dir endings || return
   printf 'begin\nprint "the last script ends"\nend\n' >left.scr
@@ -317,6 +317,11 @@ endings_case() {
   await_title "$window" "FATAL.SCR - fatal error: Overflow in FATAL.SCR line 3 (status 3)" endings-fatal
   await_picture "$window" fatal-expected.png 640x32+0+0 endings-fatal  # the report on the text screen
   still_running || fail "endings: the window closed after the fatal error"
+  # The screenshot key still works, on the screen the run left.
+  xdotool key --window "$window" ctrl+F5
+  await_title "$window" "saved fatal-0001.png" endings-fatal
+  [ "$(whole_difference fatal-0001.png fatal-expected.png)" = 0 ] ||
+    fail "endings: Ctrl+F5 after the end is not the screen the run left"
   python3 "$source_dir/tests/window/close-window.py" "$window"
   await_exit
   [ "$status" = 3 ] || fail "endings: exit status $status after the fatal error, expected 3"

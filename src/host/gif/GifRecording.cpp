@@ -163,7 +163,52 @@ class GifRecording final : public Recording {
                           out.indices.data(), out.palette.data()) != GIF_OK)
       colours = 1;
     out.palette.resize(size_t(std::clamp(colours, 1, 256)));
+    ditherOnto(picture, r, out);
     return out;
+  }
+
+  // The indices again, with each pixel's error spread onto the pixels right of and below it
+  // (Floyd and Steinberg): a gradient shows as a fine mix of the palette's colours, not as bands.
+  void ditherOnto(const RgbImage& picture, const Rectangle& r, IndexedPixels& out) const {
+    std::vector<int> nearest(32768, -1);  // by the colour's top five bits of each component
+    const auto nearestIndex = [&](int red, int green, int blue) {
+      int& index = nearest[size_t((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3))];
+      if (index >= 0) return index;
+      long best = -1;
+      for (size_t i = 0; i < out.palette.size(); ++i) {
+        const GifColorType& c = out.palette[i];
+        const long d = long(c.Red - red) * (c.Red - red) + long(c.Green - green) * (c.Green - green) +
+                       long(c.Blue - blue) * (c.Blue - blue);
+        if (best < 0 || d < best) {
+          best = d;
+          index = int(i);
+        }
+      }
+      return index;
+    };
+    // The errors carried to this row and the next, three components a pixel, one pixel of room each side.
+    std::vector<int> here(size_t(r.width + 2) * 3), below(size_t(r.width + 2) * 3);
+    for (int y = 0; y < r.height; ++y) {
+      std::fill(below.begin(), below.end(), 0);
+      for (int x = 0; x < r.width; ++x) {
+        const uint32_t p = canvasPixel(picture, r.left + x, r.top + y);
+        int wanted[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+        int* error = &here[size_t(x + 1) * 3];
+        for (int k = 0; k < 3; ++k) wanted[k] = std::clamp(wanted[k] + error[k] / 16, 0, 255);
+        const int index = nearestIndex(wanted[0], wanted[1], wanted[2]);
+        out.indices[size_t(y) * size_t(r.width) + size_t(x)] = GifByteType(index);
+        const GifColorType& c = out.palette[size_t(index)];
+        const int shown[3] = {c.Red, c.Green, c.Blue};
+        for (int k = 0; k < 3; ++k) {
+          const int e = wanted[k] - shown[k];
+          here[size_t(x + 2) * 3 + size_t(k)] += e * 7;
+          below[size_t(x) * 3 + size_t(k)] += e * 3;
+          below[size_t(x + 1) * 3 + size_t(k)] += e * 5;
+          below[size_t(x + 2) * 3 + size_t(k)] += e;
+        }
+      }
+      std::swap(here, below);
+    }
   }
 
   void writeHeader() {

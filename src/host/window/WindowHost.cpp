@@ -459,7 +459,7 @@ void WindowHost::drawPicture(const RgbImage& picture, const Viewport& v, SDL_Sur
   SDL_FreeSurface(source);
 }
 
-const RgbImage& WindowHost::screenPicture() { return ending_ ? endingPicture_ : renderer_.render(); }
+const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : renderer_.render(); }
 
 // Ctrl+F5: the emulated screen at its own resolution, or with Shift at the window's scale,
 // into the next numbered PNG file of the capture folder.
@@ -524,6 +524,7 @@ void WindowHost::paste(bool primarySelection) {
   std::string what = "pasted " + plural(added.keys, "key", "keys");
   if (added.skipped > 0)
     what += ", " + plural(added.skipped, "character", "characters") + " skipped (not in code page 437)";
+  if (added.cut) what += ", the rest left out (a million keys wait at most)";
   note(what);
   feedPaste();
 }
@@ -553,17 +554,17 @@ void WindowHost::showTitle() {
 void WindowHost::runEnded(const core::RunEnding& ending) {
   // What is queued came while the run went on, not after it.
   pumpEvents();
-  endingPicture_ = renderer_.render();
   if (recorder_.recording()) {
-    recorder_.frame(endingPicture_, now());
+    recorder_.frame(renderer_.render(), now());
     stopRecording();
   }
+  if (settings_.lingers) endingPicture_ = renderer_.render();
   ending_ = ending;
   showTitle();
 }
 
 void WindowHost::linger() {
-  if (!ending_ || !endingLingers(*ending_)) return;
+  if (!ending_ || !endingLingers(*ending_) || !settings_.lingers) return;
   lingering_ = true;
   repaint_ = true;
   while (!closeAsked_ && !closed_ && !xConnectionLost_ && !(stopFlag_ != nullptr && *stopFlag_ != 0)) {

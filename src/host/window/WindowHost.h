@@ -35,6 +35,7 @@ struct WindowSettings {
   // Where Ctrl+F5 and Ctrl+Alt+F5 put their files, and the name they share.
   CaptureFolder captures{".", "voranex"};
   RecordingFactory recordings;  // none: no recordings
+  bool lingers = true;          // linger() keeps the ending on show (without --exit)
 };
 
 // The front end in a window: shows what the adapter shows, at most 60 frames a second, with
@@ -113,7 +114,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool overPicture(int windowX, int windowY);
   double now() const;
 
-  // The picture of the emulated screen now (the ending's, once the run has ended).
+  // The picture of the emulated screen now (the ending's while the window lingers).
   const RgbImage& screenPicture();
   void saveScreenshot(bool atWindowScale);
   void toggleRecording();

@@ -34,6 +34,7 @@ TEST(Settings, LinesSetTheirOptions) {
       "font = /home/me/fonts/my font#1.psf\n"
       "vram=64\n"
       "\txms = 512\n"
+      "capture-dir = /home/me/Pictures/voranex shots\n"
       "warn = on");
   EXPECT_EQ(o.scale, 3);
   EXPECT_TRUE(o.fullscreen);
@@ -41,6 +42,7 @@ TEST(Settings, LinesSetTheirOptions) {
   EXPECT_EQ(o.videoMemoryMiB, 64u);
   EXPECT_EQ(o.extendedMemoryMiB, 512u);
   EXPECT_TRUE(o.warn);
+  EXPECT_EQ(o.captureDir, "/home/me/Pictures/voranex shots");
   EXPECT_FALSE(o.script);
 }
 

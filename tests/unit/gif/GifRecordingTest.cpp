@@ -83,7 +83,7 @@ TEST(GifRecording, ThePicturesSizeMayChange) {
   EXPECT_EQ(animation.frames[2].picture.pixels, onBlack.pixels);
 }
 
-// More than 256 colours are brought down to the nearest of 256 chosen for the frame.
+// More than 256 colours are brought down to 256 chosen for the frame, dithered: close on the whole.
 TEST(GifRecording, APictureOfManyColoursComesBackClose) {
   test::TempDir dir;
   RgbImage many{64, 64, {}};

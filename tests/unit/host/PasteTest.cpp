@@ -74,6 +74,13 @@ TEST(Paste, KeysAreFedAsTheBufferDrains) {
   queue.add("z");
   EXPECT_FALSE(queue.feed(keyboard));
   EXPECT_EQ(queue.size(), 1u);
+
+  // A text of any size is no danger: past a million waiting keys the rest is left out.
+  PasteQueue huge;
+  const PasteQueue::Added added = huge.add(std::string(PasteQueue::kMostWaiting + 10, 'a'));
+  EXPECT_TRUE(added.cut);
+  EXPECT_EQ(added.keys, PasteQueue::kMostWaiting);
+  EXPECT_FALSE(huge.add("b").keys);
 }
 
 TEST(Replay, RecordStartAndStopLines) {
