@@ -12,7 +12,7 @@ add_compile_options(-mbulk-memory -mnontrapping-fptoint -msign-ext)
 add_link_options(-mbulk-memory -mnontrapping-fptoint -msign-ext)
 # Optimised across the libraries at link time, as the native Release build is (there through
 # CMake's IPO switch, which this build leaves off): the interpreter's hot path crosses them.
-# 5 to 15 % faster in Chromium on most of the interpreter's workloads.
+# 5 to 15 % faster in Chromium on three of the four interpreter workloads timed.
 add_compile_options(-flto)
 add_link_options(-flto)
 # The pieces of C++20 its library lacks, before every C++ source.
