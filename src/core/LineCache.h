@@ -34,6 +34,9 @@ struct CachedLine {
 
   // What each run looks at first.
   const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
+  // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
+  // starts the desktop: the walk of its pass goes on as before it.
+  bool keepsPass = false;
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex

@@ -83,6 +83,15 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     if (scripts_[size_t(n)]->running()) alone = scripts_[size_t(n)].get();
   uint64_t ran = 0;
   while (ran < most) {
+    // A line that keeps the pass as it was runs, and the next follows at once.
+    const uint32_t position = alone->copy.position();
+    const CachedLine* cached = alone->cache.find(position);
+    if (cached != nullptr && cached->keepsPass) [[likely]] {
+      runCachedCompiled(*alone, position, *cached);
+      platform_.console().pace();
+      ++ran;
+      continue;
+    }
     const int16_t lastNumber = highest_;
     runLine(*alone);
     platform_.console().pace();
@@ -117,18 +126,25 @@ void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
 // A compiled line runs straight from the cache; every other line takes the longer way.
 void Interpreter::runLine(Script& script) {
   const uint32_t position = script.copy.position();
+  const CachedLine* cached = script.cache.find(position);
+  if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
+    runCachedCompiled(script, position, *cached);
+    return;
+  }
   runningScript_ = script.number;
   runningPosition_ = position;
   lineState_.semicolonSeen = 0;
-  const CachedLine* cached = script.cache.find(position);
-  if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
-    script.copy.moveTo(cached->next);
-    cached->replayState(lineState_, script.number);
-    tokens_.defer(&cached->view);  // shown when something reads them
-    runCompiledLine(script, position, *cached);
-    return;
-  }
   runOtherLine(script, position, cached);
+}
+
+void Interpreter::runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached) {
+  runningScript_ = script.number;
+  runningPosition_ = position;
+  lineState_.semicolonSeen = 0;
+  script.copy.moveTo(cached.next);
+  cached.replayState(lineState_, script.number);
+  tokens_.defer(&cached.view);  // shown when something reads them
+  runCompiledLine(script, position, cached);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
@@ -172,6 +188,9 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (options_.compiledLines && !warnings_) line.compiled = compileLine(line);
   // With --trace every line takes the way that writes it out.
   if (!options_.trace) line.runsCompiled = line.compiled.get();
+  // A "select" replays its case lines, which may open or close a section.
+  line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects &&
+                   line.compiled->statement != CompiledLine::Statement::Select;
   const CachedLine& stored = script.cache.store(position, std::move(line));
   if (warnings_ && !stored.comment) statementFindings(stored);
   return stored;
