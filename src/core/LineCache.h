@@ -74,7 +74,7 @@ struct CachedLine {
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
   void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
-    if (setsComparison) state.comparisonIndex = comparisonIndex;
+    replayComparison(state);
     if (!rareEffects) [[likely]]
       return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
@@ -83,6 +83,10 @@ struct CachedLine {
       state.exclusiveScript = 0;
     }
     if (semicolon) state.semicolonSeen = -1;
+  }
+  // All that a line without the rare effects did.
+  void replayComparison(LineState& state) const {
+    if (setsComparison) state.comparisonIndex = comparisonIndex;
   }
   void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };
