@@ -6,6 +6,10 @@
 # one is thrown.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# WebAssembly's bulk memory (memcpy and memset as single instructions), conversions of doubles
+# to integers that do not trap, and sign extension: every browser of the last years has them.
+add_compile_options(-mbulk-memory -mnontrapping-fptoint -msign-ext)
+add_link_options(-mbulk-memory -mnontrapping-fptoint -msign-ext)
 # The pieces of C++20 its library lacks, before every C++ source.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web/LibraryGaps.h>")
 

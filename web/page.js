@@ -31,6 +31,7 @@ const replies = new Map();
 const visitorFiles = new Map();  // name -> bytes: written again into a new worker
 const stateWatchers = new Set();
 let firstFrameMilliseconds = null;
+let frames = 0;
 
 function startWorker() {
   ready = false;
@@ -82,13 +83,17 @@ function setState(next) {
 
 const isRunning = () => state.state === 'starting' || state.state === 'busy' || state.state === 'idle';
 
+// A state comes with every slice: the page is laid out and painted again only when what it
+// shows changes, so that a run that waits costs nothing here either.
 function showState() {
   const running = isRunning();
   stopButton.disabled = !running;
+  let text = null;
   if (running)
-    statusText.textContent = `running ${state.name ?? nameField.value} (${state.state === 'idle' ? 'waiting' : 'busy'})`;
+    text = `running ${state.name ?? nameField.value} (${state.state === 'idle' ? 'waiting' : 'busy'})`;
   else if (state.state === 'ended')
-    statusText.textContent = state.status === -1 ? 'could not start' : `ended with status ${state.status}${state.note ?? ''}`;
+    text = state.status === -1 ? 'could not start' : `ended with status ${state.status}${state.note ?? ''}`;
+  if (text !== null && statusText.textContent !== text) statusText.textContent = text;
 }
 
 // The picture at the largest whole scale of device pixels that fits the screen's area.
@@ -115,23 +120,33 @@ function showFrame({width, height, pixels}) {
   }
   context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
   if (firstFrameMilliseconds === null) firstFrameMilliseconds = performance.now();
+  ++frames;
 }
 
+// The sound is suspended between tones: a running AudioContext renders silence all the time.
 let audio = null;
+let tones = 0;
 // The BIOS bell: the timer divisor 533h, about 896 Hz, for a fifth of a second.
 function beep() {
   if (audio === null) return;  // the page may sound only after the visitor has acted on it
+  audio.resume();
   const tone = audio.createOscillator();
   const volume = audio.createGain();
   tone.type = 'square';
   tone.frequency.value = 1193182 / 0x533;
   volume.gain.value = 0.05;
   tone.connect(volume).connect(audio.destination);
+  tone.onended = () => {
+    if (--tones === 0) audio.suspend();
+  };
+  ++tones;
   tone.start();
   tone.stop(audio.currentTime + 0.2);
 }
 function allowSound() {
-  if (audio === null && window.AudioContext) audio = new AudioContext();
+  if (audio !== null || !window.AudioContext) return;
+  audio = new AudioContext();
+  audio.suspend();
 }
 
 // Run: the editor's text is written under its name and run. A run still going is stopped first.
@@ -282,6 +297,7 @@ window.voranex = {
   get ready() { return ready; },
   get state() { return state; },
   get firstFrameMilliseconds() { return firstFrameMilliseconds; },
+  get frames() { return frames; },
   get scale() { return scale; },
   run,
   stop,
