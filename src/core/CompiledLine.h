@@ -48,7 +48,9 @@ struct CompiledLine {
 
   Statement statement = Statement::Nothing;
   ValueType type = ValueType::Integer;
-  uint8_t form = 0;  // the statement and the type together (formOf), what the dispatch looks at
+  // The statement and the type together (formOf), what the dispatch looks at; with kKnown
+  // once the line is known.
+  mutable uint8_t form = 0;
   Comparison comparison = Comparison::None;
   bool step = false;   // "for" with a step
   bool value = false;  // "print" with an operand
@@ -63,10 +65,13 @@ struct CompiledLine {
   CompiledVariable targetRef() const { return {target.text, &target.record}; }
   KnownVariable knownTarget() const { return {target.text, target.record}; }
   // Every numeric operand known and the variable it sets found (an assignment's, a "for"
-  // counter's): it runs with KnownOperands from then on.
+  // counter's): it runs with KnownOperands from then on, and its form says so.
+  static constexpr uint8_t kKnown = 0x40;  // above every form
   bool known() const {
-    if (!known_) [[unlikely]]
+    if (!known_) [[unlikely]] {
       known_ = becomesKnown();
+      if (known_) form |= kKnown;
+    }
     return known_;
   }
   // About what it costs in memory, with the case items it has so far.
@@ -75,6 +80,9 @@ struct CompiledLine {
 
 constexpr uint8_t formOf(CompiledLine::Statement statement, ValueType type) {
   return uint8_t(uint8_t(statement) * 3 + uint8_t(type));
+}
+constexpr uint8_t knownFormOf(CompiledLine::Statement statement, ValueType type) {
+  return formOf(statement, type) | CompiledLine::kKnown;
 }
 
 // The compiled form of a line, or none when it runs on its tokens.

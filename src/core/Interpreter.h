@@ -114,6 +114,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
   void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
+  template <bool kKeepsPass>
+  [[gnu::always_inline]] inline void runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached);
   [[gnu::always_inline]] inline void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
   [[gnu::cold, gnu::noinline]] void runOnTokens(Script& script, uint32_t position, const CachedLine& cached);
   template <CompiledLine::Statement kStatement, ValueType kType, typename Operands>

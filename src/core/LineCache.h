@@ -34,6 +34,9 @@ struct CachedLine {
 
   // What each run looks at first.
   const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
+  // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
+  // starts the desktop: the walk of its pass goes on as before it.
+  bool keepsPass = false;
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
@@ -71,7 +74,7 @@ struct CachedLine {
   }
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
   void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
-    if (setsComparison) state.comparisonIndex = comparisonIndex;
+    replayComparison(state);
     if (!rareEffects) [[likely]]
       return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
@@ -80,6 +83,10 @@ struct CachedLine {
       state.exclusiveScript = 0;
     }
     if (semicolon) state.semicolonSeen = -1;
+  }
+  // All that a line without the rare effects did.
+  void replayComparison(LineState& state) const {
+    if (setsComparison) state.comparisonIndex = comparisonIndex;
   }
   void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };

@@ -12,7 +12,7 @@ using Statement = CompiledLine::Statement;
 // The shortest are done here; each of the others has a function of its own for each type of
 // its operands, so that the dispatch is one jump and every statement keeps only what it needs.
 // A numeric statement whose variables are all found runs with KnownOperands, which look up
-// nothing.
+// nothing; its form says so once it is known.
 void Interpreter::runCompiledLine(Script& script, uint32_t position, const CachedLine& cached) {
   constexpr ValueType I = ValueType::Integer, D = ValueType::Double, S = ValueType::String;
   const CompiledLine& c = *cached.compiled;
@@ -21,24 +21,30 @@ void Interpreter::runCompiledLine(Script& script, uint32_t position, const Cache
     case formOf(Statement::Next, I):
     case formOf(Statement::LoopBack, I): jumpBack(script); return;
     case formOf(Statement::Do, I): pushLoop(script.entry, position); return;
+    case knownFormOf(Statement::Assign, I): return compiledStatement<Statement::Assign, I, KnownOperands>(script, position, cached);
     case formOf(Statement::Assign, I):
       if (c.known()) return compiledStatement<Statement::Assign, I, KnownOperands>(script, position, cached);
       return compiledStatement<Statement::Assign, I, CompiledOperands>(script, position, cached);
+    case knownFormOf(Statement::Assign, D): return compiledStatement<Statement::Assign, D, KnownOperands>(script, position, cached);
     case formOf(Statement::Assign, D):
       if (c.known()) return compiledStatement<Statement::Assign, D, KnownOperands>(script, position, cached);
       return compiledStatement<Statement::Assign, D, CompiledOperands>(script, position, cached);
     case formOf(Statement::Assign, S): return compiledStatement<Statement::Assign, S, CompiledOperands>(script, position, cached);
+    case knownFormOf(Statement::For, I): return compiledStatement<Statement::For, I, KnownOperands>(script, position, cached);
     case formOf(Statement::For, I):
       if (c.known()) return compiledStatement<Statement::For, I, KnownOperands>(script, position, cached);
       return compiledStatement<Statement::For, I, CompiledOperands>(script, position, cached);
+    case knownFormOf(Statement::LoopUntil, I): return compiledStatement<Statement::LoopUntil, I, KnownOperands>(script, position, cached);
     case formOf(Statement::LoopUntil, I):
       if (c.known()) return compiledStatement<Statement::LoopUntil, I, KnownOperands>(script, position, cached);
       return compiledStatement<Statement::LoopUntil, I, CompiledOperands>(script, position, cached);
     case formOf(Statement::LoopUntil, S):
       return compiledStatement<Statement::LoopUntil, S, CompiledOperands>(script, position, cached);
+    case knownFormOf(Statement::If, I): return compiledStatement<Statement::If, I, KnownOperands>(script, position, cached);
     case formOf(Statement::If, I):
       if (c.known()) return compiledStatement<Statement::If, I, KnownOperands>(script, position, cached);
       return compiledStatement<Statement::If, I, CompiledOperands>(script, position, cached);
+    case knownFormOf(Statement::If, D): return compiledStatement<Statement::If, D, KnownOperands>(script, position, cached);
     case formOf(Statement::If, D):
       if (c.known()) return compiledStatement<Statement::If, D, KnownOperands>(script, position, cached);
       return compiledStatement<Statement::If, D, CompiledOperands>(script, position, cached);
@@ -83,6 +89,15 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     if (scripts_[size_t(n)]->running()) alone = scripts_[size_t(n)].get();
   uint64_t ran = 0;
   while (ran < most) {
+    // A line that keeps the pass as it was runs, and the next follows at once.
+    const uint32_t position = alone->copy.position();
+    const CachedLine* cached = alone->cache.find(position);
+    if (cached != nullptr && cached->keepsPass) [[likely]] {
+      runCachedCompiled<true>(*alone, position, *cached);
+      platform_.console().pace();
+      ++ran;
+      continue;
+    }
     const int16_t lastNumber = highest_;
     runLine(*alone);
     platform_.console().pace();
@@ -117,18 +132,27 @@ void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
 // A compiled line runs straight from the cache; every other line takes the longer way.
 void Interpreter::runLine(Script& script) {
   const uint32_t position = script.copy.position();
+  const CachedLine* cached = script.cache.find(position);
+  if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
+    runCachedCompiled<false>(script, position, *cached);
+    return;
+  }
   runningScript_ = script.number;
   runningPosition_ = position;
   lineState_.semicolonSeen = 0;
-  const CachedLine* cached = script.cache.find(position);
-  if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
-    script.copy.moveTo(cached->next);
-    cached->replayState(lineState_, script.number);
-    tokens_.defer(&cached->view);  // shown when something reads them
-    runCompiledLine(script, position, *cached);
-    return;
-  }
   runOtherLine(script, position, cached);
+}
+
+template <bool kKeepsPass>
+void Interpreter::runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached) {
+  runningScript_ = script.number;
+  runningPosition_ = position;
+  lineState_.semicolonSeen = 0;
+  script.copy.moveTo(cached.next);
+  if constexpr (kKeepsPass) cached.replayComparison(lineState_);
+  else cached.replayState(lineState_, script.number);
+  tokens_.defer(&cached.view);  // shown when something reads them
+  runCompiledLine(script, position, cached);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
@@ -172,6 +196,9 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (options_.compiledLines && !warnings_) line.compiled = compileLine(line);
   // With --trace every line takes the way that writes it out.
   if (!options_.trace) line.runsCompiled = line.compiled.get();
+  // A "select" replays its case lines, which may open or close a section.
+  line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects &&
+                   line.compiled->statement != CompiledLine::Statement::Select;
   const CachedLine& stored = script.cache.store(position, std::move(line));
   if (warnings_ && !stored.comment) statementFindings(stored);
   return stored;

@@ -108,17 +108,23 @@ class Evaluator {
       if constexpr (std::is_same_v<Value, int16_t>) return o.integer;
       else return o.real;
     };
-    for (const Operand& o : e.terms()) {
+    const Operand* o = e.terms().data();
+    const Operand* const end = o + e.terms().size();
+    // 0 plus a value is the value (a double sum also turns -0 into 0, so it is made).
+    if constexpr (std::is_same_v<Value, int16_t>) {
+      if (o != end && o->op == PendingOperator::Add) total = plain(*o++);
+    }
+    for (; o != end; ++o) {
       Value value;
       if constexpr (std::is_same_v<Value, double>) {
-        if (o.kind == Operand::Kind::DoubleMath)  // its argument evaluated alone: a fold of one operand
-          value = applyMath(MathFunction(o.function), combine(0.0, PendingOperator::Add, plain(e.argument(o, 0))));
+        if (o->kind == Operand::Kind::DoubleMath)  // its argument evaluated alone: a fold of one operand
+          value = applyMath(MathFunction(o->function), combine(0.0, PendingOperator::Add, plain(e.argument(*o, 0))));
         else
-          value = plain(o);
+          value = plain(*o);
       } else {
-        value = plain(o);
+        value = plain(*o);
       }
-      total = combine(total, o.op, value);
+      total = combine(total, o->op, value);
     }
     return total;
   }
