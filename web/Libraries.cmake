@@ -10,6 +10,11 @@ add_link_options(-fwasm-exceptions)
 # to integers that do not trap, and sign extension: every browser of the last years has them.
 add_compile_options(-mbulk-memory -mnontrapping-fptoint -msign-ext)
 add_link_options(-mbulk-memory -mnontrapping-fptoint -msign-ext)
+# Optimised across the libraries at link time, as the native Release build is (there through
+# CMake's IPO switch, which this build leaves off): the interpreter's hot path crosses them.
+# 5 to 15 % faster in Chromium on three of the four interpreter workloads timed.
+add_compile_options(-flto)
+add_link_options(-flto)
 # The pieces of C++20 its library lacks, before every C++ source.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web/LibraryGaps.h>")
 
