@@ -34,6 +34,7 @@ const char* const kUsage =
     "  --xms MB            extended memory of the emulated PC (default 256)\n"
     "  --font FILE         8x16 ROM font (PSF, may be gzipped)\n"
     "  --no-line-cache     run every line through the plain tokenizer (for comparisons)\n"
+    "  --no-compiled-lines run the cached lines on their tokens, none compiled (for comparisons)\n"
     "  --config FILE       read the settings from FILE instead of the default settings file\n"
     "  --no-config         read no settings file\n"
     "  --help, --version\n"
