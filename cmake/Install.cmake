@@ -42,7 +42,7 @@ else()
 endif()
 
 install(FILES README.md DESTINATION ${voranex_doc_dir})
-install(DIRECTORY docs/ DESTINATION ${voranex_doc_dir}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+install(DIRECTORY docs/ DESTINATION ${voranex_doc_dir}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.gif")
 install(DIRECTORY examples/ DESTINATION ${voranex_doc_dir}/examples)
 
 # The desktop: an entry that opens .scr files, their MIME type and the icon.
