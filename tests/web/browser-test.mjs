@@ -204,6 +204,45 @@ await check('Stop ends the run and lets its files go; Run starts it again, twice
   await page.close();
 });
 
+await check('a desktop waiting for input changes nothing on the page and keeps its sound suspended', async (fail) => {
+  page = await browser.newPage({viewport: {width: 1400, height: 900}});
+  // The page's sound, kept where the test can see it.
+  await page.addInitScript(() => {
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor() {
+        super();
+        window.testSound = this;
+      }
+    };
+  });
+  await page.goto(`${origin}/?example=desktop`);
+  await page.waitForFunction(() => window.voranex?.ready);
+  await settled();
+  const {frames, changes, sound} = await page.evaluate(() => new Promise((resolve) => {
+    let changes = 0;
+    const observer = new MutationObserver((records) => { changes += records.length; });
+    observer.observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true});
+    const frames = window.voranex.frames;
+    setTimeout(() => {
+      observer.disconnect();
+      resolve({frames: window.voranex.frames - frames, changes, sound: window.testSound?.state});
+    }, 1500);
+  }));
+  if ((await state()).state !== 'idle') fail(`the desktop is ${(await state()).state}, not waiting`);
+  if (frames !== 0) fail(`${frames} frames were shown while nothing changed`);
+  if (changes !== 0) fail(`the page changed ${changes} times while the desktop waited`);
+  if (sound !== 'suspended') fail(`the sound is ${sound} between tones`);
+  // A beep sounds and is suspended again after it.
+  await page.fill('#name', 'beep.scr');
+  await page.fill('#script', 'begin\nbeep\nend\n');
+  await page.click('#run');
+  await page.evaluate(() => window.voranex.ended());
+  await page.waitForFunction(() => window.testSound.state === 'suspended', null, {timeout: 2000})
+    .catch(() => fail('the sound was not suspended after a beep'));
+  await page.close();
+});
+
 const picture = fs.readFileSync(path.join(source, 'examples/pictures/wheel.bmp'));
 const show = 'dim e as integer\nbegin\ninit gui 640 480 8\nset background color 3\n' +
              'set background image "wheel.bmp" stretch\ndo\ne% = event\nloop\n';

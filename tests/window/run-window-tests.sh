@@ -25,13 +25,14 @@ done
 "$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
 
 # Everything below runs inside its own X server. Two servers started at the same moment may
-# pick the same display number and one fails to start: then it is tried again.
+# pick the same display number and one fails to start: then it is tried again. The search for a
+# free number starts at a random one, so that runs of other checkouts on one machine rarely meet.
 if [ -z "${VORANEX_INSIDE_XVFB:-}" ]; then
   export VORANEX_INSIDE_XVFB
   VORANEX_INSIDE_XVFB=$(mktemp)
   for attempt in 1 2 3; do
     rm -f "$VORANEX_INSIDE_XVFB"
-    timeout 280 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
+    timeout 280 xvfb-run -a -n $((100 + RANDOM % 5000)) -s "-screen 0 1920x1200x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
     status=$?
     [ -e "$VORANEX_INSIDE_XVFB" ] && break
     echo "the X server did not start (attempt $attempt)"
