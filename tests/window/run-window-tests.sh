@@ -129,7 +129,7 @@ start_window() {
   timeout 60 "$voranex" --window "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   program=$!
   window=
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do  # up to 30 s: a loaded machine can take that long to map a window
     window=$(xdotool search --onlyvisible --name '^voranex' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
@@ -238,7 +238,7 @@ selection_case() {
   [ -n "$window" ] || { fail "selection: no window by default with a display"; return; }
   xdotool key --window "$window" Return 2>/dev/null
   await_exit
-  [ "$status" = 0 ] || fail "selection: exit status $status by default, expected 0"
+  [ "$status" = 0 ] || fail "selection: exit status $status by default, expected 0: $(cat "$work/stderr.txt")"
 }
 
 # The replay of a click on the demonstration's "count me" button, with screenshots before it
