@@ -66,6 +66,7 @@ setxkbmap -option srvrkeys:none
 
 fail() {
   echo "FAIL: $*"
+  [ -s "$work/stderr.txt" ] && echo "  the last window's standard error: $(tail -n 3 "$work/stderr.txt")"
   failures=$((failures + 1))
 }
 
