@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "expr/CompiledExpression.h"
@@ -126,14 +127,28 @@ class TokenOperands {
   std::array<Range, 3> ranges_{};
 };
 
-class CompiledOperands {
+// The operands of a compiled line. A known line (CompiledLine::known) has every numeric operand
+// constant or simple with its records found, and the variable it sets found too, so its values
+// are folded over the records without a look-up.
+template <bool Known>
+class CompiledOperandsOf {
  public:
-  using Variable = CompiledVariable;
-  CompiledOperands(expr::Evaluator& eval, std::array<std::string, 2>& texts, const expr::CompiledExpression* compiled)
+  using Variable = std::conditional_t<Known, KnownVariable, CompiledVariable>;
+  CompiledOperandsOf(expr::Evaluator& eval, std::array<std::string, 2>& texts, const expr::CompiledExpression* compiled)
       : eval_(eval), texts_(texts), compiled_(compiled) {}
 
-  [[gnu::always_inline]] int16_t integer(int k) { return eval_.EvaluateInteger(compiled_[k]); }
-  [[gnu::always_inline]] double real(int k) { return eval_.EvaluateDouble(compiled_[k]); }
+  [[gnu::always_inline]] int16_t integer(int k) {
+    if constexpr (Known)
+      return eval_.KnownInteger(compiled_[k]);
+    else
+      return eval_.EvaluateInteger(compiled_[k]);
+  }
+  [[gnu::always_inline]] double real(int k) {
+    if constexpr (Known)
+      return eval_.KnownDouble(compiled_[k]);
+    else
+      return eval_.EvaluateDouble(compiled_[k]);
+  }
   const std::string& text(int k) {
     std::string& t = texts_[size_t(k)];
     eval_.EvaluateString(compiled_[k], t);
@@ -145,28 +160,7 @@ class CompiledOperands {
   std::array<std::string, 2>& texts_;
   const expr::CompiledExpression* compiled_;
 };
-
-// The operands of a compiled line that is known (CompiledLine::known): every numeric operand
-// constant or simple with its records found, the variable it sets found too.
-class KnownOperands {
- public:
-  using Variable = KnownVariable;
-
-  KnownOperands(expr::Evaluator& eval, std::array<std::string, 2>& texts, const expr::CompiledExpression* compiled)
-      : eval_(eval), texts_(texts), compiled_(compiled) {}
-
-  [[gnu::always_inline]] int16_t integer(int k) { return eval_.KnownInteger(compiled_[k]); }
-  [[gnu::always_inline]] double real(int k) { return eval_.KnownDouble(compiled_[k]); }
-  const std::string& text(int k) {
-    std::string& t = texts_[size_t(k)];
-    eval_.EvaluateString(compiled_[k], t);
-    return t;
-  }
-
- private:
-  expr::Evaluator& eval_;
-  std::array<std::string, 2>& texts_;
-  const expr::CompiledExpression* compiled_;
-};
+using CompiledOperands = CompiledOperandsOf<false>;
+using KnownOperands = CompiledOperandsOf<true>;
 
 }  // namespace vx::core
