@@ -22,7 +22,7 @@ const RgbImage* ShownFrame::changed(double seconds, bool again) {
   if (anyShown_ && key == shown_ && !again) return nullptr;
   anyShown_ = true;
   shown_ = key;
-  const RgbImage& picture = renderer_.render();
+  const RgbImage& picture = screen();
   if (!machine_.video().showsText()) return &picture;
   textPicture_ = picture;
   applyTextBlink(textPicture_, machine_.textScreen(), key.blink);

@@ -18,6 +18,11 @@ class ShownFrame {
   // The picture at `seconds` (counted from the front end's start, for the blinking), or
   // nullptr when it is the one given last and `again` is false. Valid until the next call.
   const RgbImage* changed(double seconds, bool again = false);
+  // The picture of the emulated screen now, without the cursor and the blinking (for captures
+  // and recordings). Valid until the next call of either.
+  const RgbImage& screen() { return *(plain_ = &renderer_.render()); }
+  // The picture `changed` or `screen` made last, without the cursor and the blinking.
+  const RgbImage& lastScreen() const { return *plain_; }
 
  private:
   struct Key {
@@ -32,6 +37,7 @@ class ShownFrame {
   const machine::Machine& machine_;
   FrameRenderer renderer_;
   RgbImage textPicture_;
+  const RgbImage* plain_ = nullptr;
   Key shown_;
   bool anyShown_ = false;
 };

@@ -79,7 +79,7 @@ std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
 
 WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings,
                        const volatile std::sig_atomic_t* stopFlag)
-    : machine_(machine), settings_(settings), stopFlag_(stopFlag), renderer_(machine),
+    : machine_(machine), settings_(settings), stopFlag_(stopFlag), shown_(machine),
       recorder_(settings.recordings, settings.captures, "gif") {}
 
 bool WindowHost::create(std::string& error) {
@@ -106,7 +106,7 @@ bool WindowHost::create(std::string& error) {
   // such pixels of its own (Wayland), SDL puts a texture behind them.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Hidden until its size is known: that depends on the display's pixels a point.
-  const RgbImage& picture = renderer_.render();
+  const RgbImage& picture = shown_.screen();
   {
     QuietStandardError quiet;
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.width,
@@ -394,20 +394,6 @@ void WindowHost::followPicture(int width, int height) {
   repaint_ = true;
 }
 
-// What the window shows depends on nothing else: while it stays the same, no frame is built.
-WindowHost::FrameKey WindowHost::frameKey() const {
-  const auto& screen = machine_.textScreen();
-  FrameKey key;
-  key.screenChanges = machine_.video().shownScreenChanges();
-  if (machine_.video().showsText()) {
-    key.cursorRow = screen.cursorRow();
-    key.cursorColumn = screen.cursorColumn();
-    key.cursorVisible = screen.cursorVisible();
-    key.blink = blinkPhaseAt(now() - startSeconds_);
-  }
-  return key;
-}
-
 void WindowHost::presentFrame() {
   const bool text = lingering_ || machine_.video().showsText();
   // The desktop draws its own pointer; once the run has ended, the host's is needed again.
@@ -418,16 +404,10 @@ void WindowHost::presentFrame() {
   }
   const RgbImage* picture = &endingPicture_;
   if (!lingering_) {
-    const FrameKey key = frameKey();
-    if (!repaint_ && key == shownKey_) return;
-    shownKey_ = key;
-    picture = &renderer_.render();
-    recorder_.frame(*picture, now());
-    if (text) {
-      textPicture_ = *picture;
-      applyTextBlink(textPicture_, machine_.textScreen(), key.blink);
-      picture = &textPicture_;
-    }
+    // While what it shows stays the same, no frame is built.
+    picture = shown_.changed(now() - startSeconds_, repaint_);
+    if (picture == nullptr) return;
+    recorder_.frame(shown_.lastScreen(), now());
   } else if (!repaint_) {
     return;
   }
@@ -459,7 +439,7 @@ void WindowHost::drawPicture(const RgbImage& picture, const Viewport& v, SDL_Sur
   SDL_FreeSurface(source);
 }
 
-const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : renderer_.render(); }
+const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : shown_.screen(); }
 
 // Ctrl+F5: the emulated screen at its own resolution, or with Shift at the window's scale,
 // into the next numbered PNG file of the capture folder.
@@ -555,10 +535,10 @@ void WindowHost::runEnded(const core::RunEnding& ending) {
   // What is queued came while the run went on, not after it.
   pumpEvents();
   if (recorder_.recording()) {
-    recorder_.frame(renderer_.render(), now());
+    recorder_.frame(shown_.screen(), now());
     stopRecording();
   }
-  if (settings_.lingers) endingPicture_ = renderer_.render();
+  if (settings_.lingers) endingPicture_ = shown_.screen();
   ending_ = ending;
   showTitle();
 }

@@ -9,10 +9,9 @@
 
 #include "core/RunHooks.h"
 #include "host/Captures.h"
-#include "host/FrameRenderer.h"
 #include "host/Paste.h"
 #include "host/Recording.h"
-#include "host/TextBlink.h"
+#include "host/ShownFrame.h"
 #include "host/Viewport.h"
 #include "machine/HostLink.h"
 
@@ -82,18 +81,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
              const volatile std::sig_atomic_t* stopFlag);
   bool create(std::string& error);
 
-  // What decides the frame: the adapter's count of changes and, on the text screen, the cursor
-  // and the blinking.
-  struct FrameKey {
-    uint64_t screenChanges = 0;
-    int cursorRow = 0, cursorColumn = 0;
-    bool cursorVisible = false;
-    BlinkPhase blink;
-    bool operator==(const FrameKey&) const = default;
-  };
-
   void frameIfDue();
-  FrameKey frameKey() const;
   void presentFrame();
   void drawPicture(const RgbImage& picture, const Viewport& viewport, SDL_Surface* surface);
   void followPicture(int width, int height);
@@ -128,9 +116,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   machine::Machine& machine_;
   WindowSettings settings_;
   const volatile std::sig_atomic_t* stopFlag_;
-  FrameRenderer renderer_;
-  RgbImage textPicture_;
-  FrameKey shownKey_;    // of the frame in the window now
+  ShownFrame shown_;
   bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
