@@ -120,6 +120,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   [[gnu::cold, gnu::noinline]] void runOnTokens(Script& script, uint32_t position, const CachedLine& cached);
   template <CompiledLine::Statement kStatement, ValueType kType, typename Operands>
   [[gnu::noinline]] void compiledStatement(Script& script, uint32_t position, const CachedLine& cached);
+  // A numeric statement whose form is not yet known: with KnownOperands once it is.
+  template <CompiledLine::Statement kStatement, ValueType kType>
+  [[gnu::always_inline]] inline void numericStatement(Script& script, uint32_t position, const CachedLine& cached);
   // The cached line at `position` of the script's copy, read and tokenized when first asked for.
   const CachedLine& cachedLineAt(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);

@@ -8,6 +8,12 @@ namespace vx::core {
 
 using Statement = CompiledLine::Statement;
 
+template <Statement kStatement, ValueType kType>
+void Interpreter::numericStatement(Script& script, uint32_t position, const CachedLine& cached) {
+  if (cached.compiled->known()) return compiledStatement<kStatement, kType, KnownOperands>(script, position, cached);
+  return compiledStatement<kStatement, kType, CompiledOperands>(script, position, cached);
+}
+
 // A compiled line runs the statement its form names, with the same steps as on the tokens.
 // The shortest are done here; each of the others has a function of its own for each type of
 // its operands, so that the dispatch is one jump and every statement keeps only what it needs.
@@ -15,39 +21,26 @@ using Statement = CompiledLine::Statement;
 // nothing; its form says so once it is known.
 void Interpreter::runCompiledLine(Script& script, uint32_t position, const CachedLine& cached) {
   constexpr ValueType I = ValueType::Integer, D = ValueType::Double, S = ValueType::String;
-  const CompiledLine& c = *cached.compiled;
-  switch (c.form) {
+  switch (cached.compiled->form) {
     case formOf(Statement::Nothing, I): return;
     case formOf(Statement::Next, I):
     case formOf(Statement::LoopBack, I): jumpBack(script); return;
     case formOf(Statement::Do, I): pushLoop(script.entry, position); return;
     case knownFormOf(Statement::Assign, I): return compiledStatement<Statement::Assign, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::Assign, I):
-      if (c.known()) return compiledStatement<Statement::Assign, I, KnownOperands>(script, position, cached);
-      return compiledStatement<Statement::Assign, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Assign, I): return numericStatement<Statement::Assign, I>(script, position, cached);
     case knownFormOf(Statement::Assign, D): return compiledStatement<Statement::Assign, D, KnownOperands>(script, position, cached);
-    case formOf(Statement::Assign, D):
-      if (c.known()) return compiledStatement<Statement::Assign, D, KnownOperands>(script, position, cached);
-      return compiledStatement<Statement::Assign, D, CompiledOperands>(script, position, cached);
+    case formOf(Statement::Assign, D): return numericStatement<Statement::Assign, D>(script, position, cached);
     case formOf(Statement::Assign, S): return compiledStatement<Statement::Assign, S, CompiledOperands>(script, position, cached);
     case knownFormOf(Statement::For, I): return compiledStatement<Statement::For, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::For, I):
-      if (c.known()) return compiledStatement<Statement::For, I, KnownOperands>(script, position, cached);
-      return compiledStatement<Statement::For, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::For, I): return numericStatement<Statement::For, I>(script, position, cached);
     case knownFormOf(Statement::LoopUntil, I): return compiledStatement<Statement::LoopUntil, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::LoopUntil, I):
-      if (c.known()) return compiledStatement<Statement::LoopUntil, I, KnownOperands>(script, position, cached);
-      return compiledStatement<Statement::LoopUntil, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::LoopUntil, I): return numericStatement<Statement::LoopUntil, I>(script, position, cached);
     case formOf(Statement::LoopUntil, S):
       return compiledStatement<Statement::LoopUntil, S, CompiledOperands>(script, position, cached);
     case knownFormOf(Statement::If, I): return compiledStatement<Statement::If, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::If, I):
-      if (c.known()) return compiledStatement<Statement::If, I, KnownOperands>(script, position, cached);
-      return compiledStatement<Statement::If, I, CompiledOperands>(script, position, cached);
+    case formOf(Statement::If, I): return numericStatement<Statement::If, I>(script, position, cached);
     case knownFormOf(Statement::If, D): return compiledStatement<Statement::If, D, KnownOperands>(script, position, cached);
-    case formOf(Statement::If, D):
-      if (c.known()) return compiledStatement<Statement::If, D, KnownOperands>(script, position, cached);
-      return compiledStatement<Statement::If, D, CompiledOperands>(script, position, cached);
+    case formOf(Statement::If, D): return numericStatement<Statement::If, D>(script, position, cached);
     case formOf(Statement::If, S): return compiledStatement<Statement::If, S, CompiledOperands>(script, position, cached);
     case formOf(Statement::Select, I): return compiledStatement<Statement::Select, I, CompiledOperands>(script, position, cached);
     case formOf(Statement::Select, S): return compiledStatement<Statement::Select, S, CompiledOperands>(script, position, cached);
