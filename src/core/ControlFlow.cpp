@@ -242,7 +242,7 @@ void Interpreter::exitStatement(const Line& line) {
   } else if (what == "do") {
     exitLoop(line, Block::Loop);
   } else if (what == "gui") {
-    desktop_.exitStatement(tokens_, line.eval);
+    desktop_.LeaveDesktop();
   }
 }
 

@@ -13,18 +13,16 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
       SkipBlock(line, Block::EndSelect);
       return;
     case Keyword::Cls: clsStatement(); return;
-    case Keyword::Color:
-      desktop_.colorStatement(tokens_, eval, line.entry().foreColour, line.entry().backColour);
-      return;
+    case Keyword::Color: colorStatement(line); return;
     case Keyword::Def: defStatement(line); return;
     case Keyword::Do: doStatement(line); return;
-    case Keyword::Draw: desktop_.drawStatement(tokens_, eval); return;
+    case Keyword::Draw: drawStatement(line); return;
     case Keyword::End: endStatement(line); return;
     case Keyword::Exit: exitStatement(line); return;
     case Keyword::For: forStatement(line); return;
-    case Keyword::Get: desktop_.getStatement(tokens_, eval); return;
+    case Keyword::Get: getStatement(line); return;
     case Keyword::If: ifStatement(line); return;
-    case Keyword::Init: desktop_.initStatement(tokens_, eval); return;
+    case Keyword::Init: initStatement(line); return;
     case Keyword::Let: assign(line, 2, 4); return;
     case Keyword::Locate: locateStatement(line); return;
     case Keyword::Loop: loopStatement(line); return;
@@ -39,9 +37,11 @@ void Interpreter::ExecuteStatement(Keyword keyword, const Line& line) {
       return;
     case Keyword::Print: printStatement(line); return;
     case Keyword::Randomize: randomizeStatement(line); return;
-    case Keyword::Reset: desktop_.resetStatement(tokens_, eval); return;
+    case Keyword::Reset:
+      if (token(2) == "event") desktop_.resetEvent();
+      return;
     case Keyword::Select: selectStatement(line); return;
-    case Keyword::Set: desktop_.setStatement(tokens_, eval); return;
+    case Keyword::Set: setStatement(line); return;
     case Keyword::Sleep: sleepStatement(line); return;
     case Keyword::System: systemStatement(); return;
     case Keyword::Wait: waitStatement(line); return;

@@ -60,6 +60,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
   desktop::Desktop& desktop() { return desktop_; }
+  gfx::Display& display() { return display_; }
   // Deletes the copy of every script still running (the program's clean-up path does this).
   void deleteRunningCopies();
   // Where the running line is, for the fatal error report ("DEMO.SCR line 12").
@@ -139,6 +140,14 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void sleepStatement(const Line& line);
   void waitStatement(const Line& line);
   void defStatement(const Line& line);
+  // The desktop and drawing statements (DesktopStatements.cpp).
+  void initStatement(const Line& line);
+  void setStatement(const Line& line);
+  void setBackground(const Line& line);
+  gfx::ColourValue colourOperand(const Line& line, int at, int* next);
+  void getStatement(const Line& line);
+  void colorStatement(const Line& line);
+  void drawStatement(const Line& line);
   void ifStatement(const Line& line);
   void selectStatement(const Line& line);
   const CaseScan& caseScanAfter(Script& script, const CachedLine& select);
