@@ -1,105 +1,137 @@
+// The desktop and drawing statements: their operands read by the table's rows, in the order
+// the statements name them, and handed to the desktop's operations.
 #include "core/Interpreter.h"
 
 namespace vx::core {
 
-// "init" "gui" w h bits.
-void Interpreter::initStatement(const Line& line) {
-  if (token(2) != "gui") return;
-  const int16_t w = line.eval.EvaluateInteger(3, 3);
-  const int16_t h = line.eval.EvaluateInteger(4, 4);
-  const int16_t bits = line.eval.EvaluateInteger(5, 5);
+namespace {
+template <Statement S, int K>
+constexpr size_t slot = kSlot<S, K>;
+}  // namespace
+
+// A colour operand: "rgb" and three numbers, or a script colour number.
+gfx::ColourValue Interpreter::colourOf(const Exec& x, int operand, size_t first) {
+  const auto& v = x.line.values;
+  if ((x.line.rgb >> operand) & 1) {
+    const int16_t r = evaluator_.EvaluateInteger(v[first]);
+    const int16_t g = evaluator_.EvaluateInteger(v[first + 1]);
+    const int16_t b = evaluator_.EvaluateInteger(v[first + 2]);
+    return display_.RgbToColour(r, g, b);
+  }
+  return display_.MapColour(evaluator_.EvaluateInteger(v[first]));
+}
+
+void Interpreter::initGuiStatement(const Exec& x) {
+  const auto& v = x.line.values;
+  const int16_t w = evaluator_.EvaluateInteger(v[slot<Statement::InitGui, 0>]);
+  const int16_t h = evaluator_.EvaluateInteger(v[slot<Statement::InitGui, 1>]);
+  const int16_t bits = evaluator_.EvaluateInteger(v[slot<Statement::InitGui, 2>]);
   desktop_.InitGui(w, h, bits);
 }
 
-// "set" "window" | "button" | "active" "window" | "background". Windows, buttons and the
-// background need a running desktop; before "init" "gui" the lines store 0 or do nothing.
-void Interpreter::setStatement(const Line& line) {
-  expr::Evaluator& eval = line.eval;
-  std::string_view what = token(2);
-  const bool running = desktopActive() == -1;
-  if (what == "window") {
-    int16_t n = 0;
-    if (running) {
-      const int16_t x = eval.EvaluateInteger(5, 5), y = eval.EvaluateInteger(6, 6);
-      const int16_t width = eval.EvaluateInteger(7, 7), height = eval.EvaluateInteger(8, 8);
-      const std::string title = eval.EvaluateString(9, 9);
-      n = desktop_.CreateWindow(x, y, width, height, title);
-    }
-    eval.variables().SetIntegerVariable(token(3), n);
-  } else if (what == "button") {
-    int16_t b = 0;
-    if (running) {
-      const int16_t x = eval.EvaluateInteger(5, 5), y = eval.EvaluateInteger(6, 6);
-      const int16_t width = eval.EvaluateInteger(7, 7);
-      const int16_t scheme = eval.EvaluateInteger(9, 9), window = eval.EvaluateInteger(10, 10);
-      const std::string label = eval.EvaluateString(11, 11);
-      b = desktop_.CreateButton(x, y, width, desktop::kButtonHeight, label, scheme, window);
-    }
-    eval.variables().SetIntegerVariable(token(3), b);
-  } else if (what == "active") {
-    if (running && token(3) == "window") desktop_.ActivateWindow(eval.EvaluateInteger(4, 4));
-  } else if (what == "background") {
-    if (running) setBackground(line);
+void Interpreter::exitGuiStatement(const Exec&) { desktop_.LeaveDesktop(); }
+
+// Windows, buttons and the background need a running desktop; before "init" "gui" the lines
+// store 0 or do nothing.
+void Interpreter::setWindowStatement(const Exec& x) {
+  constexpr Statement S = Statement::SetWindow;
+  const auto& v = x.line.values;
+  int16_t n = 0;
+  if (desktopActive() == -1) {
+    const int16_t left = evaluator_.EvaluateInteger(v[slot<S, 0>]), top = evaluator_.EvaluateInteger(v[slot<S, 1>]);
+    const int16_t width = evaluator_.EvaluateInteger(v[slot<S, 2>]), height = evaluator_.EvaluateInteger(v[slot<S, 3>]);
+    evaluator_.EvaluateString(v[slot<S, 4>], operandText_[0]);
+    n = desktop_.CreateWindow(left, top, width, height, operandText_[0]);
   }
+  evaluator_.variables().SetIntegerVariable(x.line.target.name, n);
 }
 
-void Interpreter::setBackground(const Line& line) {
-  desktop_.HideCursor();
-  std::string_view kind = token(3);
-  if (kind == "image") {
-    const std::string file = line.eval.EvaluateString(4, 4);
-    desktop_.drawBackgroundPicture(file, tokens_.count > 4 ? token(5) : std::string_view());
-  } else if (kind == "color") {
-    desktop_.paintBackground(colourOperand(line, 4, nullptr));
+void Interpreter::setButtonStatement(const Exec& x) {
+  constexpr Statement S = Statement::SetButton;
+  const auto& v = x.line.values;
+  int16_t b = 0;
+  if (desktopActive() == -1) {
+    const int16_t left = evaluator_.EvaluateInteger(v[slot<S, 0>]), top = evaluator_.EvaluateInteger(v[slot<S, 1>]);
+    const int16_t width = evaluator_.EvaluateInteger(v[slot<S, 2>]);
+    const int16_t scheme = evaluator_.EvaluateInteger(v[slot<S, 3>]), window = evaluator_.EvaluateInteger(v[slot<S, 4>]);
+    evaluator_.EvaluateString(v[slot<S, 5>], operandText_[0]);
+    b = desktop_.CreateButton(left, top, width, desktop::kButtonHeight, operandText_[0], scheme, window);
   }
+  evaluator_.variables().SetIntegerVariable(x.line.target.name, b);
+}
+
+void Interpreter::setActiveWindowStatement(const Exec& x) {
+  if (desktopActive() != -1) return;
+  desktop_.ActivateWindow(evaluator_.EvaluateInteger(x.line.values[slot<Statement::SetActiveWindow, 0>]));
+}
+
+// The cursor is hidden while the background is drawn and saved; whatever the screen shows
+// then becomes the background.
+void Interpreter::setBackgroundImageStatement(const Exec& x) {
+  if (desktopActive() != -1) return;
+  desktop_.HideCursor();
+  evaluator_.EvaluateString(x.line.values[slot<Statement::SetBackgroundImage, 0>], operandText_[0]);
+  desktop_.drawBackgroundPicture(operandText_[0], x.line.has(1) ? x.line.word : std::string_view());
   desktop_.saveBackground();
   desktop_.ShowCursor();
 }
 
-// A colour operand at token `at`: a script colour number, or "rgb" and three numbers.
-// `next` receives the position right after it.
-gfx::ColourValue Interpreter::colourOperand(const Line& line, int at, int* next) {
-  if (token(at) == "rgb") {
-    const int16_t r = line.eval.EvaluateInteger(at + 1, at + 1);
-    const int16_t g = line.eval.EvaluateInteger(at + 2, at + 2);
-    const int16_t b = line.eval.EvaluateInteger(at + 3, at + 3);
-    if (next) *next = at + 4;
-    return display_.RgbToColour(r, g, b);
-  }
-  if (next) *next = at + 1;
-  return display_.MapColour(line.eval.EvaluateInteger(at, at));
+void Interpreter::setBackgroundColorStatement(const Exec& x) {
+  if (desktopActive() != -1) return;
+  desktop_.HideCursor();
+  desktop_.paintBackground(colourOf(x, 0, slot<Statement::SetBackgroundColor, 0>));
+  desktop_.saveBackground();
+  desktop_.ShowCursor();
+}
+
+void Interpreter::setBackgroundStatement(const Exec&) {
+  if (desktopActive() != -1) return;
+  desktop_.HideCursor();
+  desktop_.saveBackground();
+  desktop_.ShowCursor();
 }
 
 // "get" name any "active" "window" value: stores the value of token 6 (a line too short to
 // have one stores 0).
-void Interpreter::getStatement(const Line& line) {
-  if (token(4) != "active" || token(5) != "window") return;
-  const int16_t value = tokens_.count >= 6 ? line.eval.EvaluateInteger(6, 6) : 0;
-  line.eval.variables().SetIntegerVariable(token(2), value);
+void Interpreter::getStatement(const Exec& x) {
+  const int16_t value = x.line.has(0) ? evaluator_.EvaluateInteger(x.line.values[slot<Statement::Get, 0>]) : 0;
+  evaluator_.variables().SetIntegerVariable(x.line.target.name, value);
 }
+
+void Interpreter::resetEventStatement(const Exec&) { desktop_.resetEvent(); }
 
 // "color" fore back: text-colour numbers in text mode, colour values on the desktop.
-void Interpreter::colorStatement(const Line& line) {
-  ScriptEntry& entry = line.entry();
+void Interpreter::colorStatement(const Exec& x) {
+  constexpr Statement S = Statement::Color;
+  ScriptEntry& entry = x.script.entry;
   if (desktopActive() != -1) {
-    entry.foreColour = line.eval.EvaluateInteger(2, 2);
-    entry.backColour = line.eval.EvaluateInteger(3, 3);
+    entry.foreColour = evaluator_.EvaluateInteger(x.line.values[slot<S, 0>]);
+    entry.backColour = evaluator_.EvaluateInteger(x.line.values[slot<S, 1>]);
     return;
   }
-  int next = 3;
-  entry.foreColour = int32_t(colourOperand(line, 2, &next));
-  entry.backColour = int32_t(colourOperand(line, next, nullptr));
+  entry.foreColour = int32_t(colourOf(x, 2, slot<S, 2>));
+  entry.backColour = int32_t(colourOf(x, 3, slot<S, 3>));
 }
 
-// "draw" "box" | "fillbox" x1 y1 x2 y2 colour, relative to the active window's corner.
-void Interpreter::drawStatement(const Line& line) {
+// "draw" "box" | "fillbox" x1 y1 x2 y2 colour, relative to the active window's corner; any
+// other word draws nothing (the cursor is hidden and shown all the same).
+void Interpreter::drawRectangle(const Exec& x, bool filled) {
+  constexpr Statement S = Statement::DrawBox;
+  static_assert(kSlot<S, 4> == kSlot<Statement::DrawFillbox, 4>);
+  const auto& v = x.line.values;
   desktop_.HideCursor();
-  std::string_view shape = token(2);
-  if (shape == "box" || shape == "fillbox") {
-    const int16_t x1 = line.eval.EvaluateInteger(3, 3), y1 = line.eval.EvaluateInteger(4, 4);
-    const int16_t x2 = line.eval.EvaluateInteger(5, 5), y2 = line.eval.EvaluateInteger(6, 6);
-    desktop_.drawRectangle(shape == "fillbox", x1, y1, x2, y2, colourOperand(line, 7, nullptr));
-  }
+  const int16_t x1 = evaluator_.EvaluateInteger(v[slot<S, 0>]), y1 = evaluator_.EvaluateInteger(v[slot<S, 1>]);
+  const int16_t x2 = evaluator_.EvaluateInteger(v[slot<S, 2>]), y2 = evaluator_.EvaluateInteger(v[slot<S, 3>]);
+  desktop_.drawRectangle(filled, x1, y1, x2, y2, colourOf(x, 4, slot<S, 4>));
+  desktop_.ShowCursor();
+}
+
+void Interpreter::drawBoxStatement(const Exec& x) { drawRectangle(x, false); }
+
+void Interpreter::drawFillboxStatement(const Exec& x) { drawRectangle(x, true); }
+
+void Interpreter::drawNothingStatement(const Exec&) {
+  desktop_.HideCursor();
   desktop_.ShowCursor();
 }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/LineCache.h"
 #include "core/Normalise.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
@@ -10,9 +11,10 @@ namespace vx::core {
 
 Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions options)
     : platform_(platform), options_(options),
-      evaluator_(tokens_, expr::ScriptVariables(variables_, 0), platform, *this, random_), display_(platform),
+      evaluator_(expr::ScriptVariables(variables_, 0), platform, *this, random_), display_(platform),
       desktop_(platform, display_) {
   scripts_.push_back(std::make_unique<Script>(0));
+  evaluator_.useOracle(options_.oracle);
   if (options_.warn) {
     std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
     warnings_ = std::make_unique<Warnings>(platform_.files().names(), out, scripts_, runningScript_,
@@ -36,11 +38,6 @@ const Script* Interpreter::script(int16_t number) const {
                                                           : nullptr;
 }
 
-expr::Evaluator& Interpreter::evaluatorFor(const Script& script) {
-  evaluator_.workFor(script.number);
-  return evaluator_;
-}
-
 int16_t Interpreter::procStatus(int n) {
   if (n < 0 || n >= int(scripts_.size())) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
   return scripts_[size_t(n)]->entry.status;
@@ -55,7 +52,8 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   tokens_.count = 1;
   lineState_.semicolonSeen = 0;
   TokenizeLine(line, tokens_, lineState_, number);
-  runTokenizedLine(*s, runningPosition_, keywordOf(token(1)), nullptr);
+  evaluator_.workFor(number);
+  readAndRun(*s, runningPosition_, nullptr);
 }
 
 std::string Interpreter::whereText() const {

@@ -2,9 +2,10 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings,
+CachedLine CachedLine::fromText(std::string text, uint32_t position, uint32_t next, platform::Diagnostics* warnings,
                                 const ScanStep& step) {
   CachedLine c;
+  c.position = position;
   c.next = next;
   c.comment = isCommentLine(text);
   c.text = text;
@@ -19,7 +20,6 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
 
   c.count = buffer.count;
   for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
-  c.hints.assign(c.tokens.size(), expr::TokenHint());
   c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.comparisonIndex != kUntouchedIndex;
   c.comparisonIndex = probe.comparisonIndex;
@@ -29,14 +29,8 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
     c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
   c.semicolon = probe.semicolonSeen == -1;
   c.rareEffects = c.exclusive != Exclusive::Untouched || c.semicolon;
-  c.view = {c.tokens.data(), c.hints.data(), c.count};  // the vectors keep their storage as the line moves
+  c.view = {c.tokens.data(), c.count};  // the vector keeps its storage as the line moves
   return c;
-}
-
-// A "}" with no section open; a line that opens a section of its own before it closes nothing
-// from before.
-void CachedLine::closingFindings(const LineState& state, platform::Diagnostics& warnings) const {
-  if (state.exclusiveScript == 0 && text.find('{') == std::string::npos) warnings.nothingOpen("}", "{");
 }
 
 namespace {
@@ -46,9 +40,9 @@ size_t heapBytes(const std::string& s) { return s.capacity() > std::string().cap
 size_t CachedLine::footprint() const {
   constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
   size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + heapBytes(text) +
-                 tokens.capacity() * sizeof(std::string) + hints.capacity() * sizeof(int32_t);
+                 tokens.capacity() * sizeof(std::string);
   for (const std::string& token : tokens) bytes += heapBytes(token);
-  if (compiled) bytes += compiled->footprint();
+  if (compiled) bytes += sizeof(CompiledLine) + compiled->footprint();
   return bytes;
 }
 

@@ -10,7 +10,7 @@
 
 #include "core/CompiledLine.h"
 #include "core/ForwardJumps.h"
-#include "core/Keywords.h"
+#include "core/StatementTable.h"
 #include "core/Tokenizer.h"
 #include "expr/TokenBuffer.h"
 
@@ -23,6 +23,7 @@ struct CachedLine;
 struct CaseScan {
   std::vector<const CachedLine*> caseLines;
   uint32_t end = 0;
+  bool rareEffects = false;  // one of its case lines opens or closes a section, or holds a ";"
 };
 
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The
@@ -41,19 +42,27 @@ struct CachedLine {
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
   bool rareEffects = false;     // sets ExclusiveScript or SemicolonSeen
-  expr::TokenBuffer::View view;  // the tokens and their hints, for the buffer
+  expr::TokenBuffer::View view;  // the tokens, for the buffer
+  // With warnings on: tokenizing the line or its statement's form finds something, or it
+  // holds a "}" (whether that closes anything depends on the run): it is tokenized anew
+  // each time it is reached, so that what is found comes in its place and its order.
+  bool noisy = false;
 
+  uint32_t position = 0;
   std::string text;
   std::vector<std::string> tokens;  // tokens 1 to count
-  mutable std::vector<expr::TokenHint> hints;  // the evaluators' notes on each token
   int count = 1;
-  Keyword keyword = Keyword::None;
+  Keyword keyword = keywordNamed("");
   int comparisonIndex = 0;
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
 
-  // The statement compiled, when the line has that form (CompiledLine.h).
+  // The statement compiled, when its form depends on nothing but the line's own tokens
+  // (CompiledLine.h).
   std::unique_ptr<const CompiledLine> compiled;
+  // Of a "case" line that a scan replays: its items for an integer and for a string
+  // selector, made the first time a scan needs them, when they read nothing beyond the line.
+  mutable std::array<std::unique_ptr<const CaseItems>, 2> caseItems;
 
   // The ends of the forward scans from `next`, found when each first runs (0: not yet).
   mutable std::array<uint32_t, kBlockKinds> blockEnds{};
@@ -61,34 +70,24 @@ struct CachedLine {
 
   // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
   // goes to `warnings`, if any.
-  static CachedLine fromText(std::string text, uint32_t next, platform::Diagnostics* warnings = nullptr,
-                             const ScanStep& step = {});
+  static CachedLine fromText(std::string text, uint32_t position, uint32_t next,
+                             platform::Diagnostics* warnings = nullptr, const ScanStep& step = {});
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
-  // Does to the buffer and the state what tokenizing the line did; the buffer shows the
-  // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
-  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
-              platform::Diagnostics* warnings = nullptr) const {
-    buffer.show(view);
-    replayState(state, currentScript, warnings);
-  }
-  // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
-  void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
+  // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`
+  // (with warnings on, a line with a "}" is tokenized anew instead: noisy).
+  void replayState(LineState& state, int16_t currentScript) const {
     replayComparison(state);
     if (!rareEffects) [[likely]]
       return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-    if (exclusive == Exclusive::Closed) {
-      if (warnings != nullptr) closingFindings(state, *warnings);
-      state.exclusiveScript = 0;
-    }
+    if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
     if (semicolon) state.semicolonSeen = -1;
   }
   // All that a line without the rare effects did.
   void replayComparison(LineState& state) const {
     if (setsComparison) state.comparisonIndex = comparisonIndex;
   }
-  void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show

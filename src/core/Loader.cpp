@@ -91,8 +91,8 @@ void Interpreter::declarationPass(Script& script) {
       warnings_->atLine(script, number);
       check::declarationLine(tokens_, *warnings_);
     }
-    if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
-    begun = token(1) == "begin";
+    if (tokens_.get(1) == "dim") variables_.DeclareVariable(tokens_.get(2), tokens_.get(4), script.number);
+    begun = tokens_.get(1) == "begin";
   }
   if (warnings_) warnings_->declarationsRead(script, begun);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Keywords.h"
+#include "core/StatementTable.h"
 #include "core/Normalise.h"
 
 namespace vx::core::check {
@@ -74,7 +74,7 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
   const std::string_view first = words.get(1);
   if (first != "dim") {
     if (first != "begin" &&
-        (keywordOf(first) != Keyword::None || (words.count >= 2 && words.get(2) == "=")))
+        (keywordOf(first) != keywordNamed("") || (words.count >= 2 && words.get(2) == "=")))
       out.report({platform::quoted(first), " before the 'begin' line never runs"});
     return std::nullopt;
   }

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/TokenHint.h"
 #include "platform/Diagnostics.h"
 
 namespace vx::expr {
@@ -17,9 +16,8 @@ namespace vx::expr {
 // operands read. The buffer starts with elements 0 to 12 and grows when a line has more tokens.
 //
 // A line replayed from the interpreter's line cache is shown in place: each element refers to
-// the token where the cache keeps it, together with a hint slot in which the evaluators
-// remember what they found for that token. Elements the line does not cover keep referring to
-// the tokens of earlier lines.
+// the token where the cache keeps it. Elements the line does not cover keep referring to the
+// tokens of earlier lines.
 //
 // A compiled line does not read the buffer, so its tokens are shown only when something reads
 // the buffer next: until then the lines that were run are kept in order, and every read,
@@ -28,10 +26,9 @@ class TokenBuffer {
  public:
   static constexpr int kInitialElements = 13;
 
-  // The n tokens of a line kept elsewhere, with their hint slots.
+  // The n tokens of a line kept elsewhere.
   struct View {
     const std::string* tokens = nullptr;
-    TokenHint* hints = nullptr;
     int n = 0;
   };
 
@@ -45,7 +42,6 @@ class TokenBuffer {
     grow(k);
     std::string& own = owned_[size_t(k)];
     source_[size_t(k)] = &own;
-    hints_[size_t(k)] = nullptr;
     return own;
   }
   // Element k for reading: an element never written (or k < 0) is the empty string.
@@ -53,19 +49,12 @@ class TokenBuffer {
     settle();
     return (k >= 0 && k < int(source_.size())) ? std::string_view(*source_[size_t(k)]) : std::string_view();
   }
-  // The same where the position depends on the line (a function's argument, an item of a
-  // "case" line): reading beyond the line's last token is a finding while warnings are on.
-  // The fixed places of the statements are looked at once for each line (core/SourceChecks.h).
-  std::string_view read(int k) const { return get(readAt(k)); }
-  int readAt(int k) const {
+  // The same where the position depends on the line (the words of a "dim" line): reading
+  // beyond the line's last token is a finding while warnings are on.
+  std::string_view read(int k) const {
     if (k > count) [[unlikely]]
       readBeyondLine(k);
-    return k;
-  }
-  // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  TokenHint* hint(int k) const {
-    settle();
-    return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr;
+    return get(k);
   }
   int size() const {
     settle();
@@ -95,6 +84,15 @@ class TokenBuffer {
     deferredCount_ = k;
     count = n;
   }
+  // Empties every element, as a fresh buffer has them.
+  void reset() {
+    deferredCount_ = 0;
+    for (size_t k = 0; k < source_.size(); ++k) {
+      owned_[k].clear();
+      source_[k] = &owned_[k];
+    }
+    count = 1;
+  }
   // Copies every token kept elsewhere into the buffer's own elements.
   void materialize() {
     settle();
@@ -102,7 +100,6 @@ class TokenBuffer {
       if (source_[k] == &owned_[k]) continue;
       owned_[k] = *source_[k];
       source_[k] = &owned_[k];
-      hints_[k] = nullptr;
     }
   }
 
@@ -118,16 +115,12 @@ class TokenBuffer {
     while (int(source_.size()) <= k) {
       owned_.emplace_back();
       source_.push_back(&owned_.back());
-      hints_.push_back(nullptr);
     }
   }
   // Elements `from` to n from `line`.
   void showNow(const View& line, int from = 1) const {
     grow(line.n);
-    for (int k = from; k <= line.n; ++k) {
-      source_[size_t(k)] = line.tokens + (k - 1);
-      hints_[size_t(k)] = line.hints + (k - 1);
-    }
+    for (int k = from; k <= line.n; ++k) source_[size_t(k)] = line.tokens + (k - 1);
   }
   // The deferred lines, oldest first, have ever fewer tokens: element k is the newest one's
   // that reaches it.
@@ -144,7 +137,6 @@ class TokenBuffer {
   // The buffer is logically unchanged by showing what was deferred; reads do it.
   mutable std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
   mutable std::vector<const std::string*> source_;
-  mutable std::vector<TokenHint*> hints_;
   static constexpr size_t kMostDeferred = 16;
   // The deferred lines in places 1 to deferredCount_, oldest first, and their token counts;
   // place 0 holds a count above any line's.

@@ -29,9 +29,10 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
     expr::TokenBuffer buffer;
     LineState state{-1, -1, 0};
     buffer.count = 1;
-    CachedLine cached = CachedLine::fromText(c.line, 0);
+    CachedLine cached = CachedLine::fromText(c.line, 1, 0);
     if (replayed) {
-      cached.replay(buffer, state, 7);
+      buffer.show(cached.view);
+      cached.replayState(state, 7);
     } else {
       std::string R = c.line;
       TokenizeLine(R, buffer, state, 7);

@@ -14,12 +14,10 @@ namespace {
 TEST(TokenBuffer, DeferredLinesAreShownAsTheyRanWhenTheBufferIsRead) {
   // Twenty lines of 1 to 20 tokens, each token naming its line and place.
   std::vector<std::vector<std::string>> tokens(20);
-  std::vector<std::vector<TokenHint>> hints(20);
   std::vector<TokenBuffer::View> views(20);
   for (int l = 0; l < 20; ++l) {
     for (int k = 1; k <= l + 1; ++k) tokens[size_t(l)].push_back(std::to_string(l) + ":" + std::to_string(k));
-    hints[size_t(l)].resize(tokens[size_t(l)].size());
-    views[size_t(l)] = {tokens[size_t(l)].data(), hints[size_t(l)].data(), l + 1};
+    views[size_t(l)] = {tokens[size_t(l)].data(), l + 1};
   }
   std::mt19937 random(7);
   TokenBuffer shown, deferred;
@@ -38,7 +36,6 @@ TEST(TokenBuffer, DeferredLinesAreShownAsTheyRanWhenTheBufferIsRead) {
       ASSERT_EQ(deferred.size(), shown.size());
       for (int k = 0; k < shown.size(); ++k) {
         ASSERT_EQ(deferred.get(k), shown.get(k)) << "element " << k << " at step " << step;
-        ASSERT_EQ(deferred.hint(k), shown.hint(k));
       }
       ASSERT_EQ(deferred.count, shown.count);
     }
