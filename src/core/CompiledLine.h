@@ -18,12 +18,13 @@ struct Script;
 
 // The line being run, as a statement's body sees it: the script it belongs to, where it
 // starts in the script's copy (`LinePosition`), its compiled form, and the line as the cache
-// keeps it (none on the plain path, whose forward scans read the copy).
+// keeps it (none on the plain path, whose forward scans read the copy). The interpreter keeps
+// one, which the scheduler sets for each line.
 struct Exec {
-  Script& script;
-  uint32_t position;
-  const CompiledLine& line;
-  const CachedLine* cached;
+  Script* script = nullptr;
+  uint32_t position = 0;
+  const CompiledLine* line = nullptr;
+  const CachedLine* cached = nullptr;
 };
 
 // What runs a compiled line: the body of its row, in the form for its values (Executor.cpp).
@@ -69,9 +70,8 @@ struct CompiledLine {
   std::string_view word;
   std::vector<expr::Node> nodes;                  // of every operand
   std::vector<expr::CompiledExpression> values;  // by slot (table::Row::slot)
-  // What runs it, as the executor chose it for the line's form; a kept line's changes once
-  // its first run has found all its variables (a form that looks nothing up).
-  mutable Runner run = nullptr;
+  // What runs it, as the executor chose it for the line's form.
+  Runner run = nullptr;
 
   const table::Row& row() const { return rowOf(statement); }
   bool has(int operand) const { return ((present >> operand) & 1) != 0; }

@@ -14,7 +14,7 @@ ScanStep Interpreter::paceScan() {
 
 // On a cached line, the scan's end is found once and kept with the line the scan starts after.
 void Interpreter::skipBlockScanning(const Exec& x, Block block) {
-  ScriptCopy& copy = x.script.copy;
+  ScriptCopy& copy = x.script->copy;
   const uint32_t start = copy.position();
   const CachedLine* from = x.cached;
   uint32_t end = 0;
@@ -31,7 +31,7 @@ void Interpreter::skipBlockScanning(const Exec& x, Block block) {
 
 // Reached by running out of a matched case: the body ends.
 void Interpreter::caseStatement(const Exec& x) {
-  if (warnings_) warnings_->left(x.script, Warnings::Block::Select);
+  if (warnings_) warnings_->left(*x.script, Warnings::Block::Select);
   SkipBlock(x, Block::EndSelect);
 }
 
@@ -71,7 +71,7 @@ const CaseItems& Interpreter::caseItemsOf(const CachedLine& line, ValueType type
 // evaluated in order. On a cached line, the scan is made once and the case lines it found are
 // replayed from the cache, with their items where they read nothing beyond the line.
 void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, const std::string* textSelector) {
-  Script& script = x.script;
+  Script& script = *x.script;
   ScriptCopy& copy = script.copy;
   const uint32_t start = copy.position();
   const ValueType type = strings ? ValueType::String : ValueType::Integer;
@@ -81,7 +81,7 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
   bool matched = false;
   if (!kept) {
     copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
-      tokens_.count = 1;
+      tokens_.startLine();
       if (warnings_) warnings_->atCaseLine(position);
       TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
       if (warnings_) check::statementForm(check::BodyLine{tokens_, caseKeyword}, *warnings_);
@@ -140,15 +140,47 @@ void Interpreter::noLevelOpen() {
   throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 }
 
-void Interpreter::doStatement(const Exec& x) { pushLoop(x.script.entry, x.position); }
+void Interpreter::doStatement(const Exec& x) { pushLoop(x.script->entry, x.position); }
 
-void Interpreter::nextStatement(const Exec& x) { jumpBack(x.script); }
+// The "for" line's longer way: its counter's record found first, then its bounds, its level,
+// its step.
+void Interpreter::forFully(const Exec& x) {
+  const CompiledLine& line = *x.line;
+  const Target& counter = line.target;
+  const expr::ScriptVariables& variables = evaluator_.variables();
+  if (counter.record < 0) variables.GetIntegerVariable(counter.name, counter.record);
+  const int16_t start = evaluator_.EvaluateInteger(line.values[kSlot<Statement::For, 1>]);
+  const int16_t end = evaluator_.EvaluateInteger(line.values[kSlot<Statement::For, 2>]);
+  const expr::KnownRecord record{size_t(counter.record)};
+  int16_t cur = variables.GetIntegerVariable(counter.name, record);
+  if (pushLoop(x.script->entry, x.position)) cur = start;
+  bool down = false;
+  if (line.has(3)) {
+    const int16_t step = evaluator_.EvaluateInteger(line.values[kSlot<Statement::For, 3>]);
+    cur = int16_t(uint16_t(cur) + uint16_t(step));
+    down = step < 0;
+  } else {
+    cur = int16_t(uint16_t(cur) + 1u);
+  }
+  if ((!down && end < cur) || (down && end > cur)) return forEnds(x, cur);
+  variables.SetIntegerVariable(counter.name, cur, record);
+}
 
-void Interpreter::loopBackStatement(const Exec& x) { jumpBack(x.script); }
+// The loop is over: the script goes on after its "next", its level closed, the counter left
+// at the value past the end.
+void Interpreter::forEnds(const Exec& x, int16_t cur) {
+  SkipBlock(x, Block::Next);
+  popLevel(x.script->entry);
+  evaluator_.variables().SetIntegerVariable(x.line->target.name, cur, expr::KnownRecord{size_t(x.line->target.record)});
+}
+
+void Interpreter::nextStatement(const Exec& x) { jumpBack(*x.script); }
+
+void Interpreter::loopBackStatement(const Exec& x) { jumpBack(*x.script); }
 
 // Exactly one level is popped, whatever kind it is.
 void Interpreter::exitLoop(const Exec& x, Block block) {
-  popLevel(x.script.entry);
+  popLevel(x.script->entry);
   SkipBlock(x, block);
 }
 

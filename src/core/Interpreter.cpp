@@ -18,7 +18,7 @@ Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions option
   if (options_.warn) {
     std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
     warnings_ = std::make_unique<Warnings>(platform_.files().names(), out, scripts_, runningScript_,
-                                           runningPosition_);
+                                           current_.position);
     platform_.setWarnings(warnings_.get());
     tokens_.warnings = warnings_.get();
   }
@@ -48,18 +48,18 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   if (s == nullptr) return;
   std::string line = normaliseLine(text);
   runningScript_ = number;
-  runningPosition_ = s->copy.position();
-  tokens_.count = 1;
+  current_.position = s->copy.position();
+  tokens_.startLine();
   lineState_.semicolonSeen = 0;
   TokenizeLine(line, tokens_, lineState_, number);
   evaluator_.workFor(number);
-  readAndRun(*s, runningPosition_, nullptr);
+  readAndRun(*s, current_.position, nullptr);
 }
 
 std::string Interpreter::whereText() const {
   const Script* s = script(runningScript_);
   if (s == nullptr) return {};
-  return s->name + " line " + std::to_string(s->copy.lineNumberAt(runningPosition_));
+  return s->name + " line " + std::to_string(s->copy.lineNumberAt(current_.position));
 }
 
 }  // namespace vx::core

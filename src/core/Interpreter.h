@@ -29,7 +29,7 @@ class Platform;
 
 namespace vx::core {
 
-template <Statement S, ValueType T, bool Known>
+template <Statement S, ValueType T>
 struct RunnerOf;
 
 struct InterpreterOptions {
@@ -99,7 +99,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t memorySegment() override { return memorySegment_; }
 
  private:
-  template <Statement S, ValueType T, bool Known>
+  template <Statement S, ValueType T>
   friend struct RunnerOf;
 
   Script* scriptAt(int16_t number);
@@ -108,6 +108,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   [[gnu::always_inline]] inline void runPass();
   [[gnu::always_inline]] inline void passFrom(int16_t from, int16_t lastNumber);
   uint64_t runAlone(uint64_t most);
+  [[gnu::hot]] uint64_t runKeepingPass(Script& script, uint64_t most);
   [[gnu::always_inline]] inline void runLine(Script& script);
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
@@ -122,23 +123,39 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // it is reached, so that its findings come at its place and in their order.
   void retokenize(Script& script, const CachedLine& line, Keyword keyword);
   bool endsAtItsEnd(Script& script);
+  int tokenCountAt(const ScriptCopy& copy, uint32_t position);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
 
-  // The executor (Executor.cpp): the runner of a compiled line's form; a kept line's first
-  // runner chooses the one for its later runs.
-  static Runner runnerOf(const CompiledLine& line, bool kept);
-  void run(const Exec& x) { x.line.run(*this, x); }
+  // The executor (Executor.cpp): the runner of a compiled line's form.
+  static Runner runnerOf(const CompiledLine& line);
+  // Runs `line` as the line at `position` of the script, kept in the cache as `cached`.
+  void run(Script& script, uint32_t position, const CompiledLine& line, const CachedLine* cached) {
+    current_.script = &script;
+    current_.position = position;
+    current_.line = &line;
+    current_.cached = cached;
+    line.run(*this, current_);
+  }
 
   // The statements' bodies, one for each row of the table (SimpleStatements.cpp,
   // ControlFlow.cpp, DesktopStatements.cpp, ScriptLifecycle.cpp; the TYPED rows' in
   // TypedStatements.h).
 #define VX_BODY_DECLARATION(name, row, body) void body(const Exec& x);
 #define VX_TYPED_BODY_DECLARATION(name, row, body) \
-  template <ValueType T, bool Known>              \
+  template <ValueType T>                          \
   void body(const Exec& x);
   VX_STATEMENTS(VX_BODY_DECLARATION, VX_TYPED_BODY_DECLARATION)
 #undef VX_BODY_DECLARATION
 #undef VX_TYPED_BODY_DECLARATION
+  // The TYPED bodies' longer way, where their values take more than a short form.
+  template <ValueType T>
+  [[gnu::noinline]] void assignFully(const Exec& x);
+  [[gnu::noinline]] void forFully(const Exec& x);
+  [[gnu::noinline]] void forEnds(const Exec& x, int16_t cur);
+  template <ValueType T>
+  [[gnu::noinline]] void ifFully(const Exec& x);
+  template <ValueType T>
+  [[gnu::noinline]] void loopFully(const Exec& x);
   // Shared by the bodies.
   void printText(const Exec& x, std::string_view text);
   void selectCase(const Exec& x, bool strings, int16_t selector, const std::string* textSelector);
@@ -157,8 +174,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void SkipBlock(const Exec& x, Block block) {
     if (const CachedLine* from = x.cached) {
       const uint32_t known = from->blockEnds[size_t(block)];
-      if (known != 0 && known != from->next && x.script.copy.position() == from->next) {
-        x.script.copy.moveTo(known);
+      if (known != 0 && known != from->next && x.script->copy.position() == from->next) {
+        x.script->copy.moveTo(known);
         return;
       }
     }
@@ -201,9 +218,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;
   LineState lineState_;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
-  // The line being run (its script number and position), for the trace and the fatal report.
+  // The line being run: its script number, and the line as its body sees it (its position
+  // also for the trace, the warnings and the fatal report).
   int16_t runningScript_ = 0;
-  uint32_t runningPosition_ = 0;
+  Exec current_;
 
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;

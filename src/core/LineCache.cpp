@@ -15,11 +15,11 @@ CachedLine CachedLine::fromText(std::string text, uint32_t position, uint32_t ne
   constexpr int16_t kUntouchedSection = -32768;
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(text, buffer, probe, 1, warnings, step);
 
-  c.count = buffer.count;
-  for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
+  c.count = buffer.count();
+  for (int k = 1; k <= buffer.count(); ++k) c.tokens.emplace_back(buffer.get(k));
   c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.comparisonIndex != kUntouchedIndex;
   c.comparisonIndex = probe.comparisonIndex;

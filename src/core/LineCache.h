@@ -38,6 +38,10 @@ struct CachedLine {
   // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
   // starts the desktop: the walk of its pass goes on as before it.
   bool keepsPass = false;
+  // Such a line that goes on to the next line, which has at least as many tokens: the next
+  // line, whichever way it runs, covers this one's tokens in the buffer before anything can
+  // read them, so they need no note while lines run back to back.
+  bool coveredByNext = false;
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
@@ -102,6 +106,8 @@ class LineCache {
   // stored): a very large copy costs about twice its size, its lines run as they are read
   // once the cache is full.
   static constexpr size_t kSmallestBudget = 32u << 20;
+  // What a place in the hash map costs: its node and its bucket.
+  static constexpr size_t kPlaceInTheMap = 48;
 
   void reset(size_t copyLength) {
     tabled_ = copyLength <= kLargestTabledCopy;
@@ -114,7 +120,9 @@ class LineCache {
   }
   bool full() const { return spent_ >= budget_; }
   // Every position of the copy (and the one after its end) has its slot while the copy is
-  // tabled; any other position is none of a line.
+  // tabled; any other position is none of a line. A line that has run once (ranOnce) is not
+  // kept yet: most code that runs once is never run again, and costs nothing more than on the
+  // plain path; its second run keeps it.
   const CachedLine* find(uint32_t position) const {
     if (tabled_) [[likely]]
       return position < slots_ ? slot_[position] : nullptr;
@@ -123,6 +131,19 @@ class LineCache {
     return it == large_.end() ? nullptr : it->second;
   }
   const CachedLine& store(uint32_t position, CachedLine line);
+  // What find gives for a line that ran once and is not kept.
+  const CachedLine* ranOnce() const { return &ranOnce_; }
+  void noteRun(uint32_t position) {
+    if (position < slot_.size()) {
+      slot_[position] = &ranOnce_;
+      return;
+    }
+    large_[position] = &ranOnce_;
+    spent_ += kPlaceInTheMap;
+  }
+  // The table by position, for the loop that runs lines back to back (none for a large copy).
+  const CachedLine* const* table() const { return tabled_ ? slot_.data() : nullptr; }
+  uint32_t tableSize() const { return slots_; }
 
  private:
   bool tabled_ = false;
@@ -132,6 +153,7 @@ class LineCache {
   std::deque<CachedLine> lines_;
   size_t budget_ = kSmallestBudget;
   size_t spent_ = 0;
+  CachedLine ranOnce_;
 };
 
 // A script line is a comment when it is empty or begins with "rem".

@@ -23,7 +23,7 @@ Fold foldOf(ValueType type) {
 class Reader {
  public:
   Reader(const ReadContext& context, CompiledLine& out, std::vector<expr::Node>& nodes)
-      : c_(context), out_(out), count_(context.tokens.count),
+      : c_(context), out_(out), count_(context.tokens.count()),
         compile_{context.tokens, nodes, context.warnings, context.oracle, context.pace, context.paceWith} {}
 
   void read() {

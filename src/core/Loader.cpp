@@ -82,7 +82,7 @@ void Interpreter::declarationPass(Script& script) {
   int number = 0;
   bool begun = false;
   while (!begun && !script.copy.atEnd()) {
-    tokens_.count = 1;
+    tokens_.startLine();
     const std::string line = normaliseLine(script.copy.readLine());
     ++number;
     if (isCommentLine(line)) continue;

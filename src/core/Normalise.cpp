@@ -13,13 +13,13 @@ std::string normaliseLine(std::string_view line) {
 }
 
 void splitAtSpaces(std::string_view line, expr::TokenBuffer& tokens) {
-  tokens.count = 1;
+  tokens.startLine();
   size_t start = 0;
   for (size_t i = 0; i <= line.size(); ++i) {
     if (i == line.size() || line[i] == ' ') {
-      tokens.at(tokens.count) = line.substr(start, i - start);
+      tokens.at(tokens.count()) = line.substr(start, i - start);
       if (i == line.size()) break;
-      ++tokens.count;
+      tokens.nextToken();
       start = i + 1;
     }
   }

@@ -48,15 +48,8 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     if (scripts_[size_t(n)]->running()) alone = scripts_[size_t(n)].get();
   uint64_t ran = 0;
   while (ran < most) {
-    // A line that keeps the pass as it was runs, and the next follows at once.
-    const uint32_t position = alone->copy.position();
-    const CachedLine* cached = alone->cache.find(position);
-    if (cached != nullptr && cached->keepsPass) [[likely]] {
-      runCachedCompiled<true>(*alone, position, *cached);
-      platform_.console().pace();
-      ++ran;
-      continue;
-    }
+    ran += runKeepingPass(*alone, most - ran);
+    if (ran == most) break;
     const int16_t lastNumber = highest_;
     runLine(*alone);
     platform_.console().pace();
@@ -66,6 +59,39 @@ uint64_t Interpreter::runAlone(uint64_t most) {
       break;
     }
   }
+  return ran;
+}
+
+// The compiled lines that keep the pass as it was, one after the other, up to `most`: the
+// way most lines of a busy script run. Each line's own work besides its statement is the
+// least the language asks: the line's place (for the fatal report), the copy's position
+// moved on, its comparison position, and a note of its tokens for the buffer.
+uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
+  // The table has a slot for every position the copy can be at.
+  const CachedLine* const* table = script.cache.table();
+  if (table == nullptr) return 0;  // a large copy's lines take the longer way
+  ScriptCopy& copy = script.copy;
+  runningScript_ = script.number;
+  lineState_.semicolonSeen = 0;
+  evaluator_.workFor(script.number);
+  uint64_t ran = 0;
+  const CachedLine* last = nullptr;
+  current_.script = &script;
+  for (uint32_t position = copy.position(); ran < most; position = copy.position()) {
+    const CachedLine* line = table[position];
+    if (line == nullptr || !line->keepsPass) break;
+    copy.moveTo(line->next);
+    line->replayComparison(lineState_);
+    if (!line->coveredByNext) tokens_.defer(&line->view);  // shown when something reads them
+    current_.position = position;
+    current_.line = line->runsCompiled;
+    current_.cached = line;
+    line->runsCompiled->run(*this, current_);
+    last = line;
+    ++ran;
+  }
+  if (last != nullptr && last->coveredByNext) tokens_.defer(&last->view);  // the next runs later
+  platform_.console().pace(int(ran));
   return ran;
 }
 
@@ -97,7 +123,7 @@ void Interpreter::runLine(Script& script) {
     return;
   }
   runningScript_ = script.number;
-  runningPosition_ = position;
+  current_.position = position;
   lineState_.semicolonSeen = 0;
   runOtherLine(script, position, cached);
 }
@@ -105,26 +131,33 @@ void Interpreter::runLine(Script& script) {
 template <bool kKeepsPass>
 void Interpreter::runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached) {
   runningScript_ = script.number;
-  runningPosition_ = position;
+  current_.position = position;
   lineState_.semicolonSeen = 0;
   script.copy.moveTo(cached.next);
   if constexpr (kKeepsPass) cached.replayComparison(lineState_);
   else cached.replayState(lineState_, script.number);
   tokens_.defer(&cached.view);  // shown when something reads them
   evaluator_.workFor(script.number);
-  run(Exec{script, position, *cached.runsCompiled, &cached});
+  run(script, position, *cached.runsCompiled, &cached);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
-  if (!options_.lineCache || (cached == nullptr && script.cache.full())) {  // a full cache keeps the lines it holds
+  LineCache& cache = script.cache;
+  const bool kept = cached != nullptr && cached != cache.ranOnce();
+  if (!options_.lineCache || (!kept && cache.full())) {  // a full cache keeps the lines it holds
     runPlainLine(script, position);
     return;
   }
-  if (cached == nullptr) {
+  if (cached == nullptr) {  // its first run, as on the plain path
     if (endsAtItsEnd(script)) return;
+    cache.noteRun(position);
+    runPlainLine(script, position);
+    return;
+  }
+  if (!kept) {  // its second: kept from now on
     cached = &cachedLineAt(script, position);
     if (cached->runsCompiled != nullptr) {
-      runLine(script);  // its first run
+      runLine(script);
       return;
     }
   }
@@ -139,7 +172,7 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
   }
   evaluator_.workFor(script.number);
   if (cached->compiled) {
-    run(Exec{script, position, *cached->compiled, cached});
+    run(script, position, *cached->compiled, cached);
     return;
   }
   readAndRun(script, position, cached);
@@ -150,7 +183,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   const std::string_view text = script.copy.readLine();
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
-  tokens_.count = 1;
+  tokens_.startLine();
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
   if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1))}, *warnings_);
   evaluator_.workFor(script.number);
@@ -166,12 +199,13 @@ ReadContext Interpreter::readContext(bool ownComparison) {
 
 void Interpreter::readAndRun(Script& script, uint32_t position, const CachedLine* cached) {
   readLine(readContext(cached != nullptr && cached->setsComparison), scratch_);
-  scratch_.run = runnerOf(scratch_, false);
-  run(Exec{script, position, scratch_, cached});
+  scratch_.run = runnerOf(scratch_);
+  run(script, position, scratch_, cached);
 }
 
 const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
-  if (const CachedLine* cached = script.cache.find(position)) return *cached;
+  if (const CachedLine* cached = script.cache.find(position); cached != nullptr && cached != script.cache.ranOnce())
+    return *cached;
   uint32_t next = 0;
   std::string text(script.copy.lineAt(position, next));
   FindingCount found;
@@ -190,7 +224,7 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
       auto compiled = std::make_unique<CompiledLine>();
       readLine(context, *compiled);
       if (compiled->reusable) {
-        compiled->run = runnerOf(*compiled, true);
+        compiled->run = runnerOf(*compiled);
         line.compiled = std::move(compiled);
       }
     }
@@ -198,12 +232,26 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   // With --trace every line takes the way that writes it out.
   if (!options_.trace && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
   line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
+  line.coveredByNext = line.keepsPass && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
+  tokens_.deferLinesOf(line.count);
   return script.cache.store(position, std::move(line));
+}
+
+// The tokens of the line at `position` of the copy; none for a comment or the copy's end.
+int Interpreter::tokenCountAt(const ScriptCopy& copy, uint32_t position) {
+  if (copy.endsBefore(position)) return 0;
+  uint32_t next = 0;
+  const std::string_view text = copy.lineAt(position, next);
+  if (isCommentLine(text)) return 0;
+  probe_.reset();
+  LineState state;
+  TokenizeLine(text, probe_, state, 0);
+  return probe_.count();
 }
 
 // The line's text tokenized again, its findings written where it stands.
 void Interpreter::retokenize(Script& script, const CachedLine& line, Keyword keyword) {
-  tokens_.count = 1;
+  tokens_.startLine();
   TokenizeLine(line.text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
   check::statementForm(check::BodyLine{tokens_, keyword}, *warnings_);
 }

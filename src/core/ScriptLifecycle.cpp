@@ -10,17 +10,17 @@ namespace vx::core {
 // only the quoted strings and string names of the range.
 void Interpreter::openStatement(const Exec& x) {
   std::string& name = operandText_[0];
-  evaluator_.EvaluateString(x.line.values[kSlot<Statement::OpenScript, 0>], name);
+  evaluator_.EvaluateString(x.line->values[kSlot<Statement::OpenScript, 0>], name);
   const std::string loaded = name;
   if (LoadScript(loaded) == 0 && warnings_) warnings_->scriptNotLoaded(loaded, loadFailure_);
 }
 
 // "end" alone ends the script.
-void Interpreter::endStatement(const Exec& x) { endScript(x.script); }
+void Interpreter::endStatement(const Exec& x) { endScript(*x.script); }
 
 // "end if", "end select", "end" with a comment: nothing.
 void Interpreter::endBlockStatement(const Exec& x) {
-  if (warnings_) warnings_->endLine(x.script, x.line.word);
+  if (warnings_) warnings_->endLine(*x.script, x.line->word);
 }
 
 void Interpreter::endScript(Script& script) {

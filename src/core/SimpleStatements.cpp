@@ -29,7 +29,7 @@ void Interpreter::clsStatement(const Exec&) {
 }
 
 void Interpreter::printText(const Exec& x, std::string_view text) {
-  const ScriptEntry& entry = x.script.entry;
+  const ScriptEntry& entry = x.script->entry;
   if (desktopActive() == 0) {
     auto& console = platform_.console();
     console.setColours(entry.foreColour, entry.backColour);
@@ -42,11 +42,11 @@ void Interpreter::printText(const Exec& x, std::string_view text) {
 
 // On the desktop the first operand is horizontal, in text mode it is the row.
 void Interpreter::locateStatement(const Exec& x) {
-  const int16_t a = evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Locate, 0>]);
-  const int16_t b = evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Locate, 1>]);
+  const int16_t a = evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Locate, 0>]);
+  const int16_t b = evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Locate, 1>]);
   if (desktopActive() != 0) {
-    x.script.entry.textX = int16_t(std::abs(int(a)));
-    x.script.entry.textY = int16_t(std::abs(int(b)));
+    x.script->entry.textX = int16_t(std::abs(int(a)));
+    x.script->entry.textY = int16_t(std::abs(int(b)));
     return;
   }
   platform_.console().moveCursor(a, b);
@@ -55,18 +55,18 @@ void Interpreter::locateStatement(const Exec& x) {
 void Interpreter::randomizeTimerStatement(const Exec&) { random_.seed(platform_.console().secondsSinceMidnight()); }
 
 void Interpreter::randomizeStatement(const Exec& x) {
-  random_.seed(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Randomize, 0>]));
+  random_.seed(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Randomize, 0>]));
 }
 
 void Interpreter::sleepStatement(const Exec& x) {
   if (platform_.console().takeKey()) return;  // a waiting key is taken and discarded
-  x.script.copy.setPosition(x.position);
+  x.script->copy.setPosition(x.position);
 }
 
 void Interpreter::waitStatement(const Exec& x) {
-  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Wait, 0>]));
-  const uint8_t andMask = uint8_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Wait, 1>]));
-  const uint8_t xorMask = x.line.has(2) ? uint8_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Wait, 2>])) : 0;
+  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 0>]));
+  const uint8_t andMask = uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 1>]));
+  const uint8_t xorMask = x.line->has(2) ? uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 2>])) : 0;
   for (int reads = 1;; ++reads) {
     const uint8_t value = platform_.access().in(port);
     if (((value ^ xorMask) & andMask) != 0) return;
@@ -75,18 +75,18 @@ void Interpreter::waitStatement(const Exec& x) {
 }
 
 void Interpreter::defSegStatement(const Exec& x) {
-  memorySegment_ = x.line.has(0) ? uint16_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::DefSeg, 0>])) : 0;
+  memorySegment_ = x.line->has(0) ? uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::DefSeg, 0>])) : 0;
 }
 
 void Interpreter::outStatement(const Exec& x) {
-  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Out, 0>]));
-  platform_.access().out(port, uint8_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Out, 1>])));
+  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Out, 0>]));
+  platform_.access().out(port, uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Out, 1>])));
 }
 
 void Interpreter::pokeStatement(const Exec& x) {
-  const uint16_t offset = uint16_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Poke, 0>]));
+  const uint16_t offset = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Poke, 0>]));
   platform_.access().poke(segmentInForce(), offset,
-                          uint8_t(evaluator_.EvaluateInteger(x.line.values[kSlot<Statement::Poke, 1>])));
+                          uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Poke, 1>])));
 }
 
 }  // namespace vx::core

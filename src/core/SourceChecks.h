@@ -38,7 +38,7 @@ struct BodyLine {
   std::string_view text = {};
   bool hasComparison = true;
   std::string_view token(int k) const { return tokens.get(k); }
-  int count() const { return tokens.count; }
+  int count() const { return tokens.count(); }
 };
 
 // The directories in which a file named by a literal is looked for.

@@ -139,6 +139,8 @@ struct Row {
   // A line of this row that runs compiled leaves the pass as it was: it opens no section,
   // starts and ends no script, and does not start the desktop.
   bool keepsPass = false;
+  // Its body may move the script on elsewhere than to the next line.
+  bool jumps = false;
   // The warnings' own look at the form, for the keyword's first row: after the look the
   // table's words and operands give (or, `checkOnly`, instead of it).
   check::FormCheck check = nullptr;
@@ -181,6 +183,11 @@ struct Row {
     r.keepsPass = true;
     return r;
   }
+  constexpr Row jumping() const {
+    Row r = *this;
+    r.jumps = true;
+    return r;
+  }
   constexpr Row checkedBy(check::FormCheck f) const {
     Row r = *this;
     r.check = f;
@@ -216,7 +223,7 @@ constexpr Row row(std::string_view keyword) {
 // ROW(name, row, body), TYPED(name, row, body)
 #define VX_STATEMENTS(ROW, TYPED)                                                                    \
   ROW(Beep, row("beep").keepingPass(), beepStatement)                                                \
-  ROW(Case, row("case").keepingPass().checkedOnlyBy(check::caseForm), caseStatement)                     \
+  ROW(Case, row("case").keepingPass().jumping().checkedOnlyBy(check::caseForm), caseStatement)                     \
   ROW(Cls, row("cls").keepingPass(), clsStatement)                                                   \
   ROW(Color,                                                                                         \
       row("color").keepingPass().reads(integer(2).only(When::TextMode), integer(3).only(When::TextMode), \
@@ -237,13 +244,13 @@ constexpr Row row(std::string_view keyword) {
           .reads(integer(3), integer(4), integer(5), integer(6), colour(7)),                         \
       drawFillboxStatement)                                                                          \
   ROW(Draw, row("draw").keepingPass(), drawNothingStatement)                                         \
-  ROW(End, row("end").only(When::CountIs, 1).checkedBy(check::endForm), endStatement)                \
+  ROW(End, row("end").only(When::CountIs, 1).jumping().checkedBy(check::endForm), endStatement)                \
   ROW(EndBlock, row("end").keepingPass().reads(word(2, {}, {}, {})), endBlockStatement)              \
-  ROW(ExitFor, row("exit").needs(2, "for", "for, do or gui").keepingPass(), exitForStatement)        \
-  ROW(ExitDo, row("exit").needs(2, "do", "for, do or gui").keepingPass(), exitDoStatement)           \
+  ROW(ExitFor, row("exit").needs(2, "for", "for, do or gui").keepingPass().jumping(), exitForStatement)        \
+  ROW(ExitDo, row("exit").needs(2, "do", "for, do or gui").keepingPass().jumping(), exitDoStatement)           \
   ROW(ExitGui, row("exit").needs(2, "gui", "for, do or gui").keepingPass(), exitGuiStatement)        \
   TYPED(For,                                                                                         \
-        row("for").keepingPass()                                                                     \
+        row("for").keepingPass().jumping()                                                                     \
             .reads(name(2), integer(4), integer(6), integer(8).only(When::CountIs, 8))               \
             .checkedBy(check::forForm),                                                              \
         forStatement)                                                                                \
@@ -252,7 +259,7 @@ constexpr Row row(std::string_view keyword) {
           .keepingPass().reads(integer(6).only(When::CountAtLeast, 6), name(2)),                     \
       getStatement)                                                                                  \
   TYPED(If,                                                                                          \
-        row("if").keepingPass().typedBy(Typing::Compared, 2).comparedAt(Comparing::AtToken, 3)        \
+        row("if").keepingPass().jumping().typedBy(Typing::Compared, 2).comparedAt(Comparing::AtToken, 3)        \
             .reads(typed(2), typed(4)).checkedOnlyBy(check::ifForm),                                     \
         ifStatement)                                                                                 \
   ROW(InitGui, row("init").needs(2, "gui", "gui").reads(integer(3), integer(4), integer(5)), initGuiStatement) \
@@ -261,12 +268,12 @@ constexpr Row row(std::string_view keyword) {
             .checkedBy(check::letForm),                                                              \
         letStatement)                                                                                \
   ROW(Locate, row("locate").keepingPass().reads(integer(2), integer(3)), locateStatement)            \
-  ROW(LoopBack, row("loop").only(When::CountIs, 1).keepingPass().checkedOnlyBy(check::loopForm), loopBackStatement) \
+  ROW(LoopBack, row("loop").only(When::CountIs, 1).keepingPass().jumping().checkedOnlyBy(check::loopForm), loopBackStatement) \
   TYPED(LoopUntil,                                                                                   \
-        row("loop").keepingPass().typedBy(Typing::Looped, 3).comparedAt(Comparing::AtComparisonIndex) \
+        row("loop").keepingPass().jumping().typedBy(Typing::Looped, 3).comparedAt(Comparing::AtComparisonIndex) \
             .reads(typed(3, kBeforeComparison), typed(kAfterComparison, kLast)),                     \
         loopUntilStatement)                                                                          \
-  ROW(Next, row("next").keepingPass(), nextStatement)                                                \
+  ROW(Next, row("next").keepingPass().jumping(), nextStatement)                                                \
   ROW(OpenScript, row("open").needs(4, "script", "script").reads(text(2, kLast).naming("the script")), \
       openStatement)                                                                                 \
   ROW(Out, row("out").keepingPass().reads(integer(2), integer(3)), outStatement)                     \
@@ -282,7 +289,7 @@ constexpr Row row(std::string_view keyword) {
   ROW(Randomize, row("randomize").only(When::CountAbove, 1).keepingPass().reads(integer(3, kLast)),  \
       randomizeStatement)                                                                            \
   ROW(ResetEvent, row("reset").needs(2, "event", "event").keepingPass(), resetEventStatement)        \
-  TYPED(Select, row("select").typedBy(Typing::Selected, 3).reads(typed(3, kLast)), selectStatement)  \
+  TYPED(Select, row("select").jumping().typedBy(Typing::Selected, 3).reads(typed(3, kLast)), selectStatement)  \
   ROW(SetWindow,                                                                                     \
       row("set").needs(2, "window", "window, button, active or background").keepingPass()            \
           .reads(integer(5), integer(6), integer(7), integer(8), text(9), name(3)),                  \
@@ -308,8 +315,8 @@ constexpr Row row(std::string_view keyword) {
   ROW(SetBackground,                                                                                 \
       row("set").needs(2, "background", "window, button, active or background").keepingPass(),      \
       setBackgroundStatement)                                                                        \
-  ROW(Sleep, row("sleep").keepingPass(), sleepStatement)                                             \
-  ROW(System, row("system"), systemStatement)                                                        \
+  ROW(Sleep, row("sleep").keepingPass().jumping(), sleepStatement)                                             \
+  ROW(System, row("system").jumping(), systemStatement)                                                        \
   ROW(Wait,                                                                                          \
       row("wait").only(When::CountIn3Or4).keepingPass()                                              \
           .reads(integer(2), integer(3), integer(4).only(When::CountIs, 4)).checkedBy(check::waitForm), \

@@ -1,7 +1,6 @@
 #pragma once
-// The bodies of the TYPED rows of the statement table: a form for each type of their values,
-// and one (Known) for a kept line whose variables were all found by its first run, which
-// folds over the records without a look-up. Only the executor includes this.
+// The bodies of the TYPED rows of the statement table: a form for each type of their values.
+// Only the executor includes this.
 #include <string>
 #include <type_traits>
 
@@ -12,24 +11,13 @@ namespace vx::core {
 
 // The values of a line's operands as its body asks for them, each evaluated when it is asked
 // for; a string is built in the statement's string for its place (two at most).
-template <bool Known>
 class Values {
  public:
   Values(expr::Evaluator& eval, std::array<std::string, 2>& texts, const CompiledLine& line)
       : eval_(eval), texts_(texts), line_(line) {}
 
-  [[gnu::always_inline]] int16_t integer(size_t slot) {
-    if constexpr (Known)
-      return eval_.KnownInteger(line_.values[slot]);
-    else
-      return eval_.EvaluateInteger(line_.values[slot]);
-  }
-  [[gnu::always_inline]] double real(size_t slot) {
-    if constexpr (Known)
-      return eval_.KnownDouble(line_.values[slot]);
-    else
-      return eval_.EvaluateDouble(line_.values[slot]);
-  }
+  [[gnu::always_inline]] int16_t integer(size_t slot) { return eval_.EvaluateInteger(line_.values[slot]); }
+  [[gnu::always_inline]] double real(size_t slot) { return eval_.EvaluateDouble(line_.values[slot]); }
   // Valid until the value of that place is built again.
   const std::string& text(size_t slot, size_t place = 0) {
     eval_.EvaluateString(line_.values[slot], texts_[place]);
@@ -42,74 +30,92 @@ class Values {
   const CompiledLine& line_;
 };
 
-// The variable's record as the tables take it: the index a first look-up keeps, or the one
-// found already.
-template <bool Known>
-[[gnu::always_inline]] inline decltype(auto) recordOf(const Target& t) {
-  if constexpr (Known)
-    return expr::KnownRecord{size_t(t.record)};
-  else
-    return (t.record);
-}
-
-// The target is looked up (and made) after its value is evaluated.
-template <ValueType T, bool Known>
-void Interpreter::assignStatement(const Exec& x) {
-  Values<Known> values(evaluator_, operandText_, x.line);
-  const expr::ScriptVariables& variables = evaluator_.variables();
-  const Target& target = x.line.target;
+// The target is looked up (and made) after its value is evaluated. An integer value in a
+// short form, for a target found already, is stored without a call.
+template <ValueType T>
+[[gnu::always_inline]] inline void Interpreter::assignStatement(const Exec& x) {
   constexpr size_t value = kSlot<Statement::Assign, 0>;
-  if constexpr (T == ValueType::String)
-    variables.SetStringVariable(target.name, values.text(value), recordOf<Known>(target));
-  else if constexpr (T == ValueType::Integer)
-    variables.SetIntegerVariable(target.name, values.integer(value), recordOf<Known>(target));
-  else
-    variables.SetDoubleVariable(target.name, values.real(value), recordOf<Known>(target));
+  const Target& target = x.line->target;
+  if constexpr (T == ValueType::Integer) {
+    int16_t v;
+    if (target.record >= 0 && evaluator_.shortInteger(x.line->values[value], v)) {
+      evaluator_.variables().SetIntegerVariable(target.name, v, expr::KnownRecord{size_t(target.record)});
+      return;
+    }
+  }
+  assignFully<T>(x);
 }
 
-template <ValueType T, bool Known>
-void Interpreter::letStatement(const Exec& x) {
+template <ValueType T>
+void Interpreter::assignFully(const Exec& x) {
+  constexpr size_t value = kSlot<Statement::Assign, 0>;
+  Values values(evaluator_, operandText_, *x.line);
+  const expr::ScriptVariables& variables = evaluator_.variables();
+  const Target& target = x.line->target;
+  if constexpr (T == ValueType::String)
+    variables.SetStringVariable(target.name, values.text(value), target.record);
+  else if constexpr (T == ValueType::Integer)
+    variables.SetIntegerVariable(target.name, values.integer(value), target.record);
+  else
+    variables.SetDoubleVariable(target.name, values.real(value), target.record);
+}
+
+template <ValueType T>
+[[gnu::always_inline]] inline void Interpreter::letStatement(const Exec& x) {
   static_assert(kSlot<Statement::Let, 0> == kSlot<Statement::Assign, 0>);
-  assignStatement<T, Known>(x);
+  assignStatement<T>(x);
 }
 
 // The counter's value, start and end are read every time the line runs, the step after the
-// level is opened. The counter is an integer variable whatever its name.
-template <ValueType, bool Known>
-void Interpreter::forStatement(const Exec& x) {
-  Values<Known> values(evaluator_, operandText_, x.line);
-  const expr::ScriptVariables& variables = evaluator_.variables();
-  const Target& counter = x.line.target;
-  ScriptEntry& entry = x.script.entry;
-  int16_t cur = variables.GetIntegerVariable(counter.name, recordOf<Known>(counter));
-  const int16_t start = values.integer(kSlot<Statement::For, 1>);
-  const int16_t end = values.integer(kSlot<Statement::For, 2>);
-  if (pushLoop(entry, x.position)) cur = start;
-  bool down = false;
-  if (x.line.has(3)) {
-    const int16_t step = values.integer(kSlot<Statement::For, 3>);
-    cur = int16_t(uint16_t(cur) + uint16_t(step));
-    down = step < 0;
-  } else {
-    cur = int16_t(uint16_t(cur) + 1u);
+// level is opened. The counter is an integer variable whatever its name. Its record is found
+// (and made) before the bounds are evaluated; its value is read after them, which reads the
+// same, for an evaluation assigns no variable. A loop that goes on, its level open, its
+// counter found and its bounds in short forms, runs without a call.
+template <ValueType>
+[[gnu::always_inline]] inline void Interpreter::forStatement(const Exec& x) {
+  const CompiledLine& line = *x.line;
+  const Target& counter = line.target;
+  const ScriptEntry& entry = x.script->entry;
+  int16_t start, end, step = 1;
+  if (counter.record >= 0 && evaluator_.shortInteger(line.values[kSlot<Statement::For, 1>], start) &&
+      evaluator_.shortInteger(line.values[kSlot<Statement::For, 2>], end) &&
+      entry.loopStack[size_t(entry.loopDepth)] == x.position &&
+      (!line.has(3) || evaluator_.shortInteger(line.values[kSlot<Statement::For, 3>], step))) [[likely]] {
+    const expr::ScriptVariables& variables = evaluator_.variables();
+    const expr::KnownRecord record{size_t(counter.record)};
+    const int16_t cur = int16_t(uint16_t(variables.GetIntegerVariable(counter.name, record)) + uint16_t(step));
+    if (step < 0 ? end > cur : end < cur) return forEnds(x, cur);
+    variables.SetIntegerVariable(counter.name, cur, record);
+    return;
   }
-  if ((!down && end < cur) || (down && end > cur)) {
-    SkipBlock(x, Block::Next);
-    popLevel(entry);
-  }
-  variables.SetIntegerVariable(counter.name, cur, recordOf<Known>(counter));
+  forFully(x);
 }
 
 // Operand 0 compared with operand 1, left before right; a false comparison skips the block.
 // With no comparison (no operator, or a token 2 of no type) the block runs.
-template <ValueType T, bool Known>
-void Interpreter::ifStatement(const Exec& x) {
-  const Comparison op = x.line.comparison;
+template <ValueType T>
+[[gnu::always_inline]] inline void Interpreter::ifStatement(const Exec& x) {
+  const Comparison op = x.line->comparison;
+  if constexpr (T == ValueType::Integer) {
+    int16_t a, b;
+    if (op != Comparison::None && evaluator_.shortInteger(x.line->values[0], a) &&
+        evaluator_.shortInteger(x.line->values[1], b)) {
+      if (!holds(op, a, b)) SkipBlock(x, Block::EndIf);
+      else if (warnings_) warnings_->entered(*x.script, Warnings::Block::If);
+      return;
+    }
+  }
+  ifFully<T>(x);
+}
+
+template <ValueType T>
+void Interpreter::ifFully(const Exec& x) {
+  const Comparison op = x.line->comparison;
   if (op == Comparison::None) {
-    if (warnings_) warnings_->entered(x.script, Warnings::Block::If);
+    if (warnings_) warnings_->entered(*x.script, Warnings::Block::If);
     return;
   }
-  Values<Known> values(evaluator_, operandText_, x.line);
+  Values values(evaluator_, operandText_, *x.line);
   bool result;
   if constexpr (T == ValueType::String) {
     const std::string& a = values.text(0, 0);
@@ -122,20 +128,35 @@ void Interpreter::ifStatement(const Exec& x) {
     result = holds(op, a, values.real(1));
   }
   if (!result) SkipBlock(x, Block::EndIf);
-  else if (warnings_) warnings_->entered(x.script, Warnings::Block::If);
+  else if (warnings_) warnings_->entered(*x.script, Warnings::Block::If);
 }
 
 // The loop ends when operand 0 `op` operand 1 holds; otherwise it goes back to its "do" line.
 // An operator that is none of the six, at an earlier line's comparison position, goes back.
-template <ValueType T, bool Known>
-void Interpreter::loopUntilStatement(const Exec& x) {
-  const Comparison op = x.line.comparison;
-  if (warnings_ && (op == Comparison::None || x.line.comparisonIndex > x.line.count)) warnings_->loopWithoutComparison();
+template <ValueType T>
+[[gnu::always_inline]] inline void Interpreter::loopUntilStatement(const Exec& x) {
+  const Comparison op = x.line->comparison;
+  if constexpr (T == ValueType::Integer) {
+    int16_t a, b;
+    if (op != Comparison::None && !warnings_ && evaluator_.shortInteger(x.line->values[0], a) &&
+        evaluator_.shortInteger(x.line->values[1], b)) {
+      if (holds(op, a, b)) popLevel(x.script->entry);
+      else jumpBack(*x.script);
+      return;
+    }
+  }
+  loopFully<T>(x);
+}
+
+template <ValueType T>
+void Interpreter::loopFully(const Exec& x) {
+  const Comparison op = x.line->comparison;
+  if (warnings_ && (op == Comparison::None || x.line->comparisonIndex > x.line->count)) warnings_->loopWithoutComparison();
   if (op == Comparison::None) {
-    jumpBack(x.script);
+    jumpBack(*x.script);
     return;
   }
-  Values<Known> values(evaluator_, operandText_, x.line);
+  Values values(evaluator_, operandText_, *x.line);
   bool ended;
   if constexpr (T == ValueType::String) {
     const std::string& a = values.text(0, 0);
@@ -144,16 +165,16 @@ void Interpreter::loopUntilStatement(const Exec& x) {
     const int16_t a = values.integer(0);
     ended = holds(op, a, values.integer(1));
   }
-  if (ended) popLevel(x.script.entry);
-  else jumpBack(x.script);
+  if (ended) popLevel(x.script->entry);
+  else jumpBack(*x.script);
 }
 
 // "print" never uses the double evaluator: an operand that is no string is printed as an
 // integer.
-template <ValueType T, bool Known>
+template <ValueType T>
 void Interpreter::printStatement(const Exec& x) {
-  Values<Known> values(evaluator_, operandText_, x.line);
-  if (!x.line.has(0)) return printText(x, {});
+  Values values(evaluator_, operandText_, *x.line);
+  if (!x.line->has(0)) return printText(x, {});
   if constexpr (T == ValueType::String) {
     printText(x, values.text(0));
   } else {
@@ -162,9 +183,9 @@ void Interpreter::printStatement(const Exec& x) {
   }
 }
 
-template <ValueType T, bool Known>
+template <ValueType T>
 void Interpreter::selectStatement(const Exec& x) {
-  Values<Known> values(evaluator_, operandText_, x.line);
+  Values values(evaluator_, operandText_, *x.line);
   if constexpr (T == ValueType::String) selectCase(x, true, 0, &values.text(0));
   else selectCase(x, false, values.integer(0), nullptr);
 }

@@ -57,7 +57,7 @@ bool passesOverNumber(std::string_view t, std::string_view before) {
 class ExpressionCompiler {
  public:
   explicit ExpressionCompiler(CompileContext& context)
-      : c_(context), count_(context.tokens.count), size_(context.tokens.size()) {}
+      : c_(context), count_(context.tokens.count()), size_(context.tokens.size()) {}
 
   CompiledExpression compile(Fold fold, int first, int last) {
     CompiledExpression e;
@@ -328,19 +328,42 @@ void CompiledExpression::foldConstant() {
       }
     }
   } catch (const platform::RuntimeError&) {
+    integerConstant_ = 0;
+    doubleConstant_ = 0.0;
     return;
   }
-  constant_ = true;
+  shape_ = Shape::Constant;
 }
 
-void CompiledExpression::noteRecords() const {
-  if (!simple_ || resolved_ || fold_ == Fold::String) return;
-  auto found = [](const Node& o) {
-    return (o.kind != Kind::IntegerName && o.kind != Kind::DoubleName) || o.record >= 0;
-  };
-  for (const Node& o : *this)
-    if (!found(o) || (o.kind == Kind::DoubleMath && !found(argument(o, 0)))) return;
-  resolved_ = true;
+// A variable alone, or a variable and a literal or a second variable, each with its record
+// found: the evaluation is one step of the fold. (The first term of a fold adds its value to
+// 0, which an integer sum leaves as it is; a double sum turns -0 into 0, which the short
+// forms of the double evaluation do as well.)
+void CompiledExpression::takeShape() const {
+  const Kind name = fold_ == Fold::Integer ? Kind::IntegerName : Kind::DoubleName;
+  const Kind literal = fold_ == Fold::Integer ? Kind::Integer : Kind::Double;
+  const Node* t = begin();
+  if (count_ == 0 || count_ > 2 || t[0].kind != name || t[0].op != PendingOperator::Add || t[0].record < 0) return;
+  a_ = t[0].record;
+  if (count_ == 1) {
+    shape_ = Shape::Record;
+    return;
+  }
+  const PendingOperator op = t[1].op;
+  if (op != PendingOperator::Add && op != PendingOperator::Subtract) return;
+  const bool add = op == PendingOperator::Add;
+  if (t[1].kind == literal) {
+    doubleConstant_ = t[1].real;
+    if (fold_ == Fold::Integer) {  // a - n wraps as a + (-n) does
+      integerConstant_ = add ? t[1].integer : int16_t(uint16_t(-uint16_t(t[1].integer)));
+      shape_ = Shape::RecordAddLiteral;
+    } else {
+      shape_ = add ? Shape::RecordAddLiteral : Shape::RecordSubtractLiteral;
+    }
+  } else if (t[1].kind == name && t[1].record >= 0) {
+    b_ = t[1].record;
+    shape_ = add ? Shape::RecordAddRecord : Shape::RecordSubtractRecord;
+  }
 }
 
 CompiledExpression CompiledExpression::compile(CompileContext& context, Fold fold, int first, int last) {

@@ -119,16 +119,31 @@ class CompiledExpression {
   const Node& argument(const Node& call, int k) const { return nodes_[call.firstArgument + uint32_t(k)]; }
   const Node& wrapped(const Node& finding) const { return nodes_[finding.firstArgument]; }
 
-  // A range of literals alone always folds to the same value, found when it is compiled.
-  bool constant() const { return constant_; }
+  // What evaluating it takes: any of its terms, or, once known, one of the short forms below.
+  enum class Shape : uint8_t {
+    Terms,     // each term in turn
+    Constant,  // literals alone: the value found when it was compiled
+    Record,    // one variable of the fold's kind: its record
+    // A variable and a literal added or subtracted, or two variables: record `a` with the
+    // literal (negated for a difference of integers), or with record `b`.
+    RecordAddLiteral,
+    RecordSubtractLiteral,
+    RecordAddRecord,
+    RecordSubtractRecord,
+  };
+  Shape shape() const { return shape_; }
+  bool constant() const { return shape_ == Shape::Constant; }
   // Every operand is a literal or a variable of the fold's own kind.
   bool simple() const { return simple_; }
-  // Known: constant, or simple with the record of every variable found (by an evaluation that
-  // looked them up): evaluating it then reads nothing but literals and those records.
-  bool known() const { return constant_ || resolved_; }
-  // After an evaluation: a simple expression whose records are all found is known from now on
-  // (records are never lost).
-  void noteRecords() const;
+  // After an evaluation: a simple expression whose records are all found takes its short
+  // form from now on (records are never lost).
+  void noteRecords() const {
+    if (simple_ && shape_ == Shape::Terms && fold_ != Fold::String) takeShape();
+  }
+  int32_t recordA() const { return a_; }
+  int32_t recordB() const { return b_; }
+  int16_t integerLiteral() const { return integerConstant_; }
+  double doubleLiteral() const { return doubleConstant_; }
   // It holds finding nodes, or is long enough to look for a stop as it is evaluated.
   bool slow() const { return slow_; }
   bool paced() const { return count_ > kPacedTerms; }
@@ -139,16 +154,18 @@ class CompiledExpression {
  private:
   friend class ExpressionCompiler;
   void foldConstant();
+  void takeShape() const;
 
   const Node* nodes_ = nullptr;
   uint32_t first_ = 0, count_ = 0;  // the terms of the fold, in order
   Fold fold_ = Fold::Integer;
-  bool constant_ = false;
+  mutable Shape shape_ = Shape::Terms;
   bool simple_ = false;
   bool slow_ = false;
-  mutable bool resolved_ = false;
-  int16_t integerConstant_ = 0;
-  double doubleConstant_ = 0.0;
+  mutable int32_t a_ = -1, b_ = -1;
+  // The value of a constant, or the literal of the short form.
+  mutable int16_t integerConstant_ = 0;
+  mutable double doubleConstant_ = 0.0;
   std::string_view textConstant_;
 };
 

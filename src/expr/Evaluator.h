@@ -3,7 +3,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "expr/CompiledExpression.h"
 #include "expr/ExpressionEnvironment.h"
@@ -44,23 +43,48 @@ class Evaluator {
   // The evaluator of the ranges an oracle's compilation leaves to it (tests only).
   void useOracle(const RangeEvaluator* oracle) { oracle_ = oracle; }
 
+  // An expression in a short form (CompiledExpression::Shape) is one step of the fold over
+  // its records, with nothing to look up; any other takes its terms in turn. A fold that stops
+  // the program stops it the same way, at the same operand.
   [[gnu::always_inline]] int16_t EvaluateInteger(const CompiledExpression& e) {
-    return e.known() ? KnownInteger(e) : integerTerms(e);
+    int16_t value;
+    return shortInteger(e, value) ? value : integerTerms(e);
   }
+  // The value of an expression in a short form, found without a call; false for any other.
+  [[gnu::always_inline]] bool shortInteger(const CompiledExpression& e, int16_t& value) const {
+    using Shape = CompiledExpression::Shape;
+    using enum PendingOperator;
+    const IntegerVariable* r = variables_.tables().integerTable().data();
+    switch (e.shape()) {
+      case Shape::Terms: return false;
+      case Shape::Constant: value = e.integerConstant(); return true;
+      case Shape::Record: value = r[e.recordA()].value; return true;
+      case Shape::RecordAddLiteral: value = combine(r[e.recordA()].value, Add, e.integerLiteral()); return true;
+      case Shape::RecordAddRecord: value = combine(r[e.recordA()].value, Add, r[e.recordB()].value); return true;
+      case Shape::RecordSubtractRecord: value = combine(r[e.recordA()].value, Subtract, r[e.recordB()].value); return true;
+      case Shape::RecordSubtractLiteral: break;  // a double's
+    }
+    return false;
+  }
+  // A double fold starts from 0.0: its first term's sum turns -0 into 0.
   [[gnu::always_inline]] double EvaluateDouble(const CompiledExpression& e) {
-    return e.known() ? KnownDouble(e) : doubleTerms(e);
+    using Shape = CompiledExpression::Shape;
+    using enum PendingOperator;
+    const DoubleVariable* r = variables_.tables().doubleTable().data();
+    auto a = [&] { return combine(0.0, Add, r[e.recordA()].value); };
+    switch (e.shape()) {
+      case Shape::Terms: break;
+      case Shape::Constant: return e.doubleConstant();
+      case Shape::Record: return a();
+      case Shape::RecordAddLiteral: return combine(a(), Add, e.doubleLiteral());
+      case Shape::RecordSubtractLiteral: return combine(a(), Subtract, e.doubleLiteral());
+      case Shape::RecordAddRecord: return combine(a(), Add, r[e.recordB()].value);
+      case Shape::RecordSubtractRecord: return combine(a(), Subtract, r[e.recordB()].value);
+    }
+    return doubleTerms(e);
   }
   // The string is built in `result`.
   void EvaluateString(const CompiledExpression& e, std::string& result);
-  // The same of a known expression (CompiledExpression::known): a fold of literals and of
-  // records, with nothing to look up. A fold that stops the program stops it here as it does
-  // on the longer way, at the same operand.
-  [[gnu::always_inline]] int16_t KnownInteger(const CompiledExpression& e) {
-    return e.constant() ? e.integerConstant() : knownFold<int16_t>(e, variables_.tables().integerTable().data());
-  }
-  [[gnu::always_inline]] double KnownDouble(const CompiledExpression& e) {
-    return e.constant() ? e.doubleConstant() : knownFold<double>(e, variables_.tables().doubleTable().data());
-  }
 
   // The functions applied to their arguments' values (IntegerFunctions.cpp,
   // StringFunctions.cpp): the integer functions give their value, the string functions append
@@ -72,35 +96,6 @@ class Evaluator {
   static void append(std::string& result, std::string_view piece);
 
  private:
-  template <typename Value, typename Record>
-  [[gnu::always_inline]] static Value knownFold(const CompiledExpression& e, const Record* table) {
-    Value total = Value();
-    auto plain = [table](const Node& o) -> Value {
-      if (o.kind == Node::Kind::IntegerName || o.kind == Node::Kind::DoubleName) return table[o.record].value;
-      if constexpr (std::is_same_v<Value, int16_t>) return o.integer;
-      else return o.real;
-    };
-    const Node* o = e.begin();
-    const Node* const end = e.end();
-    // 0 plus a value is the value (a double sum also turns -0 into 0, so it is made).
-    if constexpr (std::is_same_v<Value, int16_t>) {
-      if (o != end && o->op == PendingOperator::Add) total = plain(*o++);
-    }
-    for (; o != end; ++o) {
-      Value value;
-      if constexpr (std::is_same_v<Value, double>) {
-        if (o->kind == Node::Kind::DoubleMath)  // its argument evaluated alone: a fold of one operand
-          value = applyMath(MathFunction(o->function), combine(0.0, PendingOperator::Add, plain(e.argument(*o, 0))));
-        else
-          value = plain(*o);
-      } else {
-        value = plain(*o);
-      }
-      total = combine(total, o->op, value);
-    }
-    return total;
-  }
-
   // Folds of any operands, and the operands (CompiledEvaluation.cpp); `depth` counts the
   // arguments they sit in.
   [[gnu::noinline]] int16_t integerTerms(const CompiledExpression& e);

@@ -3,7 +3,7 @@
 namespace vx::expr {
 
 void TokenBuffer::readBeyondLine(int k) const {
-  if (warnings != nullptr) warnings->readBeyondLine(get(1), k, count);
+  if (warnings != nullptr) warnings->readBeyondLine(get(1), k, count());
 }
 
 }  // namespace vx::expr

@@ -11,8 +11,8 @@
 
 namespace vx::expr {
 
-// The tokens of the line being run, in elements 1 to `count` (`TokenCount`). Elements above
-// `count` are not cleared: they keep the tokens of earlier lines, which statements with missing
+// The tokens of the line being run, in elements 1 to count() (`TokenCount`). Elements above
+// it are not cleared: they keep the tokens of earlier lines, which statements with missing
 // operands read. The buffer starts with elements 0 to 12 and grows when a line has more tokens.
 //
 // A line replayed from the interpreter's line cache is shown in place: each element refers to
@@ -52,7 +52,7 @@ class TokenBuffer {
   // The same where the position depends on the line (the words of a "dim" line): reading
   // beyond the line's last token is a finding while warnings are on.
   std::string_view read(int k) const {
-    if (k > count) [[unlikely]]
+    if (k > count()) [[unlikely]]
       readBeyondLine(k);
     return get(k);
   }
@@ -62,36 +62,33 @@ class TokenBuffer {
   }
 
   // Shows the tokens of `line` as elements 1 to n; they must stay in place until the buffer is
-  // materialized. `count` becomes n.
+  // materialized. The count becomes n.
   void show(const View& line) {
     settle();
     showNow(line);
-    count = line.n;
+    count_ = line.n;
   }
   // The same, left until the buffer is next read, written or shown; `line` must stay in place
   // until then.
   void defer(const View* line) {
-    const int n = line->n;
-    size_t k = deferredCount_;
-    while (deferredN_[k] <= n) --k;  // the lines it covers whole (place 0 covers every line)
-    if (k == kMostDeferred) {
+    deferred_[deferredCount_] = line;
+    if (++deferredCount_ == kMostDeferred) [[unlikely]]
       settle();
-      k = 0;
-    }
-    ++k;
-    deferredN_[k] = n;
-    deferred_[k] = line;
-    deferredCount_ = k;
-    count = n;
+  }
+  // Lines of up to `n` tokens may be deferred: showing them stops once that many elements
+  // are shown.
+  void deferLinesOf(int n) {
+    if (n > deferredReach_) deferredReach_ = n;
   }
   // Empties every element, as a fresh buffer has them.
   void reset() {
     deferredCount_ = 0;
+    deferredReach_ = 0;
     for (size_t k = 0; k < source_.size(); ++k) {
       owned_[k].clear();
       source_[k] = &owned_[k];
     }
-    count = 1;
+    count_ = 1;
   }
   // Copies every token kept elsewhere into the buffer's own elements.
   void materialize() {
@@ -103,7 +100,22 @@ class TokenBuffer {
     }
   }
 
-  int count = 1;
+  // The number of the line's last token, `TokenCount`: a line's tokens are written from
+  // startLine() on, token by token (nextToken()), or shown.
+  int count() const {
+    settle();
+    return count_;
+  }
+  void startLine() {
+    settle();
+    count_ = 1;
+  }
+  void nextToken() { ++count_; }
+  void setCount(int n) {
+    settle();
+    count_ = n;
+  }
+
   // Where a read beyond the line's last token is reported; nothing while warnings are off.
   platform::Diagnostics* warnings = nullptr;
 
@@ -122,14 +134,19 @@ class TokenBuffer {
     grow(line.n);
     for (int k = from; k <= line.n; ++k) source_[size_t(k)] = line.tokens + (k - 1);
   }
-  // The deferred lines, oldest first, have ever fewer tokens: element k is the newest one's
-  // that reaches it.
+  // Element k is the newest deferred line's that reaches it: from the newest back, each line
+  // shows the elements beyond those the lines after it showed, until the elements reached.
   void settle() const {
     if (deferredCount_ == 0) return;
+    count_ = deferred_[deferredCount_ - 1]->n;
+    const int reach = deferredReach_ > 0 ? deferredReach_ : std::numeric_limits<int>::max();
     int shown = 0;
-    for (size_t k = deferredCount_; k > 0; --k) {
-      showNow(*deferred_[k], shown + 1);
-      shown = deferredN_[k];
+    for (size_t k = deferredCount_; k-- > 0 && shown < reach;) {
+      const View& line = *deferred_[k];
+      if (line.n > shown) {
+        showNow(line, shown + 1);
+        shown = line.n;
+      }
     }
     deferredCount_ = 0;
   }
@@ -137,12 +154,13 @@ class TokenBuffer {
   // The buffer is logically unchanged by showing what was deferred; reads do it.
   mutable std::deque<std::string> owned_;  // a deque: elements stay in place as the buffer grows
   mutable std::vector<const std::string*> source_;
-  static constexpr size_t kMostDeferred = 16;
-  // The deferred lines in places 1 to deferredCount_, oldest first, and their token counts;
-  // place 0 holds a count above any line's.
-  mutable std::array<const View*, kMostDeferred + 1> deferred_{};
-  mutable std::array<int, kMostDeferred + 1> deferredN_{std::numeric_limits<int>::max()};
+  // The deferred lines in places 0 to deferredCount_ - 1, oldest first; so many are shown at
+  // once when they are read or when the places are full.
+  static constexpr size_t kMostDeferred = 64;
+  mutable std::array<const View*, kMostDeferred> deferred_{};
   mutable size_t deferredCount_ = 0;
+  int deferredReach_ = 0;  // the most tokens of a line that may be deferred (0: unknown)
+  mutable int count_ = 1;
 };
 
 }  // namespace vx::expr

@@ -28,7 +28,7 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
   for (bool replayed : {false, true}) {
     expr::TokenBuffer buffer;
     LineState state{-1, -1, 0};
-    buffer.count = 1;
+    buffer.startLine();
     CachedLine cached = CachedLine::fromText(c.line, 1, 0);
     if (replayed) {
       buffer.show(cached.view);
@@ -38,8 +38,8 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
       TokenizeLine(R, buffer, state, 7);
     }
     SCOPED_TRACE(replayed ? "replayed from the line cache" : "tokenized");
-    ASSERT_EQ(buffer.count, int(c.tokens.size())) << c.line;
-    for (int k = 1; k <= buffer.count; ++k) EXPECT_EQ(buffer.get(k), c.tokens[size_t(k - 1)]) << "token " << k;
+    ASSERT_EQ(buffer.count(), int(c.tokens.size())) << c.line;
+    for (int k = 1; k <= buffer.count(); ++k) EXPECT_EQ(buffer.get(k), c.tokens[size_t(k - 1)]) << "token " << k;
     EXPECT_EQ(state.comparisonIndex, c.comparisonIndex);
     EXPECT_EQ(state.semicolonSeen, c.semicolon);
     EXPECT_EQ(state.exclusiveScript, c.exclusive);
@@ -75,12 +75,12 @@ TEST(TokenizeLine, KeepsLeftoversAboveTheCount) {
   expr::TokenBuffer buffer;
   LineState state;
   std::string first = "a b c d";
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(first, buffer, state, 1);
   std::string second = "x";
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(second, buffer, state, 1);
-  EXPECT_EQ(buffer.count, 1);
+  EXPECT_EQ(buffer.count(), 1);
   EXPECT_EQ(buffer.get(1), "x");
   EXPECT_EQ(buffer.get(3), "c");
 }
@@ -89,9 +89,9 @@ TEST(TokenizeLine, GrowsBeyondTwelveTokens) {
   expr::TokenBuffer buffer;
   LineState state;
   std::string line = "a b c d e f g h i j k l m n o";
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(line, buffer, state, 1);
-  EXPECT_EQ(buffer.count, 15);
+  EXPECT_EQ(buffer.count(), 15);
   EXPECT_EQ(buffer.get(15), "o");
 }
 

@@ -26,7 +26,7 @@ struct Rig {
   void lines(const std::vector<std::string>& earlier, const std::vector<std::string>& line) {
     for (const auto* l : {&earlier, &line}) {
       for (size_t k = 0; k < l->size(); ++k) tokens.at(int(k) + 1) = (*l)[k];
-      tokens.count = int(l->size());
+      tokens.setCount(int(l->size()));
     }
   }
 
@@ -185,7 +185,7 @@ TEST(CompiledExpression, FoldsLiteralsOnce) {
   CompileContext context{tokens, nodes};
   const std::vector<std::string> line = {"2", "+", "3", "*", "4"};
   for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
-  tokens.count = 5;
+  tokens.setCount(5);
   const CompiledExpression e = CompiledExpression::compile(context, Fold::Integer, 1, 5);
   ASSERT_TRUE(e.constant());
   EXPECT_EQ(e.integerConstant(), 20);
@@ -193,7 +193,7 @@ TEST(CompiledExpression, FoldsLiteralsOnce) {
   tokens.at(1) = "-32768";
   tokens.at(2) = "/";
   tokens.at(3) = "-1";
-  tokens.count = 3;
+  tokens.setCount(3);
   EXPECT_FALSE(CompiledExpression::compile(context, Fold::Integer, 1, 3).constant());
 }
 

@@ -52,7 +52,7 @@ class EvaluatorTest : public ::testing::Test {
   // Puts the tokens into elements 1, 2, ... and sets the token count.
   void line(const std::vector<std::string>& list) {
     for (size_t k = 0; k < list.size(); ++k) tokens.at(int(k) + 1) = list[k];
-    tokens.count = int(list.size());
+    tokens.setCount(int(list.size()));
   }
   CompiledExpression compiled(Fold fold, int first, int last) {
     nodes.clear();
@@ -68,15 +68,15 @@ class EvaluatorTest : public ::testing::Test {
   }
   int16_t integer(const std::vector<std::string>& list) {
     line(list);
-    return integerRange(1, tokens.count);
+    return integerRange(1, tokens.count());
   }
   double dbl(const std::vector<std::string>& list) {
     line(list);
-    return doubleRange(1, tokens.count);
+    return doubleRange(1, tokens.count());
   }
   std::string str(const std::vector<std::string>& list) {
     line(list);
-    return stringRange(1, tokens.count);
+    return stringRange(1, tokens.count());
   }
   void writeFile(const std::string& name, const std::string& contents) {
     std::ofstream(root / name, std::ios::binary) << contents;

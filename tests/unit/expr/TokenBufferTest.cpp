@@ -37,7 +37,7 @@ TEST(TokenBuffer, DeferredLinesAreShownAsTheyRanWhenTheBufferIsRead) {
       for (int k = 0; k < shown.size(); ++k) {
         ASSERT_EQ(deferred.get(k), shown.get(k)) << "element " << k << " at step " << step;
       }
-      ASSERT_EQ(deferred.count, shown.count);
+      ASSERT_EQ(deferred.count(), shown.count());
     }
   }
 }
