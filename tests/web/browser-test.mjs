@@ -164,7 +164,7 @@ await check('a script typed into the editor runs, and the keys typed on the canv
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Delete');
   await page.keyboard.type(typed);
-  if ((await page.inputValue('#script')) !== typed) fail('the editor holds other text than was typed');
+  if ((await page.evaluate(() => window.voranex.scriptText())) !== typed) fail('the editor holds other text than was typed');
   await page.click('#run');
   await settled();
   await page.keyboard.type('Hi there!');
@@ -190,12 +190,12 @@ await check('Stop ends the run and lets its files go; Run starts it again, twice
     if (round > 1) await page.click('#run');
     await settled();
     await compareCanvas(path.join(started, 'started.png'), `run-${round}`, fail);
-    if ((await page.evaluate(() => window.voranex.list('temp'))).length === 0) fail(`run ${round}: no script copy in temp`);
+    if ((await page.evaluate(() => window.voranex.list('examples/temp'))).length === 0) fail(`run ${round}: no script copy in temp`);
     await page.click('#stop');
     await page.evaluate(() => window.voranex.ended());
     const {status, note, memory: held} = await state();
     if (status !== 4 || note) fail(`Stop ${round}: status ${status}${note ?? ''}, expected 4`);
-    const left = await page.evaluate(() => window.voranex.list('temp'));
+    const left = await page.evaluate(() => window.voranex.list('examples/temp'));
     if (left.length !== 0) fail(`Stop ${round}: the script copies were left: ${left.join(', ')}`);
     memory.push(held);
   }
@@ -256,7 +256,7 @@ await check('a script and a picture opened from the disk run as natively, on an 
     {name: 'wheel.bmp', mimeType: 'image/bmp', buffer: picture},
   ]);
   await page.waitForFunction(() => document.getElementById('name').value === 'show.scr');
-  if ((await page.inputValue('#script')) !== show) fail('the editor does not hold the script opened');
+  if ((await page.evaluate(() => window.voranex.scriptText())) !== show) fail('the editor does not hold the script opened');
   await page.click('#run');
   await settled();
   await compareCanvas(path.join(shown, 'shown.png'), 'picture', fail);

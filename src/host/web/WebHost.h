@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/RunHooks.h"
+#include "host/Captures.h"
+#include "host/Recording.h"
 #include "host/ShownFrame.h"
 #include "host/web/WebKeys.h"
 #include "machine/HostLink.h"
@@ -27,10 +32,12 @@ struct WebFrame {
 // before the pass after, since the desktop reads the latest buttons once a step). The page
 // takes the frames and shows them. A page cannot block: a wait for a key inside a statement
 // ends as when no key can come. The page's Stop ends the run at the next look between passes,
-// as a closed window does.
+// as a closed window does. Screenshots and recordings go to numbered files of the capture
+// folder, as in the window; the screen the run ended on stays to be shown and captured.
 class WebHost : public machine::HostLink, public core::RunHooks {
  public:
-  explicit WebHost(machine::Machine& machine);
+  explicit WebHost(machine::Machine& machine, CaptureFolder captures = {".", "voranex"},
+                   RecordingFactory recordings = {});
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -50,12 +57,27 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // Input handed over and not yet delivered to the emulated PC (mouse events waiting a pass).
   size_t inputWaiting() const { return mouseWaiting_.size(); }
 
+  // A PNG of the emulated screen (the one the run ended on, once it has) into the next
+  // numbered file; the file, or nothing with `error` set.
+  std::optional<std::filesystem::path> saveScreenshot(std::string& error);
+  // Starts a recording into the next numbered file at `seconds` of the run, or stops the one
+  // under way; the recording's file, or nothing with `error` set. Once the run has ended
+  // there is nothing more to record.
+  std::optional<std::filesystem::path> toggleRecording(double seconds, std::string& error);
+  bool recording() const { return recorder_.recording(); }
+  bool ended() const { return ending_.has_value(); }
+  const core::RunEnding* ending() const { return ending_ ? &*ending_ : nullptr; }
+
   // HostLink
   bool service() override { return !stop_; }
   bool awaitInput() override { return false; }
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !stop_; }
+  // Keeps the screen as the run left it (the clean-up returns to the text screen) and ends a
+  // recording with it. `seconds` of the run is set by the session before each slice.
+  void runEnded(const core::RunEnding& ending) override;
+  void setSeconds(double seconds) { seconds_ = seconds; }
 
  private:
   struct MouseEvent {
@@ -72,6 +94,12 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   ShownFrame shown_;
   WebFrame frame_;
   bool stop_ = false;
+  CaptureFolder captures_;
+  Recorder recorder_;
+  double seconds_ = 0;
+  std::optional<core::RunEnding> ending_;
+  RgbImage endingPicture_;
+  bool endingTaken_ = false;
 };
 
 }  // namespace vx::host
