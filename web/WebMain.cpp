@@ -1,6 +1,6 @@
 // The module's entry points, called by the page's worker (worker.js): one run at a time, made
-// by Run; its machine stays after the run has ended (the screen it ended on, its text screen,
-// a screenshot of it) until the next run takes its place.
+// by Run and let go when it ends or is stopped; the screen it ended on and its text screen stay
+// to be shown, read and captured.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -24,16 +25,25 @@ namespace {
 using vx::host::WebFrame;
 using vx::host::WebSession;
 
-// The page's run (or the last one, once it has ended).
+// What the last run left.
+struct Ended {
+  vx::core::RunEnding ending;
+  vx::host::RgbImage picture;  // the screen it ended on ...
+  WebFrame frame;              // ... for the canvas
+  bool frameTaken = false;
+  std::string textScreen;
+  vx::host::CaptureFolder captures{".", "voranex"};
+};
+
+// The page's run, or what the last one left.
 struct Page {
   std::unique_ptr<WebSession> session;
-  bool running = false;
+  std::optional<Ended> ended;
   vx::core::Slice lastSlice;
   const WebFrame* frame = nullptr;  // the frame taken last
   std::ostringstream warnings;      // --warn's findings not yet taken
   std::string text;                 // what the last call that gives text gave
 };
-
 
 Page& page() {
   static Page instance;
@@ -41,10 +51,7 @@ Page& page() {
 }
 
 // The session while it runs.
-WebSession* running() {
-  Page& p = page();
-  return p.running ? p.session.get() : nullptr;
-}
+WebSession* running() { return page().session.get(); }
 
 // The key's modifiers as the worker packs them.
 enum KeyFlags { kCtrl = 1, kAlt = 2, kNumLock = 4, kCapsLock = 8, kAltGraph = 16 };
@@ -59,7 +66,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int warn) {
   Page& p = page();
   p.session.reset();
-  p.running = false;
+  p.ended.reset();
   p.frame = nullptr;
   p.warnings.str("");
   vx::host::WebRunOptions options;
@@ -72,7 +79,6 @@ EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int w
     std::cerr << "voranex: " << e.what() << std::endl;
     return -1;
   }
-  p.running = true;
   return p.session->start() ? 1 : 0;
 }
 
@@ -106,20 +112,29 @@ EMSCRIPTEN_KEEPALIVE void vx_stop() {
   if (WebSession* session = running()) session->stop();
 }
 
-// The clean-up after the run's last slice: its exit status. The screen it ended on and its
-// text screen stay to be read.
+// The clean-up after the run's last slice: its exit status. The run's machine is let go (the
+// next run fits into the same memory); the screen it ended on and its text screen stay.
 EMSCRIPTEN_KEEPALIVE int vx_finish() {
   Page& p = page();
   if (!p.session) return 0;
-  p.running = false;
-  return p.session->finish();
+  const int status = p.session->finish();
+  Ended ended;
+  const vx::host::WebHost& host = p.session->host();
+  if (host.ending() != nullptr) ended.ending = *host.ending();
+  ended.picture = host.endingPicture();
+  vx::host::toWebFrame(ended.picture, ended.frame);
+  ended.textScreen = vx::host::textDump(p.session->machine().textScreen());
+  ended.captures = host.captures();
+  p.frame = nullptr;
+  p.session.reset();
+  p.ended = std::move(ended);
+  return status;
 }
 
 // How the last run ended, in words, with its status: "stopped (status 4)".
 EMSCRIPTEN_KEEPALIVE const char* vx_ending() {
   Page& p = page();
-  const vx::core::RunEnding* ending = p.session ? p.session->host().ending() : nullptr;
-  p.text = ending ? vx::host::endingText(*ending) : "";
+  p.text = p.ended ? vx::host::endingText(p.ended->ending) : "";
   return p.text.c_str();
 }
 
@@ -150,8 +165,13 @@ EMSCRIPTEN_KEEPALIVE void vx_focus_lost() {
 // 0 otherwise. vx_frame_width and vx_frame_height give its size.
 EMSCRIPTEN_KEEPALIVE const uint8_t* vx_frame(int again) {
   Page& p = page();
-  if (!p.session) return nullptr;
-  const WebFrame* frame = p.session->host().takeFrame(p.session->seconds(), again != 0);
+  const WebFrame* frame = nullptr;
+  if (p.session) {
+    frame = p.session->host().takeFrame(p.session->seconds(), again != 0);
+  } else if (p.ended && (!p.ended->frameTaken || again) && p.ended->frame.width > 0) {
+    frame = &p.ended->frame;
+    p.ended->frameTaken = true;
+  }
   if (frame == nullptr) return nullptr;
   p.frame = frame;
   return frame->rgba.data();
@@ -163,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE int vx_frame_height() { return page().frame ? page().frame-
 // The text screen as 25 lines of UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* vx_text_screen() {
   Page& p = page();
-  p.text = p.session ? vx::host::textDump(p.session->machine().textScreen()) : "";
+  p.text = p.session ? vx::host::textDump(p.session->machine().textScreen()) : p.ended ? p.ended->textScreen : "";
   return p.text.c_str();
 }
 
@@ -197,7 +217,11 @@ EMSCRIPTEN_KEEPALIVE const char* vx_check(const char* directory, const char* tex
 EMSCRIPTEN_KEEPALIVE const char* vx_screenshot() {
   Page& p = page();
   std::string error = "nothing has run yet";
-  const auto file = p.session ? p.session->host().saveScreenshot(error) : std::nullopt;
+  std::optional<std::filesystem::path> file;
+  if (p.session)
+    file = p.session->host().saveScreenshot(error);
+  else if (p.ended)
+    file = vx::host::saveScreenshot(p.ended->captures, p.ended->picture, error);
   p.text = file ? file->string() : "!" + error;
   return p.text.c_str();
 }

@@ -359,7 +359,9 @@
       handle(event.data);
   };
 
-  // The page exported as one file hands the module over in its first message.
+  // The page exported as one file hands the module over in its first message: its code (run
+  // in the global scope, as a script is; a page opened from the disk cannot hand a worker an
+  // address to load it from), its WebAssembly and its files.
   if (self.name === 'bundle') {
     const first = onmessage;
     onmessage = (event) => {
@@ -367,7 +369,7 @@
       const {module, wasm, data} = event.data;
       self.Module.wasmBinary = wasm;
       self.Module.getPreloadedPackage = () => data;
-      importScripts(module);
+      (0, eval)(module);
     };
   } else {
     importScripts('voranex.js');

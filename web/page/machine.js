@@ -32,7 +32,7 @@ export function createMachine({files, on, bundle = null}) {
       self.voranexFirstWorker = null;
     } else {
       worker = new Worker(bundle.workerUrl, {name: 'bundle'});
-      worker.postMessage({module: bundle.moduleUrl, wasm: bundle.wasm, data: bundle.data});
+      worker.postMessage({module: bundle.module, wasm: bundle.wasm, data: bundle.data});
     }
     worker.onmessage = (event) => received(event.data);
     for (const [name, bytes] of files()) worker.postMessage({type: 'write', name, bytes: bytes.slice()});

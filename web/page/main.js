@@ -358,9 +358,12 @@ $('save').addEventListener('click', save);
 $('screenshot').addEventListener('click', screenshot);
 $('record').addEventListener('click', record);
 $('full-screen').addEventListener('click', () => screen.toggleFullScreen());
-$('copy-link').addEventListener('click', copyLink);
-$('embed').addEventListener('click', embed);
-$('export').addEventListener('click', exportPage);
+for (const [id, action] of [['copy-link', copyLink], ['embed', embed], ['export', exportPage]]) {
+  $(id).addEventListener('click', () => {
+    $('share-menu').open = false;
+    action();
+  });
+}
 $('share-close').addEventListener('click', () => $('share-dialog').close());
 $('download-all').addEventListener('click', () => download('voranex-files.zip', zipOf(store.files), 'application/zip'));
 warnBox.addEventListener('change', () => localStorage.setItem(kWarn, warnBox.checked ? 'yes' : 'no'));
@@ -404,6 +407,7 @@ window.voranex = {
   get scale() { return screen.scale; },
   get lasting() { return store?.lasting ?? false; },
   get dirty() { return dirty(); },
+  stored: () => store.settled(),
   lastLink: null,
   run,
   stop: () => machine.stop(),

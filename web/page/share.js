@@ -84,8 +84,8 @@ export async function exportedPage(script, files) {
         `<script>\n${code.replaceAll('</script', '<\\/script')}</script>`);
 }
 
-// In the exported page: the bundle it carries, with the worker and the module as addresses
-// a worker can load; null in the page served as usual.
+// In the exported page: the bundle it carries, with the worker's code as an address to start
+// it from; null in the page served as usual.
 export function carriedBundle() {
   const element = document.getElementById('bundle');
   if (element === null) return null;
@@ -93,7 +93,7 @@ export function carriedBundle() {
   const url = (text) => URL.createObjectURL(new Blob([text], {type: 'text/javascript'}));
   return {
     workerUrl: url(bundle.worker),
-    moduleUrl: url(bundle.module),
+    module: bundle.module,
     wasm: fromBase64(bundle.wasm).buffer,
     data: fromBase64(bundle.data).buffer,
     script: bundle.script,

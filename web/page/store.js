@@ -60,16 +60,24 @@ export async function openStore({inMemory = null} = {}) {
     database = null;
   }
 
+  // Each change is a transaction of its own; the names are written down once it is done.
+  const pending = new Set();
   const write = (action) => {
     if (database === null) return Promise.resolve();
-    localStorage.setItem(kNames, JSON.stringify([...files.keys()]));
     const transaction = database.transaction(kFiles, 'readwrite');
     action(transaction.objectStore(kFiles));
-    return done(transaction).catch(() => {});
+    const written = done(transaction).catch(() => {}).then(() => {
+      pending.delete(written);
+      localStorage.setItem(kNames, JSON.stringify([...files.keys()]));
+    });
+    pending.add(written);
+    return written;
   };
   return {
     lasting: database !== null,
     files,  // read it, never change it: put and remove keep the storage in step
+    // Resolves once every change made so far is in the storage.
+    settled: () => Promise.all([...pending]),
     put(name, bytes) {
       files.set(name, bytes);
       return write((objects) => objects.put(bytes, name));

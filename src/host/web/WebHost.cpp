@@ -53,14 +53,19 @@ void WebHost::runEnded(const core::RunEnding& ending) {
   ending_ = ending;
 }
 
-std::optional<std::filesystem::path> WebHost::saveScreenshot(std::string& error) {
-  const std::filesystem::path file = captures_.nextFile("png", error);
+std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture,
+                                                    std::string& error) {
+  const std::filesystem::path file = folder.nextFile("png", error);
   if (file.empty()) return std::nullopt;
-  if (!writePng(file, ending_ ? endingPicture_ : shown_.screen())) {
+  if (!writePng(file, picture)) {
     error = "cannot write " + file.string();
     return std::nullopt;
   }
   return file;
+}
+
+std::optional<std::filesystem::path> WebHost::saveScreenshot(std::string& error) {
+  return host::saveScreenshot(captures_, ending_ ? endingPicture_ : shown_.screen(), error);
 }
 
 std::optional<std::filesystem::path> WebHost::toggleRecording(double seconds, std::string& error) {
@@ -77,6 +82,20 @@ std::optional<std::filesystem::path> WebHost::toggleRecording(double seconds, st
   return recorder_.file();
 }
 
+void toWebFrame(const RgbImage& picture, WebFrame& frame) {
+  frame.width = picture.width;
+  frame.height = picture.height;
+  frame.rgba.resize(picture.pixels.size() * 4);
+  uint8_t* out = frame.rgba.data();
+  for (uint32_t pixel : picture.pixels) {
+    out[0] = uint8_t(pixel >> 16);
+    out[1] = uint8_t(pixel >> 8);
+    out[2] = uint8_t(pixel);
+    out[3] = 0xFF;
+    out += 4;
+  }
+}
+
 const WebFrame* WebHost::takeFrame(double seconds, bool again) {
   const RgbImage* picture = nullptr;
   if (ending_) {
@@ -88,17 +107,7 @@ const WebFrame* WebHost::takeFrame(double seconds, bool again) {
     if (picture == nullptr) return nullptr;
     recorder_.frame(shown_.lastScreen(), seconds);
   }
-  frame_.width = picture->width;
-  frame_.height = picture->height;
-  frame_.rgba.resize(picture->pixels.size() * 4);
-  uint8_t* out = frame_.rgba.data();
-  for (uint32_t pixel : picture->pixels) {
-    out[0] = uint8_t(pixel >> 16);
-    out[1] = uint8_t(pixel >> 8);
-    out[2] = uint8_t(pixel);
-    out[3] = 0xFF;
-    out += 4;
-  }
+  toWebFrame(*picture, frame_);
   return &frame_;
 }
 

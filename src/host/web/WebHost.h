@@ -26,6 +26,14 @@ struct WebFrame {
   std::vector<uint8_t> rgba;
 };
 
+// The picture as the frame's RGBA bytes (its buffer kept when it is large enough).
+void toWebFrame(const RgbImage& picture, WebFrame& frame);
+
+// A PNG of `picture` into the next numbered file of `folder`: the file, or nothing with
+// `error` set.
+std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture,
+                                                    std::string& error);
+
 // The front end in a browser page. The page runs the main loop in slices and hands over, between
 // them, what the visitor did on the canvas: keys go into the keyboard buffer at once, the
 // mouse reaches the mouse driver before the next pass (a second change of the buttons only
@@ -65,8 +73,10 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // there is nothing more to record.
   std::optional<std::filesystem::path> toggleRecording(double seconds, std::string& error);
   bool recording() const { return recorder_.recording(); }
-  bool ended() const { return ending_.has_value(); }
   const core::RunEnding* ending() const { return ending_ ? &*ending_ : nullptr; }
+  // The screen the run ended on (once it has ended), and where its captures go.
+  const RgbImage& endingPicture() const { return endingPicture_; }
+  const CaptureFolder& captures() const { return captures_; }
 
   // HostLink
   bool service() override { return !stop_; }
