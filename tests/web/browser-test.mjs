@@ -332,11 +332,11 @@ await check('the editor highlights the language, marks what the checker finds an
   await warning.first().click();
   const selected = await page.evaluate(() => getSelection().toString());
   if (selected !== 'prnt "hello"') fail(`the click selected "${selected}", not line 4`);
+  await page.screenshot({path: path.join(outputDir, 'editor.png')});
   // Written right, nothing is marked.
   await page.fill('#script', script.replace('prnt', 'print'));
   await page.waitForFunction(() => document.querySelector('#findings li') === null);
   if ((await markedLines()).length !== 0) fail('a correct script is still marked');
-  await page.screenshot({path: path.join(outputDir, 'editor.png')});
   await page.close();
 });
 
@@ -462,6 +462,7 @@ await check('a copied link, an embedded page and the page exported as one file r
   await page.click('#copy-link');
   await page.waitForFunction(() => document.getElementById('share-dialog').open);
   const link = await page.inputValue('#share-text');
+  await page.screenshot({path: path.join(outputDir, 'share.png')});
   if (!/#s=[-_A-Za-z0-9]+$/.test(link) || link !== await page.evaluate(() => window.voranex.lastLink)) fail(`the link is ${link}`);
   await page.click('#share-close');
   await page.click('#share-menu summary');
@@ -537,7 +538,10 @@ await check('the gallery in the menu: each program starts in the page', async (f
     const messages = await page.textContent('#messages');
     if ((now === 'ended' && status !== 0) || messages !== '') fail(`${name}: ${now} ${status ?? ''} ${messages}`);
     if (name === 'slideshow') await compareCanvas(path.join(slides, 'slide.png'), 'slideshow', fail);
-    if (name === 'paint') await page.screenshot({path: path.join(outputDir, 'gallery.png')});
+    if (name === 'lights') {
+      await page.click('#file-list details summary');
+      await page.screenshot({path: path.join(outputDir, 'gallery.png')});
+    }
   }
   await page.close();
 });

@@ -16,6 +16,7 @@ export function createMachine({files, on, bundle = null}) {
   let ready = false;
   let state = {state: 'none', run: 0, passes: 0, waiting: 0, inputs: 0};
   let runsStarted = 0;
+  let endedRun = 0;  // the number of the last run known to have ended
   let inputsSent = 0;
   let nextRequest = 1;
   const replies = new Map();
@@ -45,7 +46,9 @@ export function createMachine({files, on, bundle = null}) {
         on.ready?.(message.examples);
         break;
       case 'state':
+        if (message.state === 'ended') endedRun = Math.max(endedRun, message.run);
         if (message.run === runsStarted) setState({...message, name: state.name});  // else of a run replaced
+        else notifyWatchers();
         break;
       case 'reply':
         replies.get(message.id)?.(message.value);
@@ -56,10 +59,26 @@ export function createMachine({files, on, bundle = null}) {
     }
   }
 
+  function notifyWatchers() {
+    for (const watcher of [...stateWatchers]) watcher();
+  }
+
   function setState(next) {
     state = next;
     on.state?.(state);
-    for (const watcher of [...stateWatchers]) watcher();
+    notifyWatchers();
+  }
+
+  // Ends the run numbered `run`; false when the worker did not answer in time.
+  function endRun(run) {
+    worker.postMessage({type: 'stop'});
+    return waitForState(() => endedRun >= run, kStopAnswerMilliseconds);
+  }
+
+  // A worker that no longer answers is ended and another takes its place.
+  function replaceWorker() {
+    worker.terminate();
+    start();
   }
 
   function waitForState(condition, milliseconds) {
@@ -96,22 +115,23 @@ export function createMachine({files, on, bundle = null}) {
       });
     },
     // Writes the script `text` as `name` and runs it in its folder (`text` null: the file as
-    // the worker has it); a run still going is stopped first.
+    // the worker has it); a run still going is stopped first. From the call on, the state is
+    // the new run's.
     async run(name, text, warn) {
-      if (isRunning(state)) await machine.stop();
+      const previous = isRunning(state) ? state.run : null;
       runsStarted += 1;
-      setState({state: 'starting', run: runsStarted, passes: 0, waiting: 0, inputs: inputsSent, name});
-      worker.postMessage({type: 'run', name, text, run: runsStarted, warn});
+      const number = runsStarted;
+      setState({state: 'starting', run: number, passes: 0, waiting: 0, inputs: inputsSent, name});
+      if (previous !== null && !(await endRun(previous))) replaceWorker();
+      if (number !== runsStarted) return;  // a later run has taken its place
+      worker.postMessage({type: 'run', name, text, run: number, warn});
     },
     // Stop: the run ends as "system" ends it, its screen left as it was.
     async stop() {
       if (!isRunning(state)) return;
-      const run = runsStarted;
-      worker.postMessage({type: 'stop'});
-      const answered = await waitForState(() => state.run !== run || state.state === 'ended', kStopAnswerMilliseconds);
-      if (answered) return;
-      worker.terminate();
-      start();
+      const run = state.run;
+      if (await endRun(run) || state.run !== run) return;
+      replaceWorker();
       setState({...state, state: 'ended', status: 4, ending: 'stopped (status 4)',
                 note: 'the script did not answer: its worker was ended'});
     },
