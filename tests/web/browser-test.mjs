@@ -378,7 +378,7 @@ await check('Stop keeps the last screen; a PNG and a GIF are saved, and kept amo
   await page.close();
 });
 
-await check('the files last: an edited script and an opened picture are there after a reload', async (fail) => {
+await check('the files last: an edited script and an opened picture are there after a reload, and in a zip', async (fail) => {
   const context = await browser.newContext({viewport: {width: 1400, height: 900}});
   page = await context.newPage();
   await page.goto(`${origin}/?run=0`);
@@ -413,10 +413,22 @@ await check('the files last: an edited script and an opened picture are there af
   await page.click('#run');
   await settled();
   await compareCanvas(path.join(shown, 'shown.png'), 'reloaded', fail);
-  // Every file in one zip.
+  // Every file in one zip, which dropped onto a fresh page brings them back, in a folder named
+  // after it.
   const zip = await downloaded(() => page.click('#download-all'));
   if (zip.name !== 'voranex-files.zip' || zip.bytes.readUInt32LE(0) !== 0x04034b50) fail(`the zip is ${zip.name}`);
   await context.close();
+  await openPage('run=0');
+  await page.evaluate((bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'voranex-files.zip'));
+    document.getElementById('editor').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
+  }, zip.bytes.toString('base64'));
+  await page.waitForFunction(() => document.getElementById('name').value === 'voranex-files/show.scr');
+  await page.click('#run');
+  await settled();
+  await compareCanvas(path.join(shown, 'shown.png'), 'unzipped', fail);
+  await page.close();
 });
 
 const photo = fs.readFileSync(path.join(source, 'examples/pictures/stripes4.bmp'));
