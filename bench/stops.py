@@ -24,18 +24,7 @@ import tempfile
 import time
 from pathlib import Path
 
-
-def write_script(path, lines):
-    path.write_bytes(("\r\n".join(lines) + "\r\n").encode())
-
-
-def peak_kib(command, cwd):
-    """Runs the command under GNU time; its peak resident memory in KiB."""
-    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
-    if result.returncode != 0:
-        sys.exit(f"stops.py: {command} ended with {result.returncode}: {result.stderr.strip()}")
-    return int(result.stderr.strip().splitlines()[-1])
+from safety import peak_kib, write_script
 
 
 def whole_seconds(command, cwd):

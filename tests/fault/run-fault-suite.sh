@@ -90,6 +90,17 @@ run() {
   finish
 }
 
+# Runs the program to its end in so many KiB of address space; sets status.
+run_in_address_space() {  # run_in_address_space KIB ARGUMENT...
+  local kib=$1
+  shift
+  (
+    ulimit -v "$kib"
+    exec "$voranex" --headless "$@" > out 2> err < /dev/null
+  )
+  status=$?
+}
+
 # Until the running program has written its first copy, in temp or in a directory of its own.
 wait_for_copy() {
   for _ in $(seq 400); do
@@ -315,11 +326,7 @@ case_long-line-in-little-memory() {
     awk 'BEGIN { for (k = 1; k < 3000000; k++) printf " + 1" }'
     printf '\r\nprint x%%\r\nsystem\r\n'
   } > long.scr
-  (
-    ulimit -v 320000
-    exec "$voranex" --headless long.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 320000 long.scr
 }
 
 # A stop while a script of 52 MB loads (read, normalised, its copy written a slice at a time):
@@ -370,11 +377,7 @@ case_large-script-in-little-memory() {
     awk 'BEGIN { for (i = 0; i < 3226387; i++) printf "x%% = x%% + 1\r\n" }'
     printf 'print x%%\r\nsystem\r\n'
   } > large.scr
-  (
-    ulimit -v 160000
-    exec "$voranex" --headless large.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 160000 large.scr
 }
 
 # A picture of 640 x 480 at the start of a sparse file of 3 GiB, in 200 MB of address space:
@@ -397,11 +400,7 @@ case_sparse-picture-in-little-memory() {
   echo "at 10 screenshot small.png" > small.replay
   echo "at 10 screenshot huge.png" > huge.replay
   run --max-passes 20 --input small.replay small.scr
-  (
-    ulimit -v 200000
-    exec "$voranex" --headless --max-passes 20 --input huge.replay huge.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 200000 --max-passes 20 --input huge.replay huge.scr
   [ "$(stat -c %s small.png)" -gt 2000 ] || fail "the small picture was not drawn"
   cmp -s small.png huge.png || fail "the picture in the large file was not drawn as the small one"
 }
@@ -412,11 +411,7 @@ case_out-of-memory() {
   [ -n "$sanitized" ] && skip "the sanitizers reserve more address space than any limit allows"
   awk 'BEGIN { for (i = 0; i < 6000000; i++) printf "x%% = x%% + 1\r\n" }' > large.scr
   script opener.scr begin 'open "large.scr" as script' 'print "not reached"' system
-  (
-    ulimit -v 120000
-    exec "$voranex" --headless opener.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 120000 opener.scr
 }
 
 # --- the comparison -------------------------------------------------------------------------
