@@ -1,5 +1,6 @@
 #include "core/Checker.h"
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -60,7 +61,8 @@ class ScriptReader {
     while (offset < text.size()) {
       std::string_view raw = platform::nextLine(text, offset);
       out_.at(++number);
-      const std::string line = normaliseLine(raw);
+      // Kept to the end: the buffers' elements refer to the lines they were split from.
+      const std::string& line = lines_.emplace_back(normaliseLine(raw));
       check::sourceLine(raw, line, out_);
       if (isCommentLine(line)) continue;
       if (inBody_) {
@@ -144,6 +146,7 @@ class ScriptReader {
   }
 
   const std::vector<platform::DosNames>& places_;
+  std::deque<std::string> lines_;  // the lines read, normalised
   Collector out_;
   bool inBody_ = false;
   std::multimap<std::string, Declared> declared_;  // by name without its type character

@@ -124,7 +124,8 @@ void Interpreter::selectCase(const Line& line, ValueType type, Operands& operand
   // does with warnings, so that each case line is the place of its own findings.
   const bool kept = line.cached != nullptr && line.cached->next == start &&
                     (line.cached->caseScan || !script.cache.full()) && !warnings_;
-  if (!kept) {
+  const CaseScan* scan = kept ? &caseScanAfter(script, *line.cached) : nullptr;
+  if (scan == nullptr || !scan->kept) {
     bool matched = false;
     copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.count = 1;
@@ -136,8 +137,7 @@ void Interpreter::selectCase(const Line& line, ValueType type, Operands& operand
     if (warnings_) warnings_->selectScanned(script, start, matched);
     return;
   }
-  const CaseScan& scan = caseScanAfter(script, *line.cached);
-  for (const CachedLine* c : scan.caseLines) {
+  for (const CachedLine* c : scan->caseLines) {
     bool matched;
     if (const CaseItems* items = caseItemsOf(c->compiled.get(), *c, type)) {
       c->replayState(lineState_, script.number);
@@ -152,9 +152,11 @@ void Interpreter::selectCase(const Line& line, ValueType type, Operands& operand
       return;
     }
   }
-  copy.setPosition(scan.end);
+  copy.setPosition(scan->end);
 }
 
+// The case lines after a "select" line, cached with it; when the cache cannot hold them all,
+// the scan is noted as not kept.
 const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& select) {
   if (select.caseScan) return *select.caseScan;
   std::vector<uint32_t> positions;
@@ -163,7 +165,15 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     positions.push_back(position);
     return false;
   });
-  for (uint32_t p : positions) scan->caseLines.push_back(&cachedLineAt(script, p));
+  for (uint32_t p : positions) {
+    const CachedLine* c = cacheLine(script, p);
+    if (c == nullptr) {
+      scan->kept = false;
+      scan->caseLines.clear();
+      break;
+    }
+    scan->caseLines.push_back(c);
+  }
   select.caseScan = std::move(scan);
   return *select.caseScan;
 }

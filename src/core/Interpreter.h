@@ -123,8 +123,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // A numeric statement whose form is not yet known: with KnownOperands once it is.
   template <CompiledLine::Statement kStatement, ValueType kType>
   [[gnu::always_inline]] inline void numericStatement(Script& script, uint32_t position, const CachedLine& cached);
-  // The cached line at `position` of the script's copy, read and tokenized when first asked for.
-  const CachedLine& cachedLineAt(Script& script, uint32_t position);
+  // The cached line at `position`, stored now if it is not yet; nothing when the cache cannot
+  // hold it.
+  const CachedLine* cacheLine(Script& script, uint32_t position);
   bool endsAtItsEnd(Script& script);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
   void statementFindings(const CachedLine& line);

@@ -2,7 +2,7 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagnostics* warnings,
+CachedLine CachedLine::fromText(std::string_view text, uint32_t next, platform::Diagnostics* warnings,
                                 const ScanStep& step) {
   CachedLine c;
   c.next = next;
@@ -18,7 +18,8 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
   TokenizeLine(text, buffer, probe, 1, warnings, step);
 
   c.count = buffer.count;
-  for (int k = 1; k <= buffer.count; ++k) c.tokens.emplace_back(buffer.get(k));
+  c.tokens.reserve(size_t(buffer.count));
+  for (int k = 1; k <= buffer.count; ++k) c.tokens.push_back(buffer.get(k));
   c.hints.assign(c.tokens.size(), expr::TokenHint());
   c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.comparisonIndex != kUntouchedIndex;
@@ -36,30 +37,38 @@ CachedLine CachedLine::fromText(std::string text, uint32_t next, platform::Diagn
 // A "}" with no section open; a line that opens a section of its own before it closes nothing
 // from before.
 void CachedLine::closingFindings(const LineState& state, platform::Diagnostics& warnings) const {
-  if (state.exclusiveScript == 0 && text.find('{') == std::string::npos) warnings.nothingOpen("}", "{");
+  if (state.exclusiveScript == 0 && text.find('{') == std::string_view::npos) warnings.nothingOpen("}", "{");
 }
 
 namespace {
-size_t heapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
+constexpr size_t kTokenBytes = sizeof(std::string_view) + sizeof(expr::TokenHint);
 }  // namespace
 
 size_t CachedLine::footprint() const {
-  constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
-  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + heapBytes(text) +
-                 tokens.capacity() * sizeof(std::string) + hints.capacity() * sizeof(int32_t);
-  for (const std::string& token : tokens) bytes += heapBytes(token);
+  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + tokens.capacity() * sizeof(std::string_view) +
+                 hints.capacity() * sizeof(expr::TokenHint);
   if (compiled) bytes += compiled->footprint();
   return bytes;
 }
 
-const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
-  spent_ += line.footprint();
+size_t CachedLine::mostTokenFootprint(size_t length) {
+  return sizeof(CachedLine) + kPlaceInTheCache + (length + 1) * kTokenBytes;
+}
+
+const CachedLine* LineCache::store(uint32_t position, CachedLine line) {
+  const size_t cost = line.footprint();
+  if (full() || cost > budget_ - spent_) {
+    spent_ = budget_;
+    return nullptr;
+  }
+  spent_ += cost;
   lines_.push_back(std::move(line));
   if (position < slot_.size())
     slot_[position] = &lines_.back();
   else
     large_[position] = &lines_.back();
-  return lines_.back();
+  return &lines_.back();
 }
 
 }  // namespace vx::core

@@ -149,23 +149,18 @@ void Interpreter::runCachedCompiled(Script& script, uint32_t position, const Cac
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
-  if (!options_.lineCache) {
-    tokens_.count = 1;
-    runPlainLine(script, position);
-    return;
-  }
-  if (cached == nullptr && script.cache.full()) {  // the lines it holds already run from it
-    tokens_.count = 1;
-    runPlainLine(script, position);
-    return;
-  }
-  if (cached == nullptr) {
+  if (cached == nullptr && options_.lineCache && !script.cache.full()) {
     if (endsAtItsEnd(script)) return;
-    cached = &cachedLineAt(script, position);
-    if (cached->runsCompiled != nullptr) {
+    cached = cacheLine(script, position);
+    if (cached != nullptr && cached->runsCompiled != nullptr) {
       runLine(script);  // its first run
       return;
     }
+  }
+  if (cached == nullptr) {  // the lines the cache holds already run from it
+    tokens_.count = 1;
+    runPlainLine(script, position);
+    return;
   }
   script.copy.moveTo(cached->next);
   if (cached->comment) return;
@@ -180,11 +175,13 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
   runTokenizedLine(script, position, cached->keyword, cached);
 }
 
-const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
-  if (const CachedLine* cached = script.cache.find(position)) return *cached;
+const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
+  if (const CachedLine* cached = script.cache.find(position)) return cached;
   uint32_t next = 0;
-  std::string text(script.copy.lineAt(position, next));
-  CachedLine line = CachedLine::fromText(std::move(text), next, warnings_.get(), paceScan());
+  const std::string_view text = script.copy.lineAt(position, next);
+  // A line that the cache could not hold is not even split for it.
+  if (!script.cache.hasRoomFor(text.size())) return nullptr;
+  CachedLine line = CachedLine::fromText(text, next, warnings_.get(), paceScan());
   // With --warn every line runs on its tokens, where the findings are made.
   if (options_.compiledLines && !warnings_) line.compiled = compileLine(line);
   // With --trace every line takes the way that writes it out.
@@ -192,8 +189,8 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   // A "select" replays its case lines, which may open or close a section.
   line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects &&
                    line.compiled->statement != CompiledLine::Statement::Select;
-  const CachedLine& stored = script.cache.store(position, std::move(line));
-  if (warnings_ && !stored.comment) statementFindings(stored);
+  const CachedLine* stored = script.cache.store(position, std::move(line));
+  if (warnings_ && stored != nullptr && !stored->comment) statementFindings(*stored);
   return stored;
 }
 
@@ -207,7 +204,7 @@ void Interpreter::statementFindings(const CachedLine& line) {
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
   if (endsAtItsEnd(script)) return;
-  std::string text(script.copy.readLine());
+  const std::string_view text = script.copy.readLine();  // the tokens refer to the copy
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());

@@ -16,7 +16,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // beyond the line, and beyond the bounds of the compiled form.
 class ExpressionCompiler {
  public:
-  ExpressionCompiler(const std::vector<std::string>& tokens, CompiledExpression& out) : tokens_(tokens), out_(out) {}
+  ExpressionCompiler(std::span<const std::string_view> tokens, CompiledExpression& out) : tokens_(tokens), out_(out) {}
 
   bool ok() const { return ok_; }
 
@@ -152,7 +152,7 @@ class ExpressionCompiler {
     return o;
   }
 
-  const std::vector<std::string>& tokens_;
+  std::span<const std::string_view> tokens_;
   CompiledExpression& out_;
   bool ok_ = true;
   int operands_ = 0;
@@ -208,7 +208,7 @@ size_t CompiledExpression::footprint() const {
   return bytes;
 }
 
-std::optional<CompiledExpression> CompiledExpression::compile(Fold fold, const std::vector<std::string>& tokens,
+std::optional<CompiledExpression> CompiledExpression::compile(Fold fold, std::span<const std::string_view> tokens,
                                                               int first, int last) {
   CompiledExpression e;
   ExpressionCompiler compiler(tokens, e);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,11 +55,11 @@ class CompiledExpression {
   // nothing when an evaluation of it would read a position beyond the line's last token
   // (where an earlier line's token lies), when a literal would stop the program, or when it
   // is larger or deeper than a line usefully is.
-  static std::optional<CompiledExpression> compile(Fold fold, const std::vector<std::string>& tokens, int first,
+  static std::optional<CompiledExpression> compile(Fold fold, std::span<const std::string_view> tokens, int first,
                                                    int last);
   // One position evaluated alone, as a function argument or a statement's single-token
   // operand is.
-  static std::optional<CompiledExpression> compile(Fold fold, const std::vector<std::string>& tokens, int position) {
+  static std::optional<CompiledExpression> compile(Fold fold, std::span<const std::string_view> tokens, int position) {
     return compile(fold, tokens, position, position);
   }
 

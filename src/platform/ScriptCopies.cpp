@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <system_error>
@@ -76,12 +77,15 @@ std::string randomSuffix() {
   return suffix;
 }
 
-bool writeAll(int fd, std::string_view text) {
+// A slice at a time, `step` called between the slices.
+bool writeAll(int fd, std::string_view text, const std::function<void()>& step) {
+  constexpr size_t kSlice = 1u << 20;
   while (!text.empty()) {
-    ssize_t n = write(fd, text.data(), text.size());
+    ssize_t n = write(fd, text.data(), std::min(text.size(), kSlice));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     text.remove_prefix(size_t(n));
+    if (step && !text.empty()) step();
   }
   return true;
 }
@@ -114,13 +118,12 @@ bool ScriptCopies::create(int number, std::string_view text, std::string& error)
     error = "cannot create " + shownName(number) + ": " + reason(errno);
     return false;
   }
-  if (!writeAll(fd, text)) {
+  written_[number] = fd;  // from now on deleted at the end, however the copy ends (a stop between slices)
+  if (!writeAll(fd, text, step_)) {
     error = "cannot write " + shownName(number) + ": " + reason(errno);
-    unlinkat(areaFd_, name.c_str(), 0);
-    close(fd);
+    remove(number);
     return false;
   }
-  written_[number] = fd;
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,7 +24,9 @@ namespace vx::platform {
 // by another user, or one that every user may write to without the sticky bit, is refused.
 class ScriptCopies {
  public:
-  explicit ScriptCopies(const DosNames& names) : names_(names) {}
+  // `step` is called between the slices of a long copy.
+  explicit ScriptCopies(const DosNames& names, std::function<void()> step = {})
+      : names_(names), step_(std::move(step)) {}
   ~ScriptCopies();
   ScriptCopies(const ScriptCopies&) = delete;
   ScriptCopies& operator=(const ScriptCopies&) = delete;
@@ -47,6 +50,7 @@ class ScriptCopies {
   void closeAll();
 
   const DosNames& names_;
+  const std::function<void()> step_;
   std::string tempName_ = "temp";  // the temp directory's entry as found ("temp", "Temp", ...)
   int tempFd_ = -1;                // the temp directory; locked when the copies go there
   int areaFd_ = -1;                // where the copies go: the temp directory or the private one

@@ -90,6 +90,17 @@ run() {
   finish
 }
 
+# Runs the program to its end in so many KiB of address space; sets status.
+run_in_address_space() {  # run_in_address_space KIB ARGUMENT...
+  local kib=$1
+  shift
+  (
+    ulimit -v "$kib"
+    exec "$voranex" --headless "$@" > out 2> err < /dev/null
+  )
+  status=$?
+}
+
 # Until the running program has written its first copy, in temp or in a directory of its own.
 wait_for_copy() {
   for _ in $(seq 400); do
@@ -279,14 +290,14 @@ case_input-dev-zero() {
   finish 10
 }
 
-# A stop that comes in the middle of a long line (250,000 terms) ends the program: status 4,
-# not the 0 of the "system" after the line. To be sure the stop comes during the line, the
-# line's trace goes to a pipe that is read only after the signal: the program is held in the
-# middle of the line, writing its trace, when the signal comes.
-case_long-line-stopped() {
+# A stop that comes in the middle of a long line ends the program: status 4, not the 0 of the
+# "system" after the line. To be sure the stop comes during the line, the line's trace goes to
+# a pipe that is read only after the signal: the program is held in the middle of the line,
+# writing its trace, when the signal comes.
+long_line_stopped() {  # long_line_stopped TERMS
   {
     printf 'dim x as integer\r\nbegin\r\nx%% = 1'
-    for ((k = 0; k < 25000; k++)); do printf ' + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1'; done
+    awk -v n="$1" 'BEGIN { for (k = 1; k < n; k++) printf " + 1" }'
     printf '\r\nsystem\r\n'
   } > long.scr
   mkfifo trace
@@ -300,6 +311,36 @@ case_long-line-stopped() {
   exec 6>&-
   finish 30
   wait
+}
+# 250,000 terms: a line the cache holds.
+case_long-line-stopped() { long_line_stopped 250000; }
+# 3,000,000 terms, 12 MB: more than the cache has room for; the line runs as it is read.
+case_very-long-line-stopped() { long_line_stopped 3000000; }
+
+# A line of 12 MB (3,000,000 terms) in 320 MB of address space: its tokens cost a small
+# multiple of its length, and the cache keeps no line beyond its budget.
+case_long-line-in-little-memory() {
+  [ -n "$sanitized" ] && skip "the sanitizers reserve more address space than any limit allows"
+  {
+    printf 'dim x as integer\r\nbegin\r\nx%% = 1'
+    awk 'BEGIN { for (k = 1; k < 3000000; k++) printf " + 1" }'
+    printf '\r\nprint x%%\r\nsystem\r\n'
+  } > long.scr
+  run_in_address_space 320000 long.scr
+}
+
+# A stop while a script of 52 MB loads (read, normalised, its copy written a slice at a time):
+# status 4, and nothing of the copy left behind.
+case_stop-while-loading() {
+  awk 'BEGIN { printf "begin\r\n"; for (k = 0; k < 4000000; k++) printf "x%% = x%% + 1\r\n" }' > large.scr
+  launch large.scr
+  # Until it has read a slice of the script.
+  for _ in $(seq 2000); do
+    [ "$(awk '/^rchar/ { print $2 }' "/proc/$pid/io" 2> /dev/null || echo 0)" -gt 1048576 ] && break
+    sleep 0.005
+  done
+  kill -TERM "$pid"
+  finish 30
 }
 
 # A window open under an X server of its own, which is then lost: killed, or the window's
@@ -336,11 +377,7 @@ case_large-script-in-little-memory() {
     awk 'BEGIN { for (i = 0; i < 3226387; i++) printf "x%% = x%% + 1\r\n" }'
     printf 'print x%%\r\nsystem\r\n'
   } > large.scr
-  (
-    ulimit -v 160000
-    exec "$voranex" --headless large.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 160000 large.scr
 }
 
 # A picture of 640 x 480 at the start of a sparse file of 3 GiB, in 200 MB of address space:
@@ -363,11 +400,7 @@ case_sparse-picture-in-little-memory() {
   echo "at 10 screenshot small.png" > small.replay
   echo "at 10 screenshot huge.png" > huge.replay
   run --max-passes 20 --input small.replay small.scr
-  (
-    ulimit -v 200000
-    exec "$voranex" --headless --max-passes 20 --input huge.replay huge.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 200000 --max-passes 20 --input huge.replay huge.scr
   [ "$(stat -c %s small.png)" -gt 2000 ] || fail "the small picture was not drawn"
   cmp -s small.png huge.png || fail "the picture in the large file was not drawn as the small one"
 }
@@ -378,11 +411,7 @@ case_out-of-memory() {
   [ -n "$sanitized" ] && skip "the sanitizers reserve more address space than any limit allows"
   awk 'BEGIN { for (i = 0; i < 6000000; i++) printf "x%% = x%% + 1\r\n" }' > large.scr
   script opener.scr begin 'open "large.scr" as script' 'print "not reached"' system
-  (
-    ulimit -v 120000
-    exec "$voranex" --headless opener.scr > out 2> err < /dev/null
-  )
-  status=$?
+  run_in_address_space 120000 opener.scr
 }
 
 # --- the comparison -------------------------------------------------------------------------

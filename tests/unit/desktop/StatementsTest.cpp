@@ -38,7 +38,7 @@ struct Statements : ::testing::Test {
 
   // Runs one line, given as its tokens, through the statement its first token names.
   void run(const std::vector<std::string>& line) {
-    for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
+    for (size_t k = 0; k < line.size(); ++k) tokens.set(int(k) + 1, line[k]);
     tokens.count = int(line.size());
     const std::string& first = line.front();
     if (first == "init") desk.initStatement(tokens, eval);

@@ -45,7 +45,7 @@ struct Rig {
 };
 
 std::string byTokens(Rig& r, Fold fold, const std::vector<std::string>& line) {
-  for (size_t k = 0; k < line.size(); ++k) r.tokens.at(int(k) + 1) = line[k];
+  for (size_t k = 0; k < line.size(); ++k) r.tokens.set(int(k) + 1, line[k]);
   r.tokens.count = int(line.size());
   const int last = r.tokens.count;
   return r.outcome([&] {
@@ -76,6 +76,9 @@ struct Case {
   std::vector<std::string> tokens;
 };
 
+// A line's tokens as the compiler takes them: views into the line.
+std::vector<std::string_view> views(const std::vector<std::string>& tokens) { return {tokens.begin(), tokens.end()}; }
+
 TEST(CompiledExpression, EvaluatesAsItsTokensDo) {
   const Case cases[] = {
       {Fold::Integer, {"2", "+", "3", "*", "4"}},
@@ -104,7 +107,7 @@ TEST(CompiledExpression, EvaluatesAsItsTokensDo) {
       {Fold::String, {"\"", "\"\"", "ver$", "left$", "\"ab\"", "len", "\"abc\""}},
   };
   for (const Case& c : cases) {
-    auto e = CompiledExpression::compile(c.fold, c.tokens, 1, int(c.tokens.size()));
+    auto e = CompiledExpression::compile(c.fold, views(c.tokens), 1, int(c.tokens.size()));
     ASSERT_TRUE(e.has_value()) << joined(c.tokens);
     Rig tokens, compiledRig;
     EXPECT_EQ(compiled(compiledRig, *e), byTokens(tokens, c.fold, c.tokens)) << joined(c.tokens);
@@ -121,17 +124,17 @@ TEST(CompiledExpression, IsNotMadeWhereTheEvaluationReadsBeyondTheLineOrStopsThe
       {Fold::Double, {"1e999"}},
   };
   for (const Case& c : cases)
-    EXPECT_FALSE(CompiledExpression::compile(c.fold, c.tokens, 1, int(c.tokens.size())).has_value()) << joined(c.tokens);
+    EXPECT_FALSE(CompiledExpression::compile(c.fold, views(c.tokens), 1, int(c.tokens.size())).has_value()) << joined(c.tokens);
 }
 
 TEST(CompiledExpression, FoldsLiteralsOnce) {
   const std::vector<std::string> line = {"2", "+", "3", "*", "4"};
-  auto e = CompiledExpression::compile(Fold::Integer, line, 1, 5);
+  auto e = CompiledExpression::compile(Fold::Integer, views(line), 1, 5);
   ASSERT_TRUE(e && e->constant());
   EXPECT_EQ(e->integerConstant(), 20);
   // A fold that stops the program stays to stop it when it runs.
   const std::vector<std::string> overflow = {"-32768", "/", "-1"};
-  auto o = CompiledExpression::compile(Fold::Integer, overflow, 1, 3);
+  auto o = CompiledExpression::compile(Fold::Integer, views(overflow), 1, 3);
   ASSERT_TRUE(o.has_value());
   EXPECT_FALSE(o->constant());
 }

@@ -30,7 +30,7 @@ struct BackgroundImageStatement : ::testing::Test {
   expr::Evaluator eval{tokens, vars, rig.platform, environment, random};
 
   void set(const std::vector<std::string>& line) {
-    for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
+    for (size_t k = 0; k < line.size(); ++k) tokens.set(int(k) + 1, line[k]);
     tokens.count = int(line.size());
     rig.desk.setStatement(tokens, eval);
   }
