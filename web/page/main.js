@@ -340,7 +340,7 @@ document.addEventListener('drop', async (event) => {
   await addFiles(await droppedFiles(event.dataTransfer));
 });
 window.addEventListener('beforeunload', (event) => {
-  if (!dirty()) return;
+  if (!dirty() && !store?.writing) return;
   event.preventDefault();
   event.returnValue = '';
 });
@@ -375,7 +375,8 @@ window.voranex = {
 // ---- start
 
 async function start() {
-  store = await openStore(bundle === null ? {} : {inMemory: bundle.files});
+  store = await openStore(bundle === null ? {onError: note} : {inMemory: bundle.files});
+  if (!store.lasting && bundle === null) note('this browser keeps nothing: the files last as long as the page');
   for (const [name, bytes] of store.files) machine.post({type: 'write', name, bytes: bytes.slice()});
   createList();
   const linked = bundle?.script ?? await linkedScript(location.hash);
