@@ -171,7 +171,7 @@ int runProgram(int argc, char** argv) {
     settings.captures = captures;
     settings.recordings = recordings;
     settings.lingers = !options->exitAtEnd;
-    window = host::WindowHost::open(machine, settings, stopRequested, error);
+    window = host::WindowHost::open(machine, settings, {stopRequested, app::stopSignalPipe()}, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window && options->record && !window->startRecording(*options->record, error)) return usageError(error);
     frontEnd = window.get();

@@ -32,8 +32,15 @@ HeadlessHost::~HeadlessHost() {
   machine_.speaker().setListener(nullptr);
 }
 
-void HeadlessHost::onChar(uint8_t code) {
-  if (echo_) output_.write(cp437ToUtf8(code));
+void HeadlessHost::onText(std::string_view codes) {
+  if (!echo_) return;
+  if (std::all_of(codes.begin(), codes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    output_.write(codes);  // printable ASCII is its own UTF-8
+    return;
+  }
+  echoed_.clear();
+  for (char code : codes) appendCp437AsUtf8(echoed_, uint8_t(code));
+  output_.write(echoed_);
 }
 
 void HeadlessHost::onNewline() {

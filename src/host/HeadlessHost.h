@@ -39,7 +39,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool inputPossible() override;
   void waitForInput(double seconds) override;
   // TextListener
-  void onChar(uint8_t code) override;
+  void onText(std::string_view codes) override;
   void onNewline() override;
 
   // What the events that need the graphics and the mouse do (set once those exist).
@@ -68,6 +68,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool stdinEnded_ = false;
   bool stdinIsTerminal_ = false;
   StandardOutput output_;
+  std::string echoed_;  // the UTF-8 of the text being echoed
 };
 
 }  // namespace vx::host
