@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "host/CodePage437.h"
-#include "host/TextDump.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -91,11 +89,9 @@ void HeadlessHost::apply(const ReplayEvent& event) {
     case ReplayEvent::Kind::Record:
       if (onRecord) onRecord(event.start);
       break;
-    case ReplayEvent::Kind::TextDump: {
-      std::ofstream out(event.file, std::ios::binary);
-      out << textDump(machine_.textScreen());
+    case ReplayEvent::Kind::TextDump:
+      if (onTextDump) onTextDump(event.file);
       break;
-    }
   }
 }
 
@@ -130,6 +126,11 @@ void HeadlessHost::pollStandardInput(int milliseconds) {
     }
     machine_.keyboard().push({c, machine::Keyboard::scanCodeFor(c)});
   }
+}
+
+bool HeadlessHost::finishOutput() {
+  output_.flush();
+  return !output_.failed();
 }
 
 bool HeadlessHost::service() {

@@ -45,9 +45,12 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   // What the events that need the graphics and the mouse do (set once those exist).
   std::function<void(int x, int y, int buttons)> onMouse;
   std::function<void(const std::string& file)> onScreenshot;
+  std::function<void(const std::string& file)> onTextDump;
   std::function<void(bool start)> onRecord;
 
   bool stopRequested() const override { return signalled() || output_.failed(); }
+  // Writes out what standard output still holds; false when any of it was lost.
+  bool finishOutput();
 
  private:
   bool signalled() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
