@@ -8,10 +8,13 @@ DESTDIR ?=
 
 all: build
 
+# Each target installs the Debian packages it needs (tools/install-deps TARGET); make deps
+# installs those of every target.
 deps:
-	@tools/install-deps
+	@tools/install-deps build test web bench fuzz deb
 
-build: deps
+build:
+	@tools/install-deps build
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 
@@ -29,21 +32,26 @@ demo: build
 
 # The page in build-web/ (index.html, the module, the examples), built without the internet by
 # Debian's Emscripten; serve the folder (python3 -m http.server -d build-web) and open it.
-web: deps
+web:
+	@tools/install-deps web
 	@JOBS=$(JOBS) tools/build-web build-web
 
-# Both builds run the browser test against the page built first.
-test: deps
+# Both builds run the browser test against the page built first. The project's own builds stop
+# on a compiler warning (VORANEX_WERROR).
+test:
+	@tools/install-deps test
 	rm -rf build build-asan build-web
-	JOBS=$(JOBS) tools/build-web build-web
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
+	JOBS=$(JOBS) CMAKE_FLAGS="-DVORANEX_WERROR=ON $(CMAKE_FLAGS)" tools/build-web build-web
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORANEX_WERROR=ON -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANEX_SANITIZE=ON -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANEX_SANITIZE=ON -DVORANEX_WERROR=ON \
+	  -DVORANEX_WEB_PAGE=$(CURDIR)/build-web $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	@tools/install-deps bench
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORANEX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 	@bench/run-all build
@@ -51,7 +59,8 @@ bench: deps
 # The BMP reader and then the interpreter under libFuzzer, a minute each: the reader seeded with
 # the conformance suite (tests/data/bmpsuite) and our pictures, the interpreter with the example
 # and test scripts.
-fuzz: deps
+fuzz:
+	@tools/install-deps fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVORANEX_FUZZ=ON -DVORANEX_TESTS=OFF -DVORANEX_WINDOW=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target bmp_fuzz script_fuzz
@@ -66,16 +75,16 @@ fuzz: deps
 # make install [PREFIX=/usr/local] [DESTDIR=]: the program, its palette, the manual page, the
 # documents and examples, the desktop entry, the MIME type of .scr files and the icon, under
 # PREFIX (staged under DESTDIR when it is given). make uninstall takes them away again.
-install: deps
+install:
+	@tools/install-deps build
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install build
 	@$(update_desktop_databases)
 
+# Nothing is built: the files are those of the build that make install installed.
 uninstall:
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=build -P cmake/Uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=build -DPREFIX="$(PREFIX)" -P cmake/Uninstall.cmake
 	@$(update_desktop_databases)
 
 # The desktop's caches of MIME types and desktop entries, for an installation in place.
@@ -85,7 +94,8 @@ update_desktop_databases = if [ -z "$(DESTDIR)" ]; then \
 	fi
 
 # The Debian package, build-deb/voranex_VERSION_ARCH.deb.
-deb: deps
+deb:
+	@tools/install-deps deb
 	@tools/make-deb build-deb
 
 clean:

@@ -1,17 +1,27 @@
 #include "Signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace vx::app {
 
 namespace {
 
-// The one piece of state a signal handler can reach.
+// The state a signal handler can reach: the flag, and the pipe that wakes a waiting thread.
 volatile std::sig_atomic_t stopSignal = 0;
+int stopPipe[2] = {-1, -1};
 
 void requestStop(int signal) {
   stopSignal = signal;
+  if (stopPipe[1] >= 0) {
+    const int savedErrno = errno;
+    [[maybe_unused]] ssize_t written = write(stopPipe[1], "", 1);  // a full pipe wakes its reader already
+    errno = savedErrno;
+  }
 }
 
 constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
@@ -36,11 +46,16 @@ void stopOn(int signal) {
 }  // namespace
 
 const volatile std::sig_atomic_t* installStopSignals() {
+  if (stopPipe[0] < 0 && pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) stopPipe[0] = stopPipe[1] = -1;
   for (int signal : kStopSignals) stopOn(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) stopOn(signal);
   handle(SIGPIPE, SIG_IGN);
   handle(SIGXFSZ, SIG_IGN);
   return &stopSignal;
+}
+
+int stopSignalPipe() {
+  return stopPipe[0];
 }
 
 void stopAfter(double seconds) {

@@ -14,6 +14,10 @@ namespace vx::app {
 // pipe that nobody reads still ends. Returns the flag the handlers raise.
 const volatile std::sig_atomic_t* installStopSignals();
 
+// The read end of a pipe the handlers write a byte into as they raise the flag: a thread can
+// wait for a stop there. -1 when no pipe could be made.
+int stopSignalPipe();
+
 // --timeout: SIGALRM after `seconds` of wall-clock time, a stop as every other (also when
 // SIGALRM was ignored at start: the user asked for it).
 void stopAfter(double seconds);

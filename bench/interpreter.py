@@ -7,7 +7,9 @@ not depend on the repeat count, so the count is a straight line in it, checked a
 valgrind's callgrind gives the noise-free figure: the instructions one more executed line
 costs, the difference of two runs of different sizes.
 
-  bench/interpreter.py [--rounds R] [--quick] [--no-callgrind] [--only NAME,...] VORANEX
+The VORANEX scripts are also timed with --warn, beside the plain run (--no-warn leaves that out).
+
+  bench/interpreter.py [--rounds R] [--quick] [--no-callgrind] [--no-warn] [--only NAME,...] VORANEX
   bench/interpreter.py --compare OLD NEW     two builds of voranex side by side (no peers)
 """
 
@@ -36,6 +38,7 @@ class Workload:
     extra: list = field(default_factory=list)  # further scripts the first one opens
     peers: bool = True  # written in yabasic and Lua too
     passes: bool = False  # the size is the number of passes (--max-passes), not a repeat count
+    warn: bool = True  # also timed with --warn, beside the plain run
 
 
 SUITE = [
@@ -47,6 +50,9 @@ SUITE = [
     Workload("do-loop", "do/loop with a condition", 600, 60),
     Workload("side-by-side", "four scripts side by side", 120, 12, extra=["side-worker"]),
     Workload("desktop-idle", "desktop idle passes", 2000000, 200000, peers=False, passes=True),
+    Workload("printing", "text printing, scrolling", 20000, 2000),
+    Workload("run-once", "a straight script run once", 1000, 100),
+    Workload("formatting", "number texts: str$, val, hex$", 300, 30),
 ]
 
 
@@ -83,9 +89,17 @@ def prepare(workload, size, directory):
         for kind in kinds:
             source = WORKLOADS / f"{name}.{kind}"
             if source.exists():
-                text = source.read_text().replace("@N@", str(size))
-                (directory / source.name).write_text(text)
+                (directory / source.name).write_text(expand(source.read_text(), size))
     return directory
+
+
+def expand(text, size):
+    """A workload's text for one size: `@N@` is the size; the lines between a line `@{` and a
+    line `@}` are written `size` times, `@I@` in them the repetition's number (1, 2, ...)."""
+    def repeat(block):
+        return "".join(block.group(1).replace("@I@", str(i)) for i in range(1, size + 1))
+    text = re.sub(r"^@\{\n(.*?)^@\}\n", repeat, text, flags=re.M | re.S)
+    return text.replace("@N@", str(size))
 
 
 def run(argv, cwd):
@@ -127,10 +141,10 @@ def count_lines(program, workload, size, directory):
 
 
 def executed_lines(program, workload, sizes, scratch):
-    """The executed lines at each size, from counts at 1, 2 and the smallest size asked for:
-    the straight line through the first two must hold at the third."""
+    """The executed lines at each size, from counts at 1, 2 and the smallest size asked for
+    beyond those: the straight line through the first two must hold at the third."""
     counts = {}
-    for n in sorted({1, 2, min(sizes)}):
+    for n in sorted({1, 2, min(n for n in sizes if n > 2)}):
         counts[n] = count_lines(program, workload, n, prepare(workload, n, scratch / f"count{n}"))
     per = counts[2] - counts[1]
     base = counts[1] - per
@@ -236,7 +250,7 @@ def table(rows, header):
         print(line(row))
 
 
-def measure(workloads, voranexes, peers, rounds, callgrind, scratch):
+def measure(workloads, voranexes, warned, peers, rounds, callgrind, scratch):
     programs_of = {}
     measured = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, min(8, os.cpu_count() or 1))) as jobs:
@@ -244,7 +258,7 @@ def measure(workloads, voranexes, peers, rounds, callgrind, scratch):
         # then the timed runs, one at a time.
         pending = {}
         for w in workloads:
-            programs = list(voranexes) + (peers if w.peers else [])
+            programs = list(voranexes) + ([warned] if warned and w.warn else []) + (peers if w.peers else [])
             programs_of[w.name] = programs
             lines = {}
             for v in voranexes:
@@ -274,6 +288,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=7, help="timed runs of each program (default 7)")
     parser.add_argument("--quick", action="store_true", help="3 rounds, for a first look")
     parser.add_argument("--no-callgrind", action="store_true")
+    parser.add_argument("--no-warn", action="store_true", help="leave out the runs with --warn")
     parser.add_argument("--only", help="comma-separated workload names")
     parser.add_argument("--profile", type=int, metavar="N",
                         help="instead of timing, the N functions with the most instructions of each workload")
@@ -292,9 +307,11 @@ def main():
         voranexes = [Program("old", "scr", [str(Path(args.compare[0]).resolve())]),
                      Program("new", "scr", [str(Path(args.compare[1]).resolve())])]
         peers = []
+        warned = None
     else:
         voranexes = [Program("voranex", "scr", [str(Path(args.voranex).resolve())])]
         peers = [Program("yabasic", "yab", ["yabasic"]), Program("lua", "lua", ["lua5.4"])]
+        warned = None if args.no_warn else Program("voranex --warn", "scr", voranexes[0].command + ["--warn"])
         tools += ["yabasic", "lua5.4"]
     for tool in tools:
         if shutil.which(tool) is None:
@@ -312,7 +329,7 @@ def main():
         return
 
     with tempfile.TemporaryDirectory(prefix="voranex-bench-") as scratch:
-        programs_of, measured = measure(workloads, voranexes, peers, rounds, not args.no_callgrind, Path(scratch))
+        programs_of, measured = measure(workloads, voranexes, warned, peers, rounds, not args.no_callgrind, Path(scratch))
 
     print(f"interpreter throughput: medians of {rounds} alternating runs (processor time, start-up included);"
           " instructions per executed line from callgrind")
@@ -328,27 +345,30 @@ def main():
             row += [f"{counts[old]:.0f}", f"{counts[new]:.0f}"] if counts else ["-", "-"]
             rows.append(row)
     else:
-        header = ["workload", "lines", "voranex lines/s", "÷ yabasic", "÷ Lua", "instr/line voranex",
-                  "yabasic", "Lua"]
+        header = ["workload", "lines", "voranex lines/s", "÷ yabasic", "÷ Lua", "--warn time", "instr/line voranex",
+                  "--warn", "yabasic", "Lua"]
         for w in workloads:
             lines, times, counts = measured[w.name]
             v = voranexes[0]
+            warns = warned in times
             row = [w.label, f"{lines:,}", rate(lines / times[v])]
             if w.peers:
                 yab, lua = peers
                 row += [f"{times[yab] / times[v]:.2f}x", f"{times[lua] / times[v]:.2f}x"]
             else:
                 row += ["-", "-"]
+            row.append(f"{times[warned] / times[v]:.2f}x" if warns else "-")
             if counts:
                 row.append(f"{counts[v]:.0f}")
+                row.append(f"{counts[warned]:.0f}" if warns else "-")
                 row += [f"{counts[p]:.0f}" for p in peers] if w.peers else ["-", "-"]
             else:
-                row += ["-", "-", "-"]
+                row += ["-", "-", "-", "-"]
             rows.append(row)
     table(rows, header)
     if not args.compare:
-        print("(÷ yabasic, ÷ Lua: how many times faster voranex runs the workload; the peers' instructions"
-              " are per voranex line of the same work)")
+        print("(÷ yabasic, ÷ Lua: how many times faster voranex runs the workload; --warn time: the run with --warn"
+              " over the plain run; the peers' instructions are per voranex line of the same work)")
     print("(the desktop row counts passes: one line and one desktop step each)")
 
 

@@ -30,6 +30,20 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(voranex_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/voranex)
 
+# The folders an installation puts files into, and the record of those it had to create (kept
+# with the palette), which make uninstall removes again once they are empty. The record is
+# made by the first installation only: the folders were there for the ones after it.
+if(NOT VORANEX_DEB)
+  set(voranex_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/voranex ${CMAKE_INSTALL_MANDIR}/man1
+      ${voranex_doc_dir} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  foreach(size scalable 32x32 64x64 128x128 256x256)
+    list(APPEND voranex_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+  endforeach()
+  install(CODE "set(voranex_folders \"${voranex_folders}\")
+    set(voranex_folder_record ${CMAKE_INSTALL_DATADIR}/voranex/created-folders)")
+  install(SCRIPT cmake/RecordFolders.cmake)
+endif()
+
 install(TARGETS voranex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/8bit.Wgd DESTINATION ${CMAKE_INSTALL_DATADIR}/voranex)
 

@@ -1,11 +1,9 @@
 #include "core/Checker.h"
 
-#include <fstream>
+#include <deque>
 #include <map>
 #include <ostream>
 #include <set>
-#include <sstream>
-#include <system_error>
 
 #include "core/CheckBlocks.h"
 #include "core/LineCache.h"
@@ -15,6 +13,7 @@
 #include "expr/FunctionNames.h"
 #include "platform/Errors.h"
 #include "platform/FileService.h"
+#include "platform/RegularFile.h"
 
 namespace vx::core {
 
@@ -60,7 +59,8 @@ class ScriptReader {
     while (offset < text.size()) {
       std::string_view raw = platform::nextLine(text, offset);
       out_.at(++number);
-      const std::string line = normaliseLine(raw);
+      // Kept to the end: the buffers' elements refer to the lines they were split from.
+      const std::string& line = lines_.emplace_back(normaliseLine(raw));
       check::sourceLine(raw, line, out_);
       if (isCommentLine(line)) continue;
       if (inBody_) {
@@ -144,6 +144,7 @@ class ScriptReader {
   }
 
   const std::vector<platform::DosNames>& places_;
+  std::deque<std::string> lines_;  // the lines read, normalised
   Collector out_;
   bool inBody_ = false;
   std::multimap<std::string, Declared> declared_;  // by name without its type character
@@ -153,27 +154,6 @@ class ScriptReader {
   int sectionOpenedAt_ = 0;
   check::BlockCheck blocks_;
 };
-
-std::optional<std::string> readScriptFile(const std::filesystem::path& file, std::string& why) {
-  std::error_code error;
-  const auto status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) {
-    why = "no such file";
-    return std::nullopt;
-  }
-  if (std::filesystem::is_directory(status)) {
-    why = "it is a directory";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) {
-    why = "it cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -186,14 +166,14 @@ int CheckScripts(const std::vector<std::string>& files,
                  const std::filesystem::path& currentDirectory, std::ostream& out) {
   bool found = false;
   for (const std::string& file : files) {
-    std::string why;
-    const std::optional<std::string> text = readScriptFile(file, why);
+    const auto text = platform::readRegularFile(file);
     if (!text) {
-      out << file << ": warning: cannot read the script: " << why << "\n";
+      out << file << ": warning: cannot read the script: " << text.message() << "\n";
       found = true;
       continue;
     }
-    const std::filesystem::path beside = std::filesystem::absolute(file).parent_path();
+    std::filesystem::path beside = std::filesystem::path(file).parent_path();
+    if (beside.empty()) beside = ".";
     const std::vector<platform::DosNames> places = {platform::DosNames(beside),
                                                     platform::DosNames(currentDirectory)};
     for (const CheckFinding& f : CheckScript(*text, places)) {

@@ -78,8 +78,9 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
   const Keyword caseKeyword = keywordNamed("case");
   // A full cache takes no more case lines: the scan reads and tokenizes them as it goes.
   const bool kept = x.cached != nullptr && x.cached->next == start && (x.cached->caseScan || !script.cache.full());
+  const CaseScan* scan = kept ? &caseScanAfter(script, *x.cached) : nullptr;
   bool matched = false;
-  if (!kept) {
+  if (scan == nullptr || !scan->kept) {
     copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.startLine();
       if (warnings_) warnings_->atCaseLine(position);
@@ -91,8 +92,7 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
     if (warnings_) warnings_->selectScanned(script, start, matched);
     return;
   }
-  const CaseScan& scan = caseScanAfter(script, *x.cached);
-  for (const CachedLine* c : scan.caseLines) {
+  for (const CachedLine* c : scan->caseLines) {
     if (warnings_) {
       warnings_->atCaseLine(c->position);
       if (c->noisy) retokenize(script, *c, caseKeyword);
@@ -111,10 +111,12 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
       break;
     }
   }
-  if (!matched) copy.setPosition(scan.end);
+  if (!matched) copy.setPosition(scan->end);
   if (warnings_) warnings_->selectScanned(script, start, matched);
 }
 
+// The case lines after a "select" line, cached with it; when the cache cannot hold them all,
+// the scan is noted as not kept.
 const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& select) {
   if (select.caseScan) return *select.caseScan;
   std::vector<uint32_t> positions;
@@ -124,9 +126,14 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     return false;
   });
   for (uint32_t p : positions) {
-    const CachedLine& c = cachedLineAt(script, p);
-    scan->caseLines.push_back(&c);
-    scan->rareEffects = scan->rareEffects || c.rareEffects;
+    const CachedLine* c = cacheLine(script, p);
+    if (c == nullptr) {
+      scan->kept = false;
+      scan->caseLines.clear();
+      break;
+    }
+    scan->caseLines.push_back(c);
+    scan->rareEffects = scan->rareEffects || c->rareEffects;
   }
   select.caseScan = std::move(scan);
   return *select.caseScan;

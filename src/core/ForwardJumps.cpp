@@ -8,7 +8,7 @@ uint32_t blockEnd(const ScriptCopy& copy, uint32_t start, Block block, const Sca
   uint32_t at = start;
   while (!copy.endsBefore(at)) {
     step();
-    const std::string line = normaliseLine(copy.lineAt(at, at));
+    const std::string_view line = copy.lineAt(at, at);  // normalised, as every line of the copy
     if (startsWith(line, texts.closing)) {
       if (nesting == 0) return at;
       --nesting;

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/Normalise.h"
 #include "core/ScanStep.h"
 #include "core/ScriptCopy.h"
 
@@ -50,7 +49,7 @@ uint32_t scanCases(const ScriptCopy& copy, uint32_t start, const ScanStep& step,
   while (!copy.endsBefore(at)) {
     step();
     uint32_t next = 0;
-    const std::string text = normaliseLine(copy.lineAt(at, next));
+    const std::string_view text = copy.lineAt(at, next);  // normalised, as every line of the copy
     const uint32_t position = at;
     at = next;
     if (startsWith(text, "select")) {
@@ -58,7 +57,7 @@ uint32_t scanCases(const ScriptCopy& copy, uint32_t start, const ScanStep& step,
       continue;
     }
     if (startsWith(text, "end select")) return at;
-    if (startsWith(text, "case") && onCase(position, std::string_view(text))) return at;
+    if (startsWith(text, "case") && onCase(position, text)) return at;
   }
   return at;
 }

@@ -54,6 +54,7 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   TokenizeLine(line, tokens_, lineState_, number);
   evaluator_.workFor(number);
   readAndRun(*s, current_.position, nullptr);
+  tokens_.materialize();  // the tokens refer to the line, which goes now
 }
 
 std::string Interpreter::whereText() const {

@@ -117,8 +117,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The line the buffer shows, read afresh into the scratch form and run.
   void readAndRun(Script& script, uint32_t position, const CachedLine* cached);
   ReadContext readContext(bool ownComparison);
-  // The cached line at `position` of the script's copy, read and tokenized when first asked for.
-  const CachedLine& cachedLineAt(Script& script, uint32_t position);
+  // The cached line at `position`, stored now if it is not yet; nothing when the cache cannot
+  // hold it.
+  const CachedLine* cacheLine(Script& script, uint32_t position);
   // With warnings, a line whose tokenizing or form is found wrong is tokenized anew each time
   // it is reached, so that its findings come at its place and in their order.
   void retokenize(Script& script, const CachedLine& line, Keyword keyword);

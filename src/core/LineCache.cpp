@@ -2,8 +2,8 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string text, uint32_t position, uint32_t next, platform::Diagnostics* warnings,
-                                const ScanStep& step) {
+CachedLine CachedLine::fromText(std::string_view text, uint32_t position, uint32_t next,
+                                platform::Diagnostics* warnings, const ScanStep& step) {
   CachedLine c;
   c.position = position;
   c.next = next;
@@ -19,7 +19,8 @@ CachedLine CachedLine::fromText(std::string text, uint32_t position, uint32_t ne
   TokenizeLine(text, buffer, probe, 1, warnings, step);
 
   c.count = buffer.count();
-  for (int k = 1; k <= buffer.count(); ++k) c.tokens.emplace_back(buffer.get(k));
+  c.tokens.reserve(size_t(c.count));
+  for (int k = 1; k <= c.count; ++k) c.tokens.push_back(buffer.get(k));
   c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.comparisonIndex != kUntouchedIndex;
   c.comparisonIndex = probe.comparisonIndex;
@@ -34,26 +35,32 @@ CachedLine CachedLine::fromText(std::string text, uint32_t position, uint32_t ne
 }
 
 namespace {
-size_t heapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
 }  // namespace
 
 size_t CachedLine::footprint() const {
-  constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
-  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + heapBytes(text) +
-                 tokens.capacity() * sizeof(std::string);
-  for (const std::string& token : tokens) bytes += heapBytes(token);
+  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + tokens.capacity() * sizeof(std::string_view);
   if (compiled) bytes += sizeof(CompiledLine) + compiled->footprint();
   return bytes;
 }
 
-const CachedLine& LineCache::store(uint32_t position, CachedLine line) {
-  spent_ += line.footprint();
+size_t CachedLine::mostTokenFootprint(size_t length) {
+  return sizeof(CachedLine) + kPlaceInTheCache + (length + 1) * sizeof(std::string_view);
+}
+
+const CachedLine* LineCache::store(uint32_t position, CachedLine line) {
+  const size_t cost = line.footprint();
+  if (full() || cost > budget_ - spent_) {
+    spent_ = budget_;
+    return nullptr;
+  }
+  spent_ += cost;
   lines_.push_back(std::move(line));
   if (position < slot_.size())
     slot_[position] = &lines_.back();
   else
     large_[position] = &lines_.back();
-  return lines_.back();
+  return &lines_.back();
 }
 
 }  // namespace vx::core

@@ -23,13 +23,15 @@ struct CachedLine;
 struct CaseScan {
   std::vector<const CachedLine*> caseLines;
   uint32_t end = 0;
+  bool kept = true;  // false when the cache cannot hold the case lines: the scan reads them anew
   bool rareEffects = false;  // one of its case lines opens or closes a section, or holds a ";"
 };
 
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The
 // copy never changes while its script runs, so running the line again replays the tokens and
 // the tokenizer's effects on the line state instead of reading and splitting it anew, and a
-// forward scan that starts after the line ends where it ended the first time.
+// forward scan that starts after the line ends where it ended the first time. The text and the
+// tokens are views into the copy, which lives as long as the cache.
 struct CachedLine {
   enum class Exclusive : uint8_t { Untouched, Opened, Closed };
 
@@ -53,8 +55,8 @@ struct CachedLine {
   bool noisy = false;
 
   uint32_t position = 0;
-  std::string text;
-  std::vector<std::string> tokens;  // tokens 1 to count
+  std::string_view text;
+  std::vector<std::string_view> tokens;  // tokens 1 to count
   int count = 1;
   Keyword keyword = keywordNamed("");
   int comparisonIndex = 0;
@@ -74,10 +76,13 @@ struct CachedLine {
 
   // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
   // goes to `warnings`, if any.
-  static CachedLine fromText(std::string text, uint32_t position, uint32_t next,
+  static CachedLine fromText(std::string_view text, uint32_t position, uint32_t next,
                              platform::Diagnostics* warnings = nullptr, const ScanStep& step = {});
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
+  // The most that the tokens of a line of `length` characters can cost: at most one token
+  // starts at each character, and one more at the end.
+  static size_t mostTokenFootprint(size_t length);
   // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`
   // (with warnings on, a line with a "}" is tokenized anew instead: noisy).
   void replayState(LineState& state, int16_t currentScript) const {
@@ -102,9 +107,10 @@ class LineCache {
   // and a table would cost eight bytes a byte) through a hash map.
   static constexpr size_t kLargestTabledCopy = 4u << 20;
 
-  // The lines kept cost at most the larger of the copy's length and this (plus the last line
-  // stored): a very large copy costs about twice its size, its lines run as they are read
-  // once the cache is full.
+  // The lines kept cost at most the larger of the copy's length and this: a very large copy
+  // costs about twice its size. A line that does not fit in what is left is not kept and runs
+  // as it is read (a line longer than the budget never is); once a line's compiled form does
+  // not fit, the cache is full and every line it does not hold runs so.
   static constexpr size_t kSmallestBudget = 32u << 20;
   // What a place in the hash map costs: its node and its bucket.
   static constexpr size_t kPlaceInTheMap = 48;
@@ -119,6 +125,11 @@ class LineCache {
     spent_ = 0;
   }
   bool full() const { return spent_ >= budget_; }
+  // Whether the tokens of a line of `length` characters fit in what is left (its compiled form
+  // is looked at when it is stored).
+  bool hasRoomFor(size_t length) const {
+    return !full() && CachedLine::mostTokenFootprint(length) <= budget_ - spent_;
+  }
   // Every position of the copy (and the one after its end) has its slot while the copy is
   // tabled; any other position is none of a line. A line that has run once (ranOnce) is not
   // kept yet: most code that runs once is never run again, and costs nothing more than on the
@@ -130,7 +141,8 @@ class LineCache {
     auto it = large_.find(position);
     return it == large_.end() ? nullptr : it->second;
   }
-  const CachedLine& store(uint32_t position, CachedLine line);
+  // Keeps the line, or nothing when it does not fit.
+  const CachedLine* store(uint32_t position, CachedLine line);
   // What find gives for a line that ran once and is not kept.
   const CachedLine* ranOnce() const { return &ranOnce_; }
   void noteRun(uint32_t position) {

@@ -11,18 +11,32 @@ namespace vx::core {
 
 namespace {
 
-// Every line of the open script file, normalised, each followed by CR LF: the copy's text.
-std::string normalisedCopy(platform::FileService& files, int number) {
-  const std::string& source = *files.contents(number);
+// The carriage returns and line feeds of the text, counted a slice at a time, `step` called
+// between the slices.
+size_t lineEnds(std::string_view text, const ScanStep& step) {
+  constexpr size_t kSlice = 1u << 20;
+  size_t ends = 0;
+  for (size_t at = 0; at < text.size(); at += kSlice) {
+    const std::string_view slice = text.substr(at, kSlice);
+    if (at > 0) step();
+    ends += size_t(std::count(slice.begin(), slice.end(), '\n') + std::count(slice.begin(), slice.end(), '\r'));
+  }
+  return ends;
+}
+
+// Every line of the script file, normalised, each followed by CR LF: the copy's text. `pace`
+// is called for each line, `slice` between the slices of long work.
+std::string normalisedCopy(std::string_view source, const ScanStep& pace, const ScanStep& slice) {
   std::string copy;
   // At most one byte more for each line end (a lone CR or LF becomes CR LF) and two for a
   // last line without one, so that the copy is made without a second buffer.
-  copy.reserve(source.size() + size_t(std::count(source.begin(), source.end(), '\n')) +
-               size_t(std::count(source.begin(), source.end(), '\r')) + 2);
+  copy.reserve(source.size() + lineEnds(source, slice) + 2);
+  size_t offset = 0;
   do {
-    copy += normaliseLine(files.readLine(number));
+    appendNormalised(copy, platform::nextLine(source, offset), slice);
     copy += "\r\n";
-  } while (!files.atEnd(number));
+    pace();
+  } while (offset < source.size());
   return copy;
 }
 
@@ -45,7 +59,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   const int n = files.freeFile();
   if (n == 0 || n > kScriptLimit) return refuseLoad("no file number is free");
   // A name that matches only through wildcards, or a file that cannot be read, loads nothing.
-  if (!files.openInput(n, name)) return refuseLoad(files.whyUnreadable(name));
+  if (auto opened = files.openInput(n, name); !opened) return refuseLoad(opened.message());
 
   while (int(scripts_.size()) <= n)
     scripts_.push_back(std::make_unique<Script>(int16_t(scripts_.size())));
@@ -59,7 +73,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   script.entry.backColour = 0;
   script.name = std::string(name);
 
-  std::string copy = normalisedCopy(files, n);
+  std::string copy = normalisedCopy(*files.contents(n), paceScan(), [this] { platform_.console().serviceHost(); });
   if (warnings_) warnings_->sourceRead(script, *files.contents(n));
   files.close(n);
   std::string error;
@@ -79,14 +93,17 @@ int16_t Interpreter::LoadScript(std::string_view name) {
 // The "dim" lines up to the "begin" line; the copy is left at the line after it.
 void Interpreter::declarationPass(Script& script) {
   if (warnings_) warnings_->scriptLoaded(script);
+  const ScanStep step = paceScan();
   int number = 0;
   bool begun = false;
   while (!begun && !script.copy.atEnd()) {
     tokens_.startLine();
-    const std::string line = normaliseLine(script.copy.readLine());
+    // The copy's lines are normalised already; the tokens refer to the copy.
+    const std::string_view line = script.copy.readLine();
     ++number;
+    step();
     if (isCommentLine(line)) continue;
-    splitAtSpaces(line, tokens_);
+    splitAtSpaces(line, tokens_, step);
     if (warnings_) {
       warnings_->atLine(script, number);
       check::declarationLine(tokens_, *warnings_);

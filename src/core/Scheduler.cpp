@@ -143,23 +143,19 @@ void Interpreter::runCachedCompiled(Script& script, uint32_t position, const Cac
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
   LineCache& cache = script.cache;
-  const bool kept = cached != nullptr && cached != cache.ranOnce();
-  if (!options_.lineCache || (!kept && cache.full())) {  // a full cache keeps the lines it holds
-    runPlainLine(script, position);
-    return;
-  }
-  if (cached == nullptr) {  // its first run, as on the plain path
-    if (endsAtItsEnd(script)) return;
-    cache.noteRun(position);
-    runPlainLine(script, position);
-    return;
-  }
-  if (!kept) {  // its second: kept from now on
-    cached = &cachedLineAt(script, position);
-    if (cached->runsCompiled != nullptr) {
+  if (cached == cache.ranOnce()) {  // its second run: kept from now on, if the cache holds it
+    cached = cacheLine(script, position);
+    if (cached != nullptr && cached->runsCompiled != nullptr) {
       runLine(script);
       return;
     }
+  } else if (cached == nullptr && options_.lineCache && !cache.full()) {  // its first run, as on the plain path
+    if (endsAtItsEnd(script)) return;
+    cache.noteRun(position);
+  }
+  if (cached == nullptr) {  // the lines the cache holds already run from it
+    runPlainLine(script, position);
+    return;
   }
   script.copy.moveTo(cached->next);
   if (cached->comment) return;
@@ -180,7 +176,7 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
   if (endsAtItsEnd(script)) return;
-  const std::string_view text = script.copy.readLine();
+  const std::string_view text = script.copy.readLine();  // the tokens refer to the copy
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
   tokens_.startLine();
@@ -203,19 +199,21 @@ void Interpreter::readAndRun(Script& script, uint32_t position, const CachedLine
   run(script, position, scratch_, cached);
 }
 
-const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
+const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
   if (const CachedLine* cached = script.cache.find(position); cached != nullptr && cached != script.cache.ranOnce())
-    return *cached;
+    return cached;
   uint32_t next = 0;
-  std::string text(script.copy.lineAt(position, next));
+  const std::string_view text = script.copy.lineAt(position, next);
+  // A line that the cache could not hold is not even split for it.
+  if (!script.cache.hasRoomFor(text.size())) return nullptr;
   FindingCount found;
-  CachedLine line = CachedLine::fromText(std::move(text), position, next, warnings_ ? &found : nullptr, paceScan());
+  CachedLine line = CachedLine::fromText(text, position, next, warnings_ ? &found : nullptr, paceScan());
   if (!line.comment) {
     probe_.reset();
     probe_.show(line.view);  // the line alone: its compiled form may read only its own tokens
     if (warnings_) {
       check::statementForm(check::BodyLine{probe_, line.keyword}, found);
-      line.noisy = found.found > 0 || line.text.find('}') != std::string::npos;
+      line.noisy = found.found > 0 || line.text.find('}') != std::string_view::npos;
     }
     if (options_.compiledLines) {
       LineState state;
@@ -233,8 +231,10 @@ const CachedLine& Interpreter::cachedLineAt(Script& script, uint32_t position) {
   if (!options_.trace && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
   line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
   line.coveredByNext = line.keepsPass && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
-  tokens_.deferLinesOf(line.count);
-  return script.cache.store(position, std::move(line));
+  const int count = line.count;
+  const CachedLine* stored = script.cache.store(position, std::move(line));
+  if (stored != nullptr) tokens_.deferLinesOf(count);
+  return stored;
 }
 
 // The tokens of the line at `position` of the copy; none for a comment or the copy's end.

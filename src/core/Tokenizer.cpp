@@ -28,7 +28,7 @@ class LineTokenizer {
         return;
       }
       if (nextStart_ == 0) {  // no delimiter set a next start: the token is the whole rest
-        tokens_.at(tokens_.count()).assign(line_.substr(from_));
+        tokens_.refer(tokens_.count(), line_.substr(from_));
         return;
       }
       storeToken();
@@ -49,6 +49,7 @@ class LineTokenizer {
     endsAll_ = false;
     const size_t length = remaining();
     for (size_t i = 1; i <= length; ++i) {
+      if (i % kCharactersPerStep == 0 && step_) step_();  // a long token is many steps
       if (i > remaining()) continue;  // after "{" R is shorter: past its end is no delimiter
       if (applyRule(i)) return;
     }
@@ -160,13 +161,15 @@ class LineTokenizer {
     hasToken_ = true;
   }
   void storeToken() {
-    if (hasToken_) tokens_.at(tokens_.count()).assign(line_.substr(tokenFrom_, tokenLength_));
+    if (hasToken_) tokens_.refer(tokens_.count(), line_.substr(tokenFrom_, tokenLength_));
   }
   // R from the next start on, leading spaces removed.
   void moveToNextStart() {
     from_ = nextStart_ - 1 < remaining() ? from_ + nextStart_ - 1 : line_.size();
     while (from_ < line_.size() && line_[from_] == ' ') ++from_;
   }
+
+  static constexpr size_t kCharactersPerStep = 64;
 
   std::string_view line_;
   expr::TokenBuffer& tokens_;

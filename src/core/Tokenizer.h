@@ -20,7 +20,9 @@ struct LineState {
 // `currentScript`, "}" takes it away. Each character is looked at a bounded number of times,
 // so a line costs time in proportion to its length. What the rules do quietly to what the
 // line seems to say (a character swallowed after a comma, a "}" with nothing open) goes to
-// `warnings` when there are any. `step`, when given, is called for each token.
+// `warnings` when there are any. `step`, when given, is called for each token and every so
+// many characters of a long one. The tokens refer to `line`, which must stay in place until
+// the buffer is materialized or they are written again.
 void TokenizeLine(std::string_view line, expr::TokenBuffer& tokens, LineState& state,
                   int16_t currentScript, platform::Diagnostics* warnings = nullptr,
                   const ScanStep& step = {});

@@ -1,6 +1,7 @@
 #include "expr/CompiledExpression.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "expr/Evaluator.h"
@@ -127,8 +128,13 @@ class ExpressionCompiler {
     if (t.size() == 3 && c_.warnings != nullptr) terms_.push_back(finding(Finding::ModDivides, t));
   }
 
+  // The literals a fold begins with are folded as they are read, into one term (a line of
+  // millions of literals costs no more than its value), up to one whose step stops the
+  // program, which is left to stop it when it runs.
   void integerFold(int first, int last) {
     PendingOperator op = PendingOperator::Add;
+    bool leading = true;
+    int16_t folded = 0;
     const int end = std::min(last, size_ - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
       step();
@@ -141,12 +147,33 @@ class ExpressionCompiler {
       // 0 combines nothing: a sum, a difference, and the product and quotient that skip it.
       if (term.kind == Kind::Nothing || (term.kind == Kind::Integer && term.integer == 0)) continue;
       term.op = op;
+      if (leading && term.kind == Kind::Integer) {
+        try {
+          folded = combine(folded, op, term.integer);
+          continue;
+        } catch (const platform::RuntimeError&) {
+        }
+      }
+      if (leading) endLeading(folded);
+      leading = false;
       terms_.push_back(term);
     }
+    if (leading) endLeading(folded);
+  }
+  // The leading literals' value, as the fold's first term (0 plus it is it).
+  void endLeading(int16_t folded) {
+    if (folded == 0) return;
+    Node o = make(Kind::Integer);
+    o.integer = folded;
+    terms_.push_back(o);
   }
 
+  // The same for doubles, as long as the leading value is no -0 (which a first term could not
+  // give: 0 plus -0 is 0).
   void doubleFold(int first, int last) {
     PendingOperator op = PendingOperator::Add;
+    bool leading = true;
+    double folded = 0.0;
     const int end = std::min(last, size_ - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
       step();
@@ -157,7 +184,28 @@ class ExpressionCompiler {
       }
       Node term = doubleTerm(i);  // 0.0 is kept: a sum with it turns -0 into 0
       term.op = op;
+      if (leading && (term.kind == Kind::Double || term.kind == Kind::Integer || term.kind == Kind::Nothing)) {
+        try {
+          const double next = combine(folded, op, term.kind == Kind::Double ? term.real : double(term.integer));
+          if (next != 0.0 || !std::signbit(next)) {
+            folded = next;
+            continue;
+          }
+        } catch (const platform::RuntimeError&) {
+        }
+      }
+      if (leading && folded != 0.0) {
+        Node o = make(Kind::Double);
+        o.real = folded;
+        terms_.push_back(o);
+      }
+      leading = false;
       terms_.push_back(term);
+    }
+    if (leading) {
+      Node o = make(Kind::Double);
+      o.real = folded;
+      terms_.push_back(o);
     }
   }
 

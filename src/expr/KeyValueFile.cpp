@@ -33,7 +33,7 @@ std::string ReadInfValue(platform::FileService& files, std::string_view fileName
   std::string lowerKey(key);
   for (char& c : lowerKey) c = lower(c);
 
-  std::optional<std::string> contents = files.readWhole(fileName);
+  auto contents = files.readWhole(fileName);
   if (!contents) throw platform::RuntimeError{kFileAccessError};
   std::string_view text = *contents;
   size_t offset = 0;

@@ -1,21 +1,16 @@
 #include "platform/DataFiles.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "platform/FileService.h"
+#include "platform/RegularFile.h"
 
 namespace vx::platform {
 
 namespace {
 
 std::optional<std::string> readHostFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto text = readRegularFile(path);
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ std::vector<std::filesystem::path> dataDirectories() {
 }
 
 std::optional<std::string> readDataFile(const FileService& files, std::string_view dosName) {
-  if (auto data = files.readWhole(dosName)) return data;
+  if (auto data = files.readWhole(dosName)) return std::move(*data);
   size_t cut = dosName.find_last_of("\\/");
   std::string leaf(cut == std::string_view::npos ? dosName : dosName.substr(cut + 1));
   if (leaf.empty()) return std::nullopt;

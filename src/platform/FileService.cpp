@@ -1,9 +1,7 @@
 #include "platform/FileService.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -26,7 +24,8 @@ std::string_view nextLine(std::string_view text, size_t& offset) {
   return text.substr(start, end - start);
 }
 
-FileService::FileService(fs::path root) : names_(std::move(root)), open_(kHighestNumber + 1) {}
+FileService::FileService(fs::path root, SliceStep step)
+    : names_(std::move(root)), step_(std::move(step)), open_(kHighestNumber + 1) {}
 
 FileService::~FileService() { closeAll(); }
 
@@ -46,29 +45,19 @@ const FileService::OpenFile* FileService::file(int number) const {
   return number >= 1 && number <= kHighestNumber ? open_[size_t(number)].get() : nullptr;
 }
 
-std::optional<std::string> FileService::readWhole(std::string_view dosName) const {
+Expected<std::string> FileService::readWhole(std::string_view dosName) const {
   auto path = names_.findExisting(dosName);
-  std::error_code ec;
-  if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  // One read of the whole file.
-  std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string data(size_t(size), '\0');
-  in.seekg(0);
-  in.read(data.data(), size);
-  data.resize(size_t(in.gcount()));
-  return data;
+  if (!path) return Error{"no such file"};
+  return readRegularFile(*path, std::numeric_limits<uint64_t>::max(), step_);
 }
 
-bool FileService::openInput(int number, std::string_view dosName) {
-  if (number < 1 || number > kHighestNumber || isOpen(number)) return false;
+Expected<void> FileService::openInput(int number, std::string_view dosName) {
+  if (number < 1 || number > kHighestNumber || isOpen(number)) return Error{"no file number is free"};
   auto data = readWhole(dosName);
-  if (!data) return false;
+  if (!data) return data.error();
   open_[size_t(number)] = std::make_unique<OpenFile>();
   open_[size_t(number)]->data = std::move(*data);
-  return true;
+  return {};
 }
 
 bool FileService::openOutput(int number, std::string_view dosName) {
@@ -135,17 +124,6 @@ bool FileService::remove(std::string_view dosName) {
   auto path = names_.findExisting(dosName);
   std::error_code ec;
   return path && fs::is_regular_file(*path, ec) && fs::remove(*path, ec);
-}
-
-std::string FileService::whyUnreadable(std::string_view dosName) const {
-  auto path = names_.findExisting(dosName);
-  std::error_code ec;
-  if (!path || !fs::exists(*path, ec)) return "no such file";
-  if (fs::is_directory(*path, ec)) return "it is a directory";
-  if (!fs::is_regular_file(*path, ec)) return "not a regular file";
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::system_category().message(errno);
-  return "cannot be read";
 }
 
 bool FileService::createCopy(int number, std::string_view text, std::string& error) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/DosNames.h"
+#include "platform/Expected.h"
+#include "platform/RegularFile.h"
 #include "platform/ScriptCopies.h"
 
 namespace vx::platform {
@@ -20,12 +22,14 @@ namespace vx::platform {
 //
 // A file opened for reading is held in memory whole; positions are 1-based byte offsets.
 // Lines end at a carriage return (a line feed after it is passed over) or at a lone line
-// feed; the last line may end at the end of the file. Written lines end with CR LF.
+// feed; the last line may end at the end of the file. Written lines end with CR LF. Only
+// regular files are read (see readRegularFile), and large files are read and written a slice
+// at a time with `step` called between the slices.
 class FileService {
  public:
   static constexpr int kHighestNumber = 255;
 
-  explicit FileService(std::filesystem::path root);
+  explicit FileService(std::filesystem::path root, SliceStep step = {});
   ~FileService();
   FileService(const FileService&) = delete;
   FileService& operator=(const FileService&) = delete;
@@ -34,9 +38,9 @@ class FileService {
   int freeFile() const;  // 0 when every number is taken
   bool isOpen(int number) const;
 
-  bool openInput(int number, std::string_view dosName);
-  // Why a file cannot be opened for reading ("no such file", "Permission denied").
-  std::string whyUnreadable(std::string_view dosName) const;
+  // Opens a file for reading; the error says why it cannot ("no such file", "Permission
+  // denied", "not a regular file").
+  Expected<void> openInput(int number, std::string_view dosName);
   // Writes `text` as the copy of script `number` (see ScriptCopies), which its script reads
   // on its own: the number stays taken until the copy is closed. False, with `error` set,
   // when the copy cannot be made or the number is taken.
@@ -61,8 +65,8 @@ class FileService {
   bool remove(std::string_view dosName);
   bool exists(std::string_view dosPattern) const { return names_.anyMatch(dosPattern); }
   // Reads a whole file (key=value files, the palette file; pictures are read by rows through
-  // BinaryFile). Nothing when missing.
-  std::optional<std::string> readWhole(std::string_view dosName) const;
+  // BinaryFile).
+  Expected<std::string> readWhole(std::string_view dosName) const;
 
   const DosNames& names() const { return names_; }
 
@@ -76,7 +80,8 @@ class FileService {
   const OpenFile* file(int number) const;
 
   DosNames names_;
-  ScriptCopies copies_{names_};
+  SliceStep step_;
+  ScriptCopies copies_{names_, step_};
   std::vector<std::unique_ptr<OpenFile>> open_;  // by file number; empty when free
 };
 

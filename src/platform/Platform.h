@@ -20,7 +20,7 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : files_(std::move(root)), console_(machine), access_(machine), video_(machine), mouse_(machine),
+      : files_(std::move(root), [this] { console_.serviceHost(); }), console_(machine), access_(machine), video_(machine), mouse_(machine),
         mouseInput_(machine), xms_(machine), machine_(machine) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;

@@ -20,9 +20,14 @@ fail() {
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 stage=$work/stage
-DESTDIR=$stage cmake --install "$build_dir" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
 root=$stage$prefix
+# A folder that was there before, with another program's file: it stays.
+mkdir -p "$root/share/applications" && touch "$root/share/applications/other.desktop"
+# Installed twice, as after an update: the second finds the folders the first created.
+for _ in 1 2; do
+  DESTDIR=$stage cmake --install "$build_dir" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+done
 
 for file in bin/voranex share/voranex/8bit.Wgd share/man/man1/voranex.1 share/doc/voranex/README.md \
   share/doc/voranex/docs/LANGUAGE.md share/doc/voranex/examples/hello.scr \
@@ -64,11 +69,14 @@ cp -r "$root/share/mime" "$work/mime"
 update-mime-database "$work/mime" 2>/dev/null || fail "update-mime-database refuses the MIME type file"
 grep -q -x "50:$type:\*\.scr" "$work/mime/globs2" || fail "the MIME database gives *.scr no type $type: $(grep scr "$work/mime/globs2")"
 
-# The uninstall removes every file and the project's own folders.
+# The uninstall removes every file and every folder the installation created; the folder that
+# was there before stays with its file.
 DESTDIR=$stage cmake -DBUILD_DIR="$build_dir" -P "$source_dir/cmake/Uninstall.cmake" >"$work/uninstall.log" ||
   fail "the uninstall failed: $(cat "$work/uninstall.log")"
-left=$(find "$stage" -type f -o -type l -o -type d -path '*voranex*')
-[ -z "$left" ] || fail "the uninstall left: $left"
+left=$(cd "$stage" && find . -mindepth 1 | sort)
+expected=$(path=.; for part in $(tr / ' ' <<<"$prefix/share/applications/other.desktop"); do
+  path=$path/$part; echo "$path"; done | sort)
+[ "$left" = "$expected" ] || fail "the uninstall left: $(comm -23 <(echo "$left") <(echo "$expected"))"
 
 [ "$failures" = 0 ] && echo "make install and make uninstall: all checks passed" && rm -rf "$work"
 exit $((failures > 0))

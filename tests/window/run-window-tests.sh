@@ -3,7 +3,8 @@
 # against headless runs of the same scripts:
 #   usage: run-window-tests.sh VORANEX SOURCE_DIR OUTPUT_DIR [CASE]...
 # with the cases below (all of them by default). Exits 77 (skipped) when Xvfb or the tools are
-# missing or the build has no window.
+# missing or the build has no window. Each case has a time limit of its own; a case that fails
+# shows the standard error of the last program it ran in a window.
 set -uo pipefail
 
 voranex=$(realpath "$1")
@@ -12,63 +13,103 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste fullscreen fullscreen_start screenshot noise)
+  paste fullscreen fullscreen_start screenshot noise unmapped)
+case_seconds=${VORANEX_CASE_SECONDS:-150}
 
 skip() {
   echo "SKIPPED: $*"
   exit 77
 }
 
-for tool in xvfb-run xdotool import compare convert identify python3 openbox xclip setxkbmap; do
+for tool in Xvfb xdotool xprop import compare convert identify python3 openbox xclip setxkbmap; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 "$voranex" --help | grep -q "not in this build" && skip "this build has no window front end"
-
-# Everything below runs inside its own X server. Two servers started at the same moment may
-# pick the same display number and one fails to start: then it is tried again. The search for a
-# free number starts at a random one, so that runs of other checkouts on one machine rarely meet.
-if [ -z "${VORANEX_INSIDE_XVFB:-}" ]; then
-  export VORANEX_INSIDE_XVFB
-  VORANEX_INSIDE_XVFB=$(mktemp)
-  for attempt in 1 2 3; do
-    rm -f "$VORANEX_INSIDE_XVFB"
-    timeout 280 xvfb-run -a -n $((100 + RANDOM % 5000)) -s "-screen 0 1920x1200x24" "$0" "$voranex" "$source_dir" "$output_dir" "${cases[@]}"
-    status=$?
-    [ -e "$VORANEX_INSIDE_XVFB" ] && break
-    echo "the X server did not start (attempt $attempt)"
-    sleep "$attempt"
-  done
-  started=$([ -e "$VORANEX_INSIDE_XVFB" ] && echo yes)
-  rm -f "$VORANEX_INSIDE_XVFB"
-  [ -n "$started" ] || { echo "FAIL: xvfb-run could not start an X server"; exit 1; }
-  exit "$status"
-fi
-touch "$VORANEX_INSIDE_XVFB"  # the X server is up
 
 mkdir -p "$output_dir"
 # Under the sanitizers: the display and D-Bus libraries behind SDL keep memory to the end of the
 # program, which LeakSanitizer would report; memory errors still end a run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/voranex-window-tests.XXXXXX")
 export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
-program=
+server=
 manager=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; [ -n "$manager" ] && kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
+program=
+runner=
+# The processes a process started, and theirs, before it.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill -9 "$1" 2>/dev/null
+}
+end_all() {
+  [ -n "$runner" ] && kill_tree "$runner"
+  [ -n "$program" ] && kill_tree "$program"
+  [ -n "$manager" ] && { kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null; }
+  [ -n "$server" ] && { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }
+  rm -rf "$work"
+}
+trap end_all EXIT
+
 failures=0
-
-# A window manager, for full screen and for closing windows as a user does. The X server's own
-# keys (Ctrl+Alt+F1 to F12 switch consoles, Ctrl+Alt+Backspace ends it) are let through to the
-# windows, as on a desktop that does not keep them.
-openbox --sm-disable >/dev/null 2>&1 &
-manager=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-setxkbmap -option srvrkeys:none
-
 fail() {
   echo "FAIL: $*"
   [ -s "$work/stderr.txt" ] && echo "  the last window's standard error: $(tail -n 3 "$work/stderr.txt")"
   failures=$((failures + 1))
 }
+
+# Waits up to `seconds` for a command to succeed.
+await() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# An X server of its own: Xvfb takes the first free display number itself and says which, so
+# that runs at the same time on one machine never meet.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+server=$!
+if ! await 60 grep -q . "$work/display"; then
+  echo "FAIL: the X server did not start: $(tail -n 5 "$work/xvfb.log")"
+  exit 1
+fi
+export DISPLAY=:$(cat "$work/display")
+answers() { xprop -root -len 0 WM_NAME >/dev/null 2>&1; }
+if ! await 60 answers; then
+  echo "FAIL: the X server on $DISPLAY does not answer: $(tail -n 5 "$work/xvfb.log")"
+  exit 1
+fi
+
+# A window manager, for full screen and for closing windows as a user does; it is running once
+# it has named itself on the root window. The X server's own keys (Ctrl+Alt+F1 to F12 switch
+# consoles, Ctrl+Alt+Backspace ends it) are let through to the windows, as on a desktop that
+# does not keep them.
+manager_running() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  kill -0 "$manager" 2>/dev/null && [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
+}
+manager_starting() { kill -0 "$manager" 2>/dev/null && ! manager_running; }
+start_manager() {
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager=$!
+    await 60 eval '! manager_starting'
+    manager_running && return 0
+    echo "the window manager did not start (attempt $attempt): $(tail -n 5 "$work/openbox.log")"
+    kill "$manager" 2>/dev/null
+    wait "$manager" 2>/dev/null
+  done
+  echo "FAIL: the window manager did not start"
+  exit 1
+}
+start_manager
+setxkbmap -option srvrkeys:none
 
 # The number of pixels in which two pictures differ in a region (WxH+X+Y), after decoding.
 differing_pixels() {
@@ -125,20 +166,34 @@ await_size() {
   return 1
 }
 
-# Starts the program in a window in the current directory and sets `window` to its X window.
-start_window() {
-  timeout 60 "$voranex" --window "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-  program=$!
+# True when the window manager manages the window (and has mapped it).
+managed() {
+  local id
+  id=$(printf '0x%x' "$1")
+  xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -q -w -i "$id" &&
+    xdotool search --onlyvisible --name '^voranex' 2>/dev/null | grep -q -x "$1"
+}
+
+# Sets `window` to the program's window once it is mapped and managed: up to 30 s, for a
+# loaded machine.
+await_window() {
+  local deadline=$((SECONDS + 30))
   window=
-  for _ in $(seq 300); do  # up to 30 s: a loaded machine can take that long to map a window
-    window=$(xdotool search --onlyvisible --name '^voranex' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
+  while [ $SECONDS -lt $deadline ] && kill -0 "$program" 2>/dev/null; do
+    window=$(xdotool search --name '^voranex' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && managed "$window" && return 0
     sleep 0.1
   done
-  if [ -z "$window" ]; then
-    fail "no window appeared for $*: $(cat "$work/stderr.txt")"
-    return 1
-  fi
+  fail "no window was shown for $1"
+  window=
+  return 1
+}
+
+# Starts the program in a window in the current directory and sets `window` to its X window.
+start_window() {
+  timeout -k 5 60 "$voranex" --window "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  program=$!
+  await_window "$*"
 }
 
 # Waits for the program to end; sets `status`. A key that closed the window may have ended
@@ -171,7 +226,7 @@ case_dir() {
 # stays with the ending in its title until the next key.
 text_case() {
   case_dir text tests/window/text.scr || return
-  timeout 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
+  timeout -k 5 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
   [ -f expected.png ] || { fail "text: the headless run wrote no screenshot"; return; }
   start_window --scale 1 text.scr || return
   await_picture "$window" expected.png 640x96+0+0 text
@@ -212,7 +267,7 @@ keys_case() {
 close_case() {
   case_dir close examples/desktop.scr || return
   echo "at 150 screenshot started.png" >started.replay
-  timeout 60 "$voranex" --headless --max-passes 160 --input started.replay desktop.scr >/dev/null
+  timeout -k 5 60 "$voranex" --headless --max-passes 160 --input started.replay desktop.scr >/dev/null
   [ -f started.png ] || { fail "close: the headless run wrote no screenshot"; return; }
   start_window --scale 1 desktop.scr || return
   await_picture "$window" started.png 300x150+20+20 close-started || return  # the about window
@@ -227,16 +282,15 @@ close_case() {
 # and --window without a display is a usage error.
 selection_case() {
   case_dir selection tests/window/text.scr || return
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
   status=$?
   [ "$status" = 2 ] || fail "selection: --window without a display gave status $status, expected 2"
   grep -q "cannot open a window" stderr.txt || fail "selection: no message for --window without a display"
-  timeout 60 "$voranex" --headless --max-passes 200 text.scr >stdout.txt
+  timeout -k 5 60 "$voranex" --headless --max-passes 200 text.scr >stdout.txt
   grep -q "green on black" stdout.txt || fail "selection: --headless did not echo the text screen"
-  timeout 60 "$voranex" --exit text.scr >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  timeout -k 5 60 "$voranex" --exit text.scr >"$work/stdout.txt" 2>"$work/stderr.txt" &
   program=$!
-  window=$(timeout 15 xdotool search --sync --name '^voranex' | head -n 1)
-  [ -n "$window" ] || { fail "selection: no window by default with a display"; return; }
+  await_window "selection: the default front end, with a display" || return
   xdotool key --window "$window" Return 2>/dev/null
   await_exit
   [ "$status" = 0 ] || fail "selection: exit status $status by default, expected 0: $(cat "$work/stderr.txt")"
@@ -256,7 +310,7 @@ headless_click() {
     echo "at 400 screenshot after.png"
     for pass in $passes; do echo "at $pass screenshot pass-$pass.png"; done
   } >clicks.replay
-  timeout 60 "$voranex" --headless --max-passes 420 --input clicks.replay desktop.scr >/dev/null
+  timeout -k 5 60 "$voranex" --headless --max-passes 420 --input clicks.replay desktop.scr >/dev/null
   [ -f before.png ] && [ -f after.png ] || { fail "$name: the headless run wrote no screenshots"; return 1; }
 }
 
@@ -306,7 +360,7 @@ endings_case() {
   printf 'begin\nprint "the last script ends"\nend\n' >left.scr
   printf 'begin\nprint "about to fail"\nx%% = 40000\n' >fatal.scr
   printf 'begin\nprint "done"\nsystem\n' >system.scr
-  timeout 60 "$voranex" --headless --screenshot fatal-expected.png fatal.scr >/dev/null 2>&1
+  timeout -k 5 60 "$voranex" --headless --screenshot fatal-expected.png fatal.scr >/dev/null 2>&1
 
   start_window --scale 1 left.scr || return
   await_title "$window" "LEFT.SCR - ended, no script left running (status 0), a key or a click closes the window" \
@@ -336,7 +390,7 @@ endings_case() {
   await_exit
   [ "$status" = 1 ] || fail "endings: exit status $status after the failed load, expected 1 after one key"
 
-  timeout 60 "$voranex" --window --scale 1 --exit system.scr >/dev/null 2>&1
+  timeout -k 5 60 "$voranex" --window --scale 1 --exit system.scr >/dev/null 2>&1
   status=$?
   [ "$status" = 0 ] || fail "endings: exit status $status with --exit, expected 0 without a key"
 }
@@ -443,7 +497,7 @@ record_case() {
     fail "record: its delays add up to $centiseconds hundredths for about $took seconds"
 
   case_dir record-whole tests/window/text.scr || return
-  timeout 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
+  timeout -k 5 60 "$voranex" --headless --max-passes 200 --screenshot expected.png text.scr >/dev/null
   start_window --scale 1 --exit --record whole.gif text.scr || return
   await_picture "$window" expected.png 640x96+0+0 record-whole
   xdotool key --window "$window" Return 2>/dev/null
@@ -453,6 +507,15 @@ record_case() {
     fail "record: --record does not end with the text screen the run left"
 }
 
+# Offers the text of a file as the selection (clipboard or primary) from a process of the
+# case's own, which ends with the case; returns once the selection holds it.
+offer_selection() {
+  local selection=$1 file=$2
+  xclip -quiet -selection "$selection" <"$file" >/dev/null 2>&1 &
+  await 30 eval 'xclip -o -selection "$selection" 2>/dev/null | cmp -s - "$file"' ||
+    { fail "paste: xclip did not offer $file as the $selection selection"; return 1; }
+}
+
 # Shift+Insert types the clipboard at the keyboard, as code page 437 keys (Enter for CR LF, Tab
 # for a tab) and skips what the code page lacks, which the title counts; the middle button
 # over the text screen types the primary selection, and a long text arrives whole.
@@ -460,7 +523,8 @@ paste_case() {
   case_dir paste tests/window/paste.scr || return
   start_window --scale 1 --text-dump paste.txt paste.scr || return
   sleep 0.5
-  printf 'h\xc3\xa9llo \xe2\x98\x83 w\xc3\xb6rld\r\nline two\tend' | xclip -selection clipboard
+  printf 'h\xc3\xa9llo \xe2\x98\x83 w\xc3\xb6rld\r\nline two\tend' >clipboard.txt
+  offer_selection clipboard clipboard.txt || return
   xdotool key --window "$window" shift+Insert
   await_title "$window" "pasted 25 keys, 1 character skipped (not in code page 437)" paste
   sleep 0.5
@@ -479,7 +543,7 @@ paste_case() {
     >long-text.txt
   local keys
   keys=$(wc -c <long-text.txt)
-  xclip -selection primary <long-text.txt
+  offer_selection primary long-text.txt || return
   start_window --scale 1 --text-dump long.txt paste.scr || return
   sleep 0.5
   xdotool mousemove --window "$window" 300 200 click 2
@@ -519,7 +583,7 @@ fullscreen_case() {
 # --screenshot writes the screen as the run left it: the desktop, also in the window.
 screenshot_case() {
   case_dir screenshot tests/scripts/screenshot-of-desktop/main.scr || return
-  timeout 60 "$voranex" --window --scale 1 --max-passes 300 --screenshot end.png main.scr >/dev/null 2>&1
+  timeout -k 5 60 "$voranex" --window --scale 1 --max-passes 300 --screenshot end.png main.scr >/dev/null 2>&1
   status=$?
   [ "$status" = 4 ] || fail "screenshot: exit status $status at the pass limit, expected 4"
   local difference
@@ -533,31 +597,75 @@ screenshot_case() {
 noise_case() {
   case_dir noise tests/window/text.scr || return
   printf 'begin\nbeep\nsystem\n' >beep.scr
-  DISPLAY=:4095 timeout 60 "$voranex" --max-passes 200 text.scr >/dev/null 2>stderr.txt
+  DISPLAY=:4095 timeout -k 5 60 "$voranex" --max-passes 200 text.scr >/dev/null 2>stderr.txt
   [ -s stderr.txt ] && fail "noise: a display that cannot be reached wrote to standard error: $(cat stderr.txt)"
-  env -u DISPLAY WAYLAND_DISPLAY=wayland-4095 XDG_RUNTIME_DIR= timeout 60 "$voranex" --max-passes 200 text.scr \
+  env -u DISPLAY WAYLAND_DISPLAY=wayland-4095 XDG_RUNTIME_DIR= timeout -k 5 60 "$voranex" --max-passes 200 text.scr \
     >/dev/null 2>stderr.txt
   [ -s stderr.txt ] && fail "noise: a Wayland display that cannot be reached wrote: $(cat stderr.txt)"
-  DISPLAY=:4095 timeout 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
+  DISPLAY=:4095 timeout -k 5 60 "$voranex" --window text.scr >/dev/null 2>stderr.txt
   [ "$(wc -l <stderr.txt)" = 1 ] && grep -q "^voranex: cannot open a window" stderr.txt ||
     fail "noise: --window without a reachable display wrote: $(cat stderr.txt)"
-  timeout 60 "$voranex" --window --scale 5 --exit beep.scr >/dev/null 2>stderr.txt
+  timeout -k 5 60 "$voranex" --window --scale 5 --exit beep.scr >/dev/null 2>stderr.txt
   grep -q "^voranex: --scale 5 makes the window larger than the screen (1920x1200); the largest scale that fits is 2$" \
     stderr.txt || fail "noise: no warning for a scale too large: $(cat stderr.txt)"
   grep -v "^voranex: " stderr.txt && fail "noise: standard error has lines that are not VORANEX's"
 }
 
+# A window manager that takes the map requests of every window and never grants them: the
+# window stays unmapped. The program says so after a few seconds and goes on; a stop still ends
+# it at once, deleting its copies. The usual window manager comes back for the cases after it.
+unmapped_case() {
+  case_dir unmapped || return
+  printf 'dim n as integer\nbegin\ndo\nn%% = n%% + 1\nsleep 1\nloop\n' >loop.scr
+  kill "$manager"
+  wait "$manager" 2>/dev/null
+  python3 "$source_dir/tests/window/refusing-manager.py" >refusing.txt 2>&1 &
+  local refusing=$!
+  if await 30 grep -q ready refusing.txt; then
+    timeout -k 5 60 "$voranex" --window loop.scr >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    program=$!
+    await 30 grep -q "not shown" "$work/stderr.txt" ||
+      fail "unmapped: nothing on standard error about the window that was not shown"
+    grep -q "^voranex: the window is still not shown after 5 s (the window manager has not mapped it); the run goes on$" \
+      "$work/stderr.txt" || fail "unmapped: standard error says: $(cat "$work/stderr.txt")"
+    [ -n "$(ls temp 2>/dev/null)" ] || fail "unmapped: the run did not go on"
+    kill -TERM "$program"
+    await 10 eval '! kill -0 "$program" 2>/dev/null' || fail "unmapped: SIGTERM did not end the program"
+    await_exit
+    [ "$status" = 4 ] || fail "unmapped: exit status $status after SIGTERM, expected 4"
+    [ -z "$(ls temp 2>/dev/null)" ] || fail "unmapped: the script copies were left in temp: $(ls temp)"
+  else
+    fail "unmapped: the refusing window manager did not start: $(cat refusing.txt)"
+  fi
+  kill "$refusing"
+  wait "$refusing" 2>/dev/null
+}
+
+# Each case runs apart, within its time limit; a case that overruns it is ended with all it
+# started, and fails.
 for c in "${cases[@]}"; do
   echo "== $c"
-  # The pointer waits in a corner, away from the windows: the desktop's own cursor stays where
-  # the desktop puts it, as in the headless runs.
-  xdotool mousemove 1919 1199
-  if declare -F "${c}_case" >/dev/null; then "${c}_case"; else fail "no test case $c"; fi
-  if [ -n "${program:-}" ]; then
-    kill "$program" 2>/dev/null
-    wait "$program" 2>/dev/null
-    program=
+  declare -F "${c}_case" >/dev/null || { fail "no test case $c"; continue; }
+  manager_running || start_manager
+  rm -f "$work/stderr.txt"
+  (
+    failures=0
+    # The pointer waits in a corner, away from the windows: the desktop's own cursor stays
+    # where the desktop puts it, as in the headless runs.
+    xdotool mousemove 1919 1199
+    "${c}_case"
+    for job in $(jobs -p); do kill_tree "$job"; done  # what the case left running
+    exit $((failures > 0 ? 1 : 0))
+  ) &
+  runner=$!
+  if await "$case_seconds" eval '! kill -0 "$runner" 2>/dev/null'; then
+    wait "$runner" || failures=$((failures + 1))
+  else
+    kill_tree "$runner"
+    wait "$runner" 2>/dev/null
+    fail "$c: no end within $case_seconds s"
   fi
+  runner=
 done
 [ "$failures" = 0 ] && echo "all window tests passed"
 exit $((failures > 0))

@@ -16,6 +16,7 @@
 #include "host/window/WindowBeeper.h"
 #include "host/window/WindowKeys.h"
 #include "host/window/XConnectionLoss.h"
+#include "host/window/XMapRequest.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -27,6 +28,8 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kDecorationWidth = 16, kDecorationHeight = 64;
 // How long a note (a file saved, a paste) stays in the title.
 constexpr double kNoteSeconds = 3;
+// How long the window system may take to show the window before standard error says so.
+constexpr int kShowSeconds = 5;
 
 using machine::MouseDriver;
 
@@ -70,22 +73,21 @@ std::string plural(size_t count, const char* one, const char* many) {
 
 std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
                                              const WindowSettings& settings,
-                                             const volatile std::sig_atomic_t* stopFlag,
-                                             std::string& error) {
-  std::unique_ptr<WindowHost> host(new WindowHost(machine, settings, stopFlag));
+                                             StopSignal stop, std::string& error) {
+  std::unique_ptr<WindowHost> host(new WindowHost(machine, settings, stop));
   if (!host->create(error)) return nullptr;
   return host;
 }
 
-WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings,
-                       const volatile std::sig_atomic_t* stopFlag)
-    : machine_(machine), settings_(settings), stopFlag_(stopFlag), shown_(machine),
+WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop)
+    : machine_(machine), settings_(settings), stop_(stop), shown_(machine),
       recorder_(settings.recordings, settings.captures, "gif") {}
 
 bool WindowHost::create(std::string& error) {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(ignoreLog, nullptr);
+  ignoreWakeupsOfClosedWindows();
   {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -94,6 +96,7 @@ bool WindowHost::create(std::string& error) {
     }
   }
   videoStarted_ = true;
+  stopWake_ = std::make_unique<StopWake>(stop_.pipe);
   // Without a display SDL falls back on drivers that show nothing; the user may still ask for
   // one of them by name.
   std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
@@ -118,7 +121,7 @@ bool WindowHost::create(std::string& error) {
   }
   followPicture(picture.width, picture.height);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  SDL_ShowWindow(window_);
+  show();
   if (SDL_GetWindowSurface(window_) == nullptr) {
     error = SDL_GetError();
     return false;
@@ -136,6 +139,7 @@ bool WindowHost::create(std::string& error) {
 }
 
 WindowHost::~WindowHost() {
+  stopWake_.reset();  // before SDL goes
   stopRecording();
   if (beeper_) {
     machine_.speaker().setListener(nullptr);
@@ -183,6 +187,20 @@ void WindowHost::fitWindowToPicture() {
   int shownWidth = 0, shownHeight = 0;
   SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
   if (shownWidth != width || shownHeight != height) SDL_SetWindowSize(window_, width, height);
+}
+
+// Under X11 without SDL's wait for the map (XMapRequest.h). Without a window manager the window
+// is mapped at once, and SDL_ShowWindow then waits for nothing and gives it the focus, which no
+// window manager will.
+void WindowHost::show() {
+  if (requestXMap(window_) != XMapRequest::Pending) SDL_ShowWindow(window_);
+}
+
+void WindowHost::warnIfNotShown(double t) {
+  if (windowShown_ || notShownWarned_ || t - startSeconds_ < kShowSeconds) return;
+  notShownWarned_ = true;
+  std::cerr << "voranex: the window is still not shown after " << kShowSeconds
+            << " s (the window manager has not mapped it); the run goes on\n";
 }
 
 double WindowHost::now() const {
@@ -233,6 +251,7 @@ void WindowHost::frameIfDue() {
   pumpEvents();
   presentFrame();
   showTitle();
+  warnIfNotShown(t);
   nextFrameSeconds_ = t + kFrameSeconds;
 }
 
@@ -269,6 +288,7 @@ void WindowHost::handle(const SDL_Event& event) {
     return;
   }
   if (event.type == SDL_WINDOWEVENT) {
+    if (event.window.event == SDL_WINDOWEVENT_SHOWN) windowShown_ = true;
     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       repaint_ = true;
@@ -448,11 +468,11 @@ void WindowHost::saveScreenshot(bool atWindowScale) {
   const std::filesystem::path file = settings_.captures.nextFile("png", error);
   const int scale = atWindowScale ? currentViewport().scale : 1;
   const RgbImage& picture = screenPicture();
-  if (!file.empty() && !writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture))
-    error = "cannot write " + file.string();
+  if (!file.empty())
+    if (auto written = writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture); !written)
+      error = written.message();
   if (!error.empty()) {
-    std::cerr << "voranex: " << error << "\n";
-    note(error);
+    reportLostOutput(error);
     return;
   }
   note("saved " + file.filename().string());
@@ -468,12 +488,18 @@ void WindowHost::stopRecording() {
   if (!recorder_.recording()) return;
   const std::string name = recorder_.file().filename().string();
   std::string error;
-  if (recorder_.stop(now(), error)) {
+  if (recorder_.stop(now(), error))
     note("saved " + name);
-  } else {
-    std::cerr << "voranex: " << error << "\n";
-    note(error);
-  }
+  else
+    reportLostOutput(error);
+}
+
+// A screenshot or a recording the user asked for that could not be written: said on standard
+// error and in the title, and the run's status is no success.
+void WindowHost::reportLostOutput(const std::string& error) {
+  std::cerr << "voranex: " << error << "\n";
+  note(error);
+  outputLost_ = true;
 }
 
 // Ctrl+Alt+F5: starts a recording into the next numbered file, or stops the one under way.
@@ -484,10 +510,7 @@ void WindowHost::toggleRecording() {
   }
   if (ending_) return;  // the run is over: nothing more to record
   std::string error;
-  if (!startRecording({}, error)) {
-    std::cerr << "voranex: " << error << "\n";
-    note(error);
-  }
+  if (!startRecording({}, error)) reportLostOutput(error);
 }
 
 // The host's clipboard (or, for the middle button, the primary selection as X11 keeps it) is
@@ -547,12 +570,13 @@ void WindowHost::linger() {
   if (!ending_ || !endingLingers(*ending_) || !settings_.lingers) return;
   lingering_ = true;
   repaint_ = true;
-  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !(stopFlag_ != nullptr && *stopFlag_ != 0)) {
+  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !stop_.raised()) {
     presentFrame();
     showTitle();
     const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;
     waitForEvents(until);
     pumpEvents();
+    warnIfNotShown(now());
   }
 }
 

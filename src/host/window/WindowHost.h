@@ -13,6 +13,7 @@
 #include "host/Recording.h"
 #include "host/ShownFrame.h"
 #include "host/Viewport.h"
+#include "host/window/StopWake.h"
 #include "machine/HostLink.h"
 
 struct SDL_Window;
@@ -49,11 +50,12 @@ struct WindowSettings {
 // by itself, linger() keeps its last screen until a key, a click or the close button.
 class WindowHost : public machine::HostLink, public core::RunHooks {
  public:
-  // Opens the window; nothing, with `error` set, when no window can be opened.
-  // `stopFlag` is raised by the signal handlers (Ctrl+C, SIGTERM); it may be null.
+  // Opens the window; nothing, with `error` set, when no window can be opened. The window is
+  // shown as soon as the window system grants it; when it is still not shown a few seconds
+  // later, standard error says so and the run goes on (a stop ends it as always).
+  // `stop` is raised by the signal handlers (Ctrl+C, SIGTERM); its flag may be null.
   static std::unique_ptr<WindowHost> open(machine::Machine& machine, const WindowSettings& settings,
-                                          const volatile std::sig_atomic_t* stopFlag,
-                                          std::string& error);
+                                          StopSignal stop, std::string& error);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -63,6 +65,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // After the run: shows how it ended, with its last screen, until the user closes the window
   // (at once after a stop, which needs no showing).
   void linger();
+  // Whether a screenshot or a recording the user asked for could not be written.
+  bool outputLost() const { return outputLost_; }
 
   // HostLink
   bool service() override;
@@ -70,16 +74,15 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !closed_ && !xConnectionLost_; }
-  bool stopRequested() const override {
-    return closed_ || breakPressed_ || xConnectionLost_ || (stopFlag_ != nullptr && *stopFlag_ != 0);
-  }
+  bool stopRequested() const override { return closed_ || breakPressed_ || xConnectionLost_ || stop_.raised(); }
   void waitForInput(double seconds) override;
   void runEnded(const core::RunEnding& ending) override;
 
  private:
-  WindowHost(machine::Machine& machine, const WindowSettings& settings,
-             const volatile std::sig_atomic_t* stopFlag);
+  WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop);
   bool create(std::string& error);
+  void show();
+  void warnIfNotShown(double t);
 
   void frameIfDue();
   void presentFrame();
@@ -111,11 +114,13 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool feedPaste();
   // The title: the script, how the run ended or the recording under way, and a note for a moment.
   void note(const std::string& text);
+  void reportLostOutput(const std::string& error);
   void showTitle();
 
   machine::Machine& machine_;
   WindowSettings settings_;
-  const volatile std::sig_atomic_t* stopFlag_;
+  StopSignal stop_;
+  std::unique_ptr<StopWake> stopWake_;
   ShownFrame shown_;
   bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
@@ -134,12 +139,15 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   bool videoStarted_ = false;
+  bool windowShown_ = false;  // the window system has shown the window
+  bool notShownWarned_ = false;
 
   Recorder recorder_;
   PasteQueue paste_;
   std::optional<core::RunEnding> ending_;
   RgbImage endingPicture_;
   bool lingering_ = false;
+  bool outputLost_ = false;
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;
   double noteUntil_ = 0;

@@ -106,6 +106,7 @@ VX_SDL_FORWARD(int, SDL_PeepEvents,
                (SDL_Event * events, int count, SDL_eventaction action, Uint32 minType, Uint32 maxType),
                (events, count, action, minType, maxType))
 VX_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
+VX_SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event))
 VX_SDL_FORWARD(SDL_Keymod, SDL_GetModState, (void), ())
 VX_SDL_FORWARD(void, SDL_StartTextInput, (void), ())
 VX_SDL_FORWARD(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))

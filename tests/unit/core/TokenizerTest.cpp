@@ -34,8 +34,7 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
       buffer.show(cached.view);
       cached.replayState(state, 7);
     } else {
-      std::string R = c.line;
-      TokenizeLine(R, buffer, state, 7);
+      TokenizeLine(c.line, buffer, state, 7);
     }
     SCOPED_TRACE(replayed ? "replayed from the line cache" : "tokenized");
     ASSERT_EQ(buffer.count(), int(c.tokens.size())) << c.line;
@@ -93,6 +92,31 @@ TEST(TokenizeLine, GrowsBeyondTwelveTokens) {
   TokenizeLine(line, buffer, state, 1);
   EXPECT_EQ(buffer.count(), 15);
   EXPECT_EQ(buffer.get(15), "o");
+}
+
+// A line's tokens are views into the line, and the cache keeps no line that does not fit in
+// what is left of its budget: the line that would pass it runs as it is read.
+TEST(LineCache, HoldsNoLineBeyondItsBudget) {
+  LineCache cache;
+  cache.reset(100);
+  EXPECT_TRUE(cache.hasRoomFor(1000));
+  EXPECT_FALSE(cache.hasRoomFor(LineCache::kSmallestBudget));
+  const std::string text = "x% = 1 + 2";
+  const CachedLine* stored = cache.store(1, CachedLine::fromText(text, 1, 12));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->tokens[4].data(), text.data() + 9);  // "2": a view into the line
+  EXPECT_EQ(cache.find(1), stored);
+
+  std::string longLine = "x% = 1";
+  while (CachedLine::mostTokenFootprint(longLine.size()) < LineCache::kSmallestBudget) longLine += " + 1";
+  EXPECT_FALSE(cache.hasRoomFor(longLine.size()));
+  // Stored all the same, a line that costs more than is left is refused, and the cache is full.
+  const std::string many(LineCache::kSmallestBudget / sizeof(std::string_view) + 1000, '(');  // a token for each
+  CachedLine line = CachedLine::fromText(many, 13, 2'000'100);
+  ASSERT_GT(line.footprint(), LineCache::kSmallestBudget);
+  EXPECT_EQ(cache.store(13, std::move(line)), nullptr);
+  EXPECT_EQ(cache.find(13), nullptr);
+  EXPECT_TRUE(cache.full());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Rig {
   // An earlier line, then the line: the earlier line's tokens stay beyond the line's last.
   void lines(const std::vector<std::string>& earlier, const std::vector<std::string>& line) {
     for (const auto* l : {&earlier, &line}) {
-      for (size_t k = 0; k < l->size(); ++k) tokens.at(int(k) + 1) = (*l)[k];
+      for (size_t k = 0; k < l->size(); ++k) tokens.set(int(k) + 1, (*l)[k]);
       tokens.setCount(int(l->size()));
     }
   }
@@ -148,7 +148,7 @@ TEST(CompiledExpression, ReadsWhatEarlierLinesLeftBeyondTheLine) {
   }
   std::vector<Node> nodes;
   TokenBuffer tokens;
-  tokens.at(1) = "len";
+  tokens.set(1, "len");
   CompileContext context{tokens, nodes};
   CompiledExpression::compile(context, Fold::Integer, 1, 1);
   EXPECT_TRUE(context.readBeyond);
@@ -184,15 +184,15 @@ TEST(CompiledExpression, FoldsLiteralsOnce) {
   std::vector<Node> nodes;
   CompileContext context{tokens, nodes};
   const std::vector<std::string> line = {"2", "+", "3", "*", "4"};
-  for (size_t k = 0; k < line.size(); ++k) tokens.at(int(k) + 1) = line[k];
+  for (size_t k = 0; k < line.size(); ++k) tokens.set(int(k) + 1, line[k]);
   tokens.setCount(5);
   const CompiledExpression e = CompiledExpression::compile(context, Fold::Integer, 1, 5);
   ASSERT_TRUE(e.constant());
   EXPECT_EQ(e.integerConstant(), 20);
   // A fold that stops the program stays to stop it when it runs.
-  tokens.at(1) = "-32768";
-  tokens.at(2) = "/";
-  tokens.at(3) = "-1";
+  tokens.set(1, "-32768");
+  tokens.set(2, "/");
+  tokens.set(3, "-1");
   tokens.setCount(3);
   EXPECT_FALSE(CompiledExpression::compile(context, Fold::Integer, 1, 3).constant());
 }

@@ -51,7 +51,7 @@ class EvaluatorTest : public ::testing::Test {
 
   // Puts the tokens into elements 1, 2, ... and sets the token count.
   void line(const std::vector<std::string>& list) {
-    for (size_t k = 0; k < list.size(); ++k) tokens.at(int(k) + 1) = list[k];
+    for (size_t k = 0; k < list.size(); ++k) tokens.set(int(k) + 1, list[k]);
     tokens.setCount(int(list.size()));
   }
   CompiledExpression compiled(Fold fold, int first, int last) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh PC with a display, the XMS layer and a picture directory of its own.
+// A fresh PC with a display, the XMS layer and a picture directory of its own (removed afterwards).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,17 +11,9 @@
 #include "image/Pictures.h"
 #include "machine/Machine.h"
 #include "platform/Platform.h"
+#include "support/TempDir.h"
 
 namespace vx::image::testing {
-
-inline std::filesystem::path FreshDirectory() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "voranex-pictures" /
-                              (std::string(test->test_suite_name()) + "." + test->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 struct PictureMachine {
   explicit PictureMachine(std::filesystem::path root, machine::MachineConfig config = {})
@@ -47,7 +39,8 @@ struct PictureMachine {
 };
 
 struct PictureTest : ::testing::Test {
-  std::filesystem::path root = FreshDirectory();
+  vx::test::TempDir folder;
+  std::filesystem::path root = folder.path();
   PictureMachine pc{root};
 
   void write(const std::string& name, const std::string& bytes) {

@@ -202,7 +202,8 @@ TEST_F(PictureTest, RefusedPicturesSayWhyAndDrawNothingAndKeepNoBlock) {
 }
 
 TEST(Pictures, NothingIsDrawnWithoutTheXmsDriverOrRoomInIt) {
-  std::filesystem::path root = testing::FreshDirectory();
+  vx::test::TempDir folder;
+  const std::filesystem::path& root = folder.path();
   std::ofstream(root / "p.bmp", std::ios::binary) << Picture24(1100, 1000);  // 3.2 MB in the store
   machine::MachineConfig small;
   small.extendedMemoryMiB = 2;
