@@ -220,7 +220,7 @@ await check('a desktop waiting for input changes nothing on the page and keeps i
     };
   });
   await page.goto(`${origin}/?example=desktop`);
-  await page.waitForFunction(() => window.voranex?.ready);
+  await page.waitForFunction(() => window.voranex?.ready && window.voranex.checked);
   await settled();
   const {frames, changes, sound} = await page.evaluate(() => new Promise((resolve) => {
     let changes = 0;
@@ -324,7 +324,8 @@ await check('the editor highlights the language, marks what the checker finds an
   if (!classes['vx-string'].includes('"hello"')) fail(`strings: ${classes['vx-string']}`);
   if (!classes['vx-comment'].includes('rem a typo')) fail(`comments: ${classes['vx-comment']}`);
   if (!classes['vx-integer'].includes('n%')) fail(`integer names: ${classes['vx-integer']}`);
-  // The run's own findings, each leading to its line.
+  // The run's own findings with --warn, each leading to its line.
+  await page.check('#warn');
   await page.click('#run');
   await page.evaluate(() => window.voranex.ended());
   const warning = page.locator('#messages li', {hasText: "typo.scr:4: warning: unknown statement 'prnt'"});
