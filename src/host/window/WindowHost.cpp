@@ -87,6 +87,7 @@ bool WindowHost::create(std::string& error) {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(ignoreLog, nullptr);
+  ignoreWakeupsOfClosedWindows();
   {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -565,9 +566,8 @@ void WindowHost::runEnded(const core::RunEnding& ending) {
   showTitle();
 }
 
-// A window that was never shown has nothing on show: the program ends.
 void WindowHost::linger() {
-  if (!ending_ || !endingLingers(*ending_) || !settings_.lingers || !windowShown_) return;
+  if (!ending_ || !endingLingers(*ending_) || !settings_.lingers) return;
   lingering_ = true;
   repaint_ = true;
   while (!closeAsked_ && !closed_ && !xConnectionLost_ && !stop_.raised()) {
@@ -576,6 +576,7 @@ void WindowHost::linger() {
     const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;
     waitForEvents(until);
     pumpEvents();
+    warnIfNotShown(now());
   }
 }
 
