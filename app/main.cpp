@@ -11,6 +11,7 @@
 
 #include "Config.h"
 #include "Options.h"
+#include "RunPlace.h"
 #include "Signals.h"
 #include "core/Checker.h"
 #include "core/Interpreter.h"
@@ -52,8 +53,8 @@ bool writeTextDump(const std::string& target, const vx::machine::TextScreen& scr
   return bool(out);
 }
 
-std::string scriptName(const vx::app::Options& options) {
-  return options.script ? vx::core::Program::startScriptName(*options.script) : std::string();
+std::string scriptName(const vx::app::RunPlace& place) {
+  return place.script ? vx::core::Program::startScriptName(*place.script) : std::string();
 }
 
 #if VORANEX_HAS_WINDOW
@@ -63,9 +64,9 @@ bool displayAvailable() {
   return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
 }
 
-std::string windowTitle(const vx::app::Options& options) {
+std::string windowTitle(const vx::app::RunPlace& place) {
   std::string title = "voranex";
-  if (!scriptName(options).empty()) title += " - " + scriptName(options);
+  if (!scriptName(place).empty()) title += " - " + scriptName(place);
   return title;
 }
 #endif
@@ -83,12 +84,20 @@ int runProgram(int argc, char** argv) {
     std::cout << "voranex " << VORANEX_VERSION << "\n";
     return 0;
   }
+  if (options->directory) {
+    std::error_code ec;
+    std::filesystem::current_path(*options->directory, ec);
+    if (ec) return usageError("cannot run in " + *options->directory + ": " + ec.message());
+  }
   if (options->check) return core::CheckScripts(options->checkFiles, std::filesystem::current_path(), std::cerr);
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif
   if (options->frontEnd == app::FrontEnd::Window && options->inputFile)
     return usageError("--input replays input headless only");
+
+  if (options->inScriptDir && !options->script) return usageError("--in-script-dir needs SCRIPT");
+  const app::RunPlace place = app::runPlace(options->script, options->inScriptDir, std::filesystem::current_path());
 
   std::vector<host::ReplayEvent> replay;
   if (options->inputFile) {
@@ -119,7 +128,7 @@ int runProgram(int argc, char** argv) {
     for (auto key : *keys) machine.keyboard().push(key);
   }
 
-  platform::Platform platform(machine, std::filesystem::current_path());
+  platform::Platform platform(machine, place.folder);
   core::InterpreterOptions interpreterOptions;
   interpreterOptions.trace = options->trace;
   interpreterOptions.lineCache = options->lineCache;
@@ -133,7 +142,7 @@ int runProgram(int argc, char** argv) {
 
   // Screenshots and recordings taken with a key or a replay's "record start" are numbered
   // files named after the first script.
-  const host::CaptureFolder captures(options->captureDir, host::CaptureFolder::stemFor(scriptName(*options)));
+  const host::CaptureFolder captures(options->captureDir, host::CaptureFolder::stemFor(scriptName(place)));
   host::RecordingFactory recordings;
 #if VORANEX_HAS_GIF
   recordings = host::openGifRecording;
@@ -149,7 +158,7 @@ int runProgram(int argc, char** argv) {
                    (options->frontEnd == app::FrontEnd::Automatic && !options->inputFile && displayAvailable());
   if (tryWindow) {
     host::WindowSettings settings;
-    settings.title = windowTitle(*options);
+    settings.title = windowTitle(place);
     settings.scale = options->scale;
     settings.fullscreen = options->fullscreen;
     settings.captures = captures;
@@ -184,7 +193,7 @@ int runProgram(int argc, char** argv) {
   if (options->screenshot) ending.emplace(*frontEnd, machine);
   core::Program program(platform, interpreter, ending ? *ending : *frontEnd);
   core::StartOptions start;
-  start.scriptArgument = options->script;
+  start.scriptArgument = place.script;
   start.maxPasses = options->maxPasses;
   start.passesCounted = options->inputFile.has_value();
   start.idleWaits = options->idleWaits;

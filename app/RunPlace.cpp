@@ -1,0 +1,25 @@
+#include "RunPlace.h"
+
+#include <system_error>
+
+#include "core/Program.h"
+#include "platform/DosNames.h"
+
+namespace vx::app {
+
+RunPlace runPlace(const std::optional<std::string>& script, bool inScriptDir, const std::filesystem::path& current) {
+  RunPlace place{current, script};
+  if (!inScriptDir || !script) return place;
+  const platform::DosNames names(current);
+  const size_t first = script->find_first_not_of(" \t");
+  const std::string named = first == std::string::npos ? std::string() : script->substr(first);
+  auto found = names.findExisting(named);
+  if (!found) found = names.findExisting(core::Program::startScriptName(named));
+  if (!found) return place;
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::absolute(*found, ec);
+  if (ec || !file.has_filename()) return place;
+  return {file.parent_path(), file.filename().string()};
+}
+
+}  // namespace vx::app
