@@ -141,6 +141,18 @@ await_title() {
   return 1
 }
 
+# Waits up to ten seconds for the window's title to be exactly the text.
+await_exact_title() {
+  local window=$1 text=$2 name=$3 title=
+  for _ in $(seq 50); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [ "$title" = "$text" ] && return 0
+    sleep 0.2
+  done
+  fail "$name: the title is \"$title\", not \"$text\""
+  return 1
+}
+
 # Waits up to ten seconds for the window's size (WIDTHxHEIGHT).
 await_size() {
   local window=$1 size=$2 name=$3 shown=
@@ -250,7 +262,7 @@ keys_case() {
 }
 
 # Closing the window while the desktop runs ends the program with status 4, and the script
-# copies are deleted as "system" deletes them.
+# copies are deleted as "system" deletes them; so does a window destroyed from outside.
 close_case() {
   case_dir close examples/desktop.scr || return
   echo "at 150 screenshot started.png" >started.replay
@@ -263,6 +275,15 @@ close_case() {
   await_exit
   [ "$status" = 4 ] || fail "close: exit status $status after the window was closed, expected 4"
   [ -z "$(ls temp 2>/dev/null)" ] || fail "close: the script copies were left in temp: $(ls temp)"
+
+  # Destroyed by another client, with no word to the program: a stop as well, and no X error.
+  start_window --scale 1 desktop.scr || return
+  await_picture "$window" started.png 300x150+20+20 close-destroyed || return
+  xdotool windowclose "$window"
+  await_exit
+  [ "$status" = 4 ] || fail "close: exit status $status after the window was destroyed, expected 4"
+  [ -z "$(ls temp 2>/dev/null)" ] || fail "close: the copies were left in temp after the window was destroyed: $(ls temp)"
+  [ -s "$work/stderr.txt" ] && fail "close: the destroyed window wrote to standard error: $(cat "$work/stderr.txt")"
 }
 
 # The front end chosen: by default the window when a display is there, headless when asked,
@@ -438,7 +459,9 @@ frame_digests() {
 
 # Ctrl+F6 and Ctrl+Alt+F5 start and stop a recording: each frame of it is a screen that the
 # headless replay of the same click shows at some pass, it begins before the click and ends
-# after it, and its delays add up to the time it took. --record takes the whole run.
+# after it, and its delays add up to the time it took. Ctrl+Alt+F5 works also where the X
+# server keeps it for a console switch and never hands the key on. The title shows the state
+# only: a note of a screenshot goes once a recording starts. --record takes the whole run.
 record_case() {
   local name=record
   case_dir record examples/desktop.scr || return
@@ -452,9 +475,11 @@ record_case() {
   await_picture "$window" before.png 300x150+20+20 record-before || return
   xdotool mousemove --window "$window" 80 250
   await_picture "$window" ready.png 640x480+0+0 record-ready || return
+  xdotool key --window "$window" ctrl+F5
+  await_title "$window" "saved desktop-0001.png" record-screenshot
   local started=$SECONDS
   xdotool key --window "$window" ctrl+F6
-  await_title "$window" "recording desktop-0001.gif" record
+  await_exact_title "$window" "voranex - DESKTOP.SCR - recording desktop-0001.gif" record
   sleep 0.5
   xdotool click 1
   await_picture "$window" after.png 640x480+0+0 record-after
@@ -466,6 +491,12 @@ record_case() {
   await_title "$window" "recording desktop-0002.gif" record-ctrl-alt-f5
   xdotool key --window "$window" ctrl+alt+F5
   await_title "$window" "saved desktop-0002.gif" record-ctrl-alt-f5
+  setxkbmap -option ''  # the server's own console keys: Ctrl+Alt+F5 switches to console 5
+  xdotool key --window "$window" ctrl+alt+F5
+  await_title "$window" "recording desktop-0003.gif" record-console-keys
+  xdotool key --window "$window" ctrl+alt+F5
+  await_title "$window" "saved desktop-0003.gif" record-console-keys
+  setxkbmap -option srvrkeys:none
   python3 "$source_dir/tests/window/close-window.py" "$window"
   await_exit
   [ -f shots/desktop-0001.gif ] || { fail "record: no recording was written"; return; }

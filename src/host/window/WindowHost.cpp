@@ -17,6 +17,7 @@
 #include "host/window/WindowKeys.h"
 #include "host/window/XConnectionLoss.h"
 #include "host/window/XMapRequest.h"
+#include "host/window/XWindowWatch.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -128,7 +129,8 @@ bool WindowHost::create(std::string& error) {
   shownTitle_ = settings_.title;
   if (settings_.fullscreen) toggleFullscreen();
   SDL_StartTextInput();
-  watchXConnection(window_, xConnectionLost_);  // a lost X server ends the program as a closed window
+  // A lost X server ends the program as a closed window; so does a window destroyed from outside.
+  if (watchXConnection(window_, xConnectionLost_)) xWatch_ = XWindowWatch::open(window_);
   beeper_ = std::make_unique<WindowBeeper>();
   machine_.setHostLink(this);
   machine_.speaker().setListener([this] { beeper_->beep(); });
@@ -139,6 +141,7 @@ bool WindowHost::create(std::string& error) {
 
 WindowHost::~WindowHost() {
   stopWake_.reset();  // before SDL goes
+  xWatch_.reset();
   stopRecording();
   if (beeper_) {
     machine_.speaker().setListener(nullptr);
@@ -146,8 +149,9 @@ WindowHost::~WindowHost() {
   }
   QuietStandardError quiet;
   beeper_.reset();
-  // Without its X server, SDL would wait for ever for the window to be unmapped.
-  if (xConnectionLost_) return;
+  // Without its X server, or without the window (destroyed from outside), SDL would wait for
+  // ever for the window to be unmapped.
+  if (xConnectionLost_ || windowGone_) return;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -279,6 +283,17 @@ void WindowHost::pumpEvents() {
     handle(event);
   }
   if (!held.empty()) SDL_PeepEvents(held.data(), int(held.size()), SDL_ADDEVENT, 0, 0);
+  if (xWatch_) {
+    const XWindowWatch::Seen seen = xWatch_->poll();
+    windowGone_ = seen.destroyed;
+    for (int press = 0; press < seen.ctrlAltF5Presses; ++press) physicalCtrlAltF5();
+  }
+}
+
+// Ctrl+Alt+F5 pressed while the window has the keyboard, seen in the X server's raw events:
+// it starts or stops a recording whether or not the server handed the key on.
+void WindowHost::physicalCtrlAltF5() {
+  if (SDL_GetKeyboardFocus() == window_) toggleRecording();
 }
 
 void WindowHost::handle(const SDL_Event& event) {
@@ -347,14 +362,18 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
   const SDL_Keysym& key = event.key.keysym;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0, shift = (key.mod & KMOD_SHIFT) != 0;
   const bool first = event.key.repeat == 0;
+  // The keys by their place on the keyboard too: the key map may give them other symbols.
+  const bool f5 = key.sym == SDLK_F5 || key.scancode == SDL_SCANCODE_F5;
+  const bool f6 = key.sym == SDLK_F6 || key.scancode == SDL_SCANCODE_F6;
   if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && alt) {
     if (first) toggleFullscreen();
   } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {
     breakPressed_ = true;  // Ctrl+Break: the program stops, as Ctrl+C stops it in a terminal
-  } else if ((key.sym == SDLK_F5 || key.sym == SDLK_F6) && ctrl) {
+  } else if ((f5 || f6) && ctrl) {
     // Ctrl+Alt+F5 records; X and most Wayland desktops keep it for switching to a console,
-    // so Ctrl+F6 records too.
-    if (first && (alt || key.sym == SDLK_F6)) toggleRecording();
+    // so Ctrl+F6 records too. Under X the physical keys' raw press does it (physicalCtrlAltF5).
+    if (f5 && alt && xWatch_ && xWatch_->seesCtrlAltF5()) return true;
+    if (first && (alt || f6)) toggleRecording();
     else if (first) saveScreenshot(shift);
   } else if (key.sym == SDLK_INSERT && shift && !ctrl && !alt) {
     if (first) paste(false);
@@ -414,6 +433,7 @@ void WindowHost::followPicture(int width, int height) {
 }
 
 void WindowHost::presentFrame() {
+  if (windowGone_) return;
   const bool text = lingering_ || machine_.video().showsText();
   // The desktop draws its own pointer; once the run has ended, the host's is needed again.
   int pointer = text ? SDL_ENABLE : SDL_DISABLE;
@@ -530,21 +550,29 @@ void WindowHost::paste(bool primarySelection) {
 
 bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_.keyboard()); }
 
+// A note belongs to the state it was given in: it goes when the state changes.
 void WindowHost::note(const std::string& text) {
   note_ = text;
+  noteState_ = stateText();
   noteUntil_ = now() + kNoteSeconds;
   showTitle();
 }
 
-void WindowHost::showTitle() {
-  std::string title = settings_.title;
+std::string WindowHost::stateText() const {
+  std::string state;
   if (ending_)
-    title += " - " + endingText(*ending_);
+    state = " - " + endingText(*ending_);
   else if (recorder_.recording())
-    title += " - recording " + recorder_.file().filename().string();
-  if (lingering_) title += ", a key or a click closes the window";
-  if (!note_.empty() && now() < noteUntil_) title += " - " + note_;
-  if (title == shownTitle_ || xConnectionLost_) return;
+    state = " - recording " + recorder_.file().filename().string();
+  if (lingering_) state += ", a key or a click closes the window";
+  return state;
+}
+
+void WindowHost::showTitle() {
+  const std::string state = stateText();
+  std::string title = settings_.title + state;
+  if (!note_.empty() && now() < noteUntil_ && noteState_ == state) title += " - " + note_;
+  if (title == shownTitle_ || xConnectionLost_ || windowGone_) return;
   shownTitle_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -567,7 +595,7 @@ void WindowHost::linger() {
   if (!ending_ || !endingLingers(*ending_) || !settings_.lingers || !windowShown_) return;
   lingering_ = true;
   repaint_ = true;
-  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !stop_.raised()) {
+  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !windowGone_ && !stop_.raised()) {
     presentFrame();
     showTitle();
     const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;

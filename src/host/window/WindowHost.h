@@ -27,6 +27,7 @@ class Machine;
 namespace vx::host {
 
 class WindowBeeper;
+class XWindowWatch;
 
 struct WindowSettings {
   std::string title = "voranex";
@@ -71,8 +72,10 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool awaitInput() override;
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
-  bool userCanAct() override { return !closed_ && !xConnectionLost_; }
-  bool stopRequested() const override { return closed_ || breakPressed_ || xConnectionLost_ || stop_.raised(); }
+  bool userCanAct() override { return !closed_ && !xConnectionLost_ && !windowGone_; }
+  bool stopRequested() const override {
+    return closed_ || breakPressed_ || xConnectionLost_ || windowGone_ || stop_.raised();
+  }
   void waitForInput(double seconds) override;
   void runEnded(const core::RunEnding& ending) override;
 
@@ -97,6 +100,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool handleOwnKey(const SDL_Event& event);
   void handleMouse(int windowX, int windowY, uint16_t buttons);
   void handleLingering(const SDL_Event& event);
+  void physicalCtrlAltF5();
   void updateShiftFlags();
   void toggleFullscreen();
   Viewport currentViewport(double* pixelsPerPoint = nullptr);
@@ -112,6 +116,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool feedPaste();
   // The title: the script, how the run ended or the recording under way, and a note for a moment.
   void note(const std::string& text);
+  std::string stateText() const;
   void showTitle();
 
   machine::Machine& machine_;
@@ -131,6 +136,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool closed_ = false;
   bool breakPressed_ = false;
   bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
+  bool windowGone_ = false;       // another client destroyed the window
+  std::unique_ptr<XWindowWatch> xWatch_;
   uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
@@ -146,6 +153,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool lingering_ = false;
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;
+  std::string noteState_;  // the state the note was given in
   double noteUntil_ = 0;
   std::string shownTitle_;
 };

@@ -108,6 +108,7 @@ VX_SDL_FORWARD(int, SDL_PeepEvents,
 VX_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
 VX_SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event))
 VX_SDL_FORWARD(SDL_Keymod, SDL_GetModState, (void), ())
+VX_SDL_FORWARD(SDL_Window*, SDL_GetKeyboardFocus, (void), ())
 VX_SDL_FORWARD(void, SDL_StartTextInput, (void), ())
 VX_SDL_FORWARD(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 
