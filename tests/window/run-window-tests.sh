@@ -141,18 +141,6 @@ await_title() {
   return 1
 }
 
-# Waits up to ten seconds for the window's title to be exactly the text.
-await_exact_title() {
-  local window=$1 text=$2 name=$3 title=
-  for _ in $(seq 50); do
-    title=$(xdotool getwindowname "$window" 2>/dev/null)
-    [ "$title" = "$text" ] && return 0
-    sleep 0.2
-  done
-  fail "$name: the title is \"$title\", not \"$text\""
-  return 1
-}
-
 # Waits up to ten seconds for the window's size (WIDTHxHEIGHT).
 await_size() {
   local window=$1 size=$2 name=$3 shown=
@@ -479,7 +467,11 @@ record_case() {
   await_title "$window" "saved desktop-0001.png" record-screenshot
   local started=$SECONDS
   xdotool key --window "$window" ctrl+F6
-  await_exact_title "$window" "voranex - DESKTOP.SCR - recording desktop-0001.gif" record
+  await_title "$window" "recording desktop-0001.gif" record
+  local title
+  title=$(xdotool getwindowname "$window")  # within the moment a note would last
+  [ "$title" = "voranex - DESKTOP.SCR - recording desktop-0001.gif" ] ||
+    fail "record: the title \"$title\" shows more than the recording under way"
   sleep 0.5
   xdotool click 1
   await_picture "$window" after.png 640x480+0+0 record-after
