@@ -13,7 +13,7 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste fullscreen fullscreen_start screenshot noise unmapped)
+  paste copy fullscreen fullscreen_start screenshot noise unmapped)
 case_seconds=${VORANEX_CASE_SECONDS:-150}
 
 skip() {
@@ -555,6 +555,51 @@ paste_case() {
   await_exit
   grep -q "^keys: $((keys + 1))$" long.txt || fail "paste: the long paste lost keys: $(grep keys: long.txt), not $((keys + 1))"
   grep -q "^line 0099 of a long paste" long.txt || fail "paste: the long paste's last line is missing"
+}
+
+# Shift and the left button select text on the text screen, shown inverted while it lasts, and
+# letting go copies it as UTF-8 to the clipboard and the primary selection; Ctrl+Insert copies
+# the whole text screen. On the desktop a click with Shift is the script's as any other.
+copy_case() {
+  local name=copy
+  case_dir copy tests/window/copy.scr || return
+  timeout -k 5 60 "$voranex" --headless --max-passes 200 --screenshot expected.png --text-dump screen.txt copy.scr \
+    >/dev/null
+  [ -f expected.png ] || { fail "copy: the headless run wrote no screenshot"; return; }
+  convert expected.png -negate inverted.png
+  start_window --scale 1 copy.scr || return
+  await_picture "$window" expected.png 640x32+0+0 copy-before || return
+  # From the first cell of the first line to the sixth of the second.
+  xdotool mousemove --window "$window" 3 8 keydown Shift_L mousedown 1 mousemove --window "$window" 44 24 \
+    mouseup 1 keyup Shift_L
+  await_title "$window" "copied the selection (17 characters)" copy
+  local expected=$'voranex \u00e9\u221e\nsecond' selection
+  for selection in clipboard primary; do
+    [ "$(xclip -o -selection "$selection")" = "$expected" ] ||
+      fail "copy: the $selection holds \"$(xclip -o -selection "$selection")\", not \"$expected\""
+  done
+  await_picture "$window" inverted.png 640x16+0+0 copy-selected-first-line
+  await_picture "$window" inverted.png 48x16+0+16 copy-selected-second-line
+  await_picture "$window" expected.png 592x16+48+16 copy-unselected
+  xdotool key --window "$window" ctrl+Insert
+  await_title "$window" "copied the text screen" copy-screen
+  [ "$(xclip -o -selection clipboard)" = "$(cat screen.txt)" ] ||
+    fail "copy: Ctrl+Insert copied \"$(xclip -o -selection clipboard)\", not the text screen"
+  await_picture "$window" expected.png 640x32+0+0 copy-cleared  # a key ends the selection's showing
+  xdotool key --window "$window" Return
+  await_title "$window" "ended (status 0)" copy
+  xdotool key --window "$window" space 2>/dev/null
+  await_exit
+  [ "$status" = 0 ] || fail "copy: exit status $status, expected 0"
+
+  case_dir copy-desktop examples/desktop.scr || return
+  headless_click || return
+  start_window --scale 1 --exit desktop.scr || return
+  await_picture "$window" before.png 300x150+20+20 copy-desktop || return
+  xdotool mousemove --window "$window" 80 250 keydown Shift_L click 1 keyup Shift_L
+  await_picture "$window" after.png 290x100+25+275 copy-desktop-shift-click
+  xdotool mousemove --window "$window" 230 250 click 1 2>/dev/null
+  await_exit
 }
 
 # Alt+Enter shows the picture on the whole screen, still at a whole scale with black bars, and

@@ -12,6 +12,7 @@
 #include "host/Ending.h"
 #include "host/Png.h"
 #include "host/TextBlink.h"
+#include "host/TextDump.h"
 #include "host/window/QuietStandardError.h"
 #include "host/window/WindowBeeper.h"
 #include "host/window/WindowKeys.h"
@@ -308,6 +309,7 @@ void WindowHost::handle(const SDL_Event& event) {
       repaint_ = true;
     return;
   }
+  if (handleSelection(event)) return;
   if (ending_) handleLingering(event);  // a key or a click after the end closes the window
   if (lingering_) return;
   switch (event.type) {
@@ -377,6 +379,8 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
     else if (first) saveScreenshot(shift);
   } else if (key.sym == SDLK_INSERT && shift && !ctrl && !alt) {
     if (first) paste(false);
+  } else if (key.sym == SDLK_INSERT && ctrl && !shift && !alt) {
+    if (first) copyScreen();
   } else {
     return false;
   }
@@ -456,6 +460,11 @@ void WindowHost::presentFrame() {
   if (repaint_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   repaint_ = false;
   const Viewport v = fitViewport(surface->w, surface->h, picture->width, picture->height);
+  if (selection_) {
+    highlighted_ = *picture;
+    selection_->highlight(highlighted_);
+    picture = &highlighted_;
+  }
   drawPicture(*picture, v, surface);
   SDL_UpdateWindowSurface(window_);
 }
@@ -548,6 +557,72 @@ void WindowHost::paste(bool primarySelection) {
   feedPaste();
 }
 
+// The text screen is shown: the emulated one while the run goes on, or the ending's.
+bool WindowHost::showsText() const { return lingering_ ? endingShowsText_ : machine_.video().showsText(); }
+
+std::optional<TextCell> WindowHost::cellAt(int windowX, int windowY) {
+  double density = 1;
+  const Viewport v = currentViewport(&density);
+  const int x = v.pictureX(int(windowX * density)), y = v.pictureY(int(windowY * density));
+  if (pictureWidth_ == 0 || pictureHeight_ == 0) return std::nullopt;
+  const int column = x * machine::TextScreen::kColumns / pictureWidth_;
+  const int row = y * machine::TextScreen::kRows / pictureHeight_;
+  return TextCell{std::clamp(row, 0, machine::TextScreen::kRows - 1),
+                  std::clamp(column, 0, machine::TextScreen::kColumns - 1)};
+}
+
+// Shift and the left button over the text screen select text as in a terminal, and the
+// scripts never see that press; letting go copies the selection. The selection stays shown
+// until the next key or click. True when the event was the selection's.
+bool WindowHost::handleSelection(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+      (SDL_GetModState() & KMOD_SHIFT) != 0 && showsText() && overPicture(event.button.x, event.button.y)) {
+    const TextCell cell = *cellAt(event.button.x, event.button.y);
+    selection_ = TextSelection{cell, cell};
+    selecting_ = true;
+    repaint_ = true;
+    return true;
+  }
+  if (selecting_ && event.type == SDL_MOUSEMOTION) {
+    if (auto cell = cellAt(event.motion.x, event.motion.y); cell && !(*cell == selection_->to)) {
+      selection_->to = *cell;
+      repaint_ = true;
+    }
+    return true;
+  }
+  if (selecting_ && event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+    selecting_ = false;
+    if (auto cell = cellAt(event.button.x, event.button.y)) selection_->to = *cell;
+    copy(selection_->text(machine_.textScreen()), "the selection");
+    repaint_ = true;
+    return true;
+  }
+  if (selecting_) return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+  if (selection_ && (event.type == SDL_MOUSEBUTTONDOWN || (event.type == SDL_KEYDOWN && !isModifier(event.key.keysym.sym)))) {
+    selection_.reset();
+    repaint_ = true;
+  }
+  return false;
+}
+
+// Ctrl+Insert: the whole text screen.
+void WindowHost::copyScreen() {
+  if (!showsText()) {
+    note("nothing copied: the text screen is not shown");
+    return;
+  }
+  copy(screenText(machine_.textScreen()), "the text screen");
+}
+
+// Into the clipboard and the primary selection, as UTF-8.
+void WindowHost::copy(const std::string& text, const std::string& what) {
+  SDL_SetClipboardText(text.c_str());
+  SDL_SetPrimarySelectionText(text.c_str());
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++characters) nextUtf8Character(text, at);
+  note("copied " + what + " (" + plural(characters, "character", "characters") + ")");
+}
+
 bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_.keyboard()); }
 
 // A note belongs to the state it was given in: it goes when the state changes.
@@ -586,6 +661,7 @@ void WindowHost::runEnded(const core::RunEnding& ending) {
     stopRecording();
   }
   if (settings_.lingers) endingPicture_ = shown_.screen();
+  endingShowsText_ = machine_.video().showsText();
   ending_ = ending;
   showTitle();
 }

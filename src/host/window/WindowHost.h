@@ -12,6 +12,7 @@
 #include "host/Paste.h"
 #include "host/Recording.h"
 #include "host/ShownFrame.h"
+#include "host/TextDump.h"
 #include "host/Viewport.h"
 #include "host/window/StopWake.h"
 #include "machine/HostLink.h"
@@ -113,6 +114,11 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void toggleRecording();
   void stopRecording();
   void paste(bool primarySelection);
+  bool showsText() const;
+  std::optional<TextCell> cellAt(int windowX, int windowY);
+  bool handleSelection(const SDL_Event& event);
+  void copyScreen();
+  void copy(const std::string& text, const std::string& what);
   bool feedPaste();
   // The title: the script, how the run ended or the recording under way, and a note for a moment.
   void note(const std::string& text);
@@ -150,6 +156,10 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   PasteQueue paste_;
   std::optional<core::RunEnding> ending_;
   RgbImage endingPicture_;
+  bool endingShowsText_ = false;
+  std::optional<TextSelection> selection_;  // shown until the next key or click
+  bool selecting_ = false;                  // the left button is down with it
+  RgbImage highlighted_;
   bool lingering_ = false;
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;

@@ -84,6 +84,8 @@ VX_SDL_FORWARD(void, SDL_LogSetOutputFunction, (SDL_LogOutputFunction callback, 
 
 VX_SDL_FORWARD(char*, SDL_GetClipboardText, (void), ())
 VX_SDL_FORWARD(char*, SDL_GetPrimarySelectionText, (void), ())
+VX_SDL_FORWARD(int, SDL_SetClipboardText, (const char* text), (text))
+VX_SDL_FORWARD(int, SDL_SetPrimarySelectionText, (const char* text), (text))
 VX_SDL_FORWARD(void, SDL_free, (void* memory), (memory))
 
 VX_SDL_FORWARD(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))
