@@ -1,11 +1,9 @@
 #include "Config.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "platform/RegularFile.h"
 
 namespace vx::app {
 
@@ -112,27 +110,13 @@ std::optional<std::vector<std::string>> arguments(const Setting& setting, std::s
 std::optional<std::string> readSettingsFile(const std::filesystem::path& file, bool mayBeMissing,
                                             std::string& error) {
   std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found && mayBeMissing) return std::string();
-  std::string cannot = "cannot read the settings file " + file.string() + ": ";
-  if (ec) {
-    error = cannot + ec.message();
+  if (mayBeMissing && !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::string();
+  auto text = platform::readRegularFile(file, kLargestSettingsFile);
+  if (!text) {
+    error = "cannot read the settings file " + file.string() + ": " + text.message();
     return std::nullopt;
   }
-  if (status.type() != std::filesystem::file_type::regular) {
-    error = cannot + "not a regular file";
-    return std::nullopt;
-  }
-  if (std::filesystem::file_size(file, ec) > kLargestSettingsFile) {
-    error = cannot + "larger than 1 MiB";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = cannot + std::strerror(errno);
-    return std::nullopt;
-  }
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return std::move(*text);
 }
 
 }  // namespace

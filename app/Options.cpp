@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
+
+#include "platform/RegularFile.h"
 
 #include "core/NearestName.h"
 
@@ -53,7 +54,8 @@ const char* const kUsage =
     "exit status: 0 after \"system\", 1 when the first script could not be loaded, 2 for a\n"
     "usage error, 3 for a fatal run-time error, 4 when stopped (--max-passes, --timeout, Ctrl+C,\n"
     "SIGTERM, SIGHUP, a closed window, a closed output pipe, or a wait for a key that can never\n"
-    "be satisfied), 5 when --check found something\n";
+    "be satisfied) or when an output asked for could not be written, 5 when --check found\n"
+    "something\n";
 
 namespace {
 
@@ -222,22 +224,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
-std::optional<std::string> readInputFile(const std::string& name, std::string& error) {
-  std::ifstream in(name, std::ios::binary);
-  std::string text;
-  char chunk[65536];
-  while (in && text.size() <= kLargestInput) {
-    in.read(chunk, sizeof chunk);
-    text.append(chunk, size_t(in.gcount()));
-  }
-  if (text.size() > kLargestInput) {
-    error = "the input file " + name + " holds more than 16 MiB";
-    return std::nullopt;
-  }
-  if (!in.eof()) {
-    error = "cannot read the input file " + name;
-    return std::nullopt;
-  }
+platform::Expected<std::string> readInputFile(const std::string& name) {
+  auto text = platform::readRegularFile(name, kLargestInput);
+  if (!text) return platform::Error{"cannot read the input file " + name + ": " + text.message()};
   return text;
 }
 

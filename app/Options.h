@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Program.h"
+#include "platform/Expected.h"
 
 namespace vx::app {
 
@@ -55,9 +56,9 @@ inline constexpr size_t kLargestInput = size_t(16) << 20;
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error,
                                     Options defaults = {});
 
-// The contents of the --input file; nothing, with `error` set, when it cannot be read or holds
-// more than kLargestInput bytes (read no further than that, so that an endless file ends it).
-std::optional<std::string> readInputFile(const std::string& name, std::string& error);
+// The contents of the --input file; the error says why it cannot be read: it is not a regular
+// file (a pipe or a device is not waited on), or it holds more than kLargestInput bytes.
+platform::Expected<std::string> readInputFile(const std::string& name);
 
 extern const char* const kUsage;
 

@@ -1,7 +1,5 @@
 #include "RunPlace.h"
 
-#include <system_error>
-
 #include "core/Program.h"
 #include "platform/DosNames.h"
 
@@ -16,10 +14,8 @@ RunPlace runPlace(const std::optional<std::string>& script, bool inScriptDir, co
   auto found = names.findExisting(named);
   if (!found) found = names.findExisting(core::Program::startScriptName(named));
   if (!found) return place;
-  std::error_code ec;
-  const std::filesystem::path file = std::filesystem::absolute(*found, ec);
-  if (ec || !file.has_filename()) return place;
-  return {file.parent_path(), file.filename().string()};
+  if (!found->has_filename()) return place;
+  return {found->parent_path(), found->filename().string()};
 }
 
 }  // namespace vx::app

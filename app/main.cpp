@@ -1,10 +1,11 @@
 // voranex: runs a script, in a window or headless.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "host/EndingCapture.h"
 #include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
+#include "host/OutputFile.h"
 #include "host/PassRecording.h"
 #include "host/Png.h"
 #include "host/Recording.h"
@@ -42,15 +44,20 @@ int usageError(const std::string& message) {
   return vx::platform::exit_status::kUsage;
 }
 
-bool writeTextDump(const std::string& target, const vx::machine::TextScreen& screen) {
+// "-" is standard output, which is checked as the program ends.
+vx::platform::Expected<void> writeTextDump(const std::string& target, const vx::machine::TextScreen& screen) {
   std::string dump = vx::host::textDump(screen);
-  if (target == "-") {
-    std::fwrite(dump.data(), 1, dump.size(), stdout);
-    return true;
-  }
-  std::ofstream out(target, std::ios::binary);
-  out << dump;
-  return bool(out);
+  if (target != "-") return vx::host::writeOutputFile(target, dump);
+  std::fwrite(dump.data(), 1, dump.size(), stdout);
+  return {};
+}
+
+// Everything written to standard output went out; a failure not said before is said now.
+bool standardOutputWritten() {
+  const bool failedBefore = std::ferror(stdout) != 0;
+  if (std::fflush(stdout) == 0 && !failedBefore) return true;
+  if (!failedBefore) std::cerr << "voranex: cannot write to standard output: " << std::strerror(errno) << "\n";
+  return false;
 }
 
 std::string scriptName(const vx::app::RunPlace& place) {
@@ -89,7 +96,10 @@ int runProgram(int argc, char** argv) {
     std::filesystem::current_path(*options->directory, ec);
     if (ec) return usageError("cannot run in " + *options->directory + ": " + ec.message());
   }
-  if (options->check) return core::CheckScripts(options->checkFiles, std::filesystem::current_path(), std::cerr);
+  // Names are found from the current folder as the kernel finds relative names, whatever the
+  // length of its own path.
+  const std::filesystem::path currentFolder = ".";
+  if (options->check) return core::CheckScripts(options->checkFiles, currentFolder, std::cerr);
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif
@@ -97,12 +107,12 @@ int runProgram(int argc, char** argv) {
     return usageError("--input replays input headless only");
 
   if (options->inScriptDir && !options->script) return usageError("--in-script-dir needs SCRIPT");
-  const app::RunPlace place = app::runPlace(options->script, options->inScriptDir, std::filesystem::current_path());
+  const app::RunPlace place = app::runPlace(options->script, options->inScriptDir, currentFolder);
 
   std::vector<host::ReplayEvent> replay;
   if (options->inputFile) {
-    auto text = app::readInputFile(*options->inputFile, error);
-    if (!text) return usageError(error);
+    auto text = app::readInputFile(*options->inputFile);
+    if (!text) return usageError(text.message());
     replay = host::parseReplay(*text, error);
     if (!error.empty()) return usageError(*options->inputFile + ", " + error);
   }
@@ -136,9 +146,15 @@ int runProgram(int argc, char** argv) {
   interpreterOptions.warn = options->warn;
   core::Interpreter interpreter(platform, interpreterOptions);
   host::FrameRenderer renderer(machine);
-  auto screenshot = [&](const std::string& file) {
-    if (!host::writePng(file, renderer.render())) std::cerr << "voranex: cannot write " << file << "\n";
+  // An output the user asked for that could not be written is said at once, and the run that
+  // would have ended well ends with status 4.
+  bool outputLost = false;
+  auto check = [&](const platform::Expected<void>& written) {
+    if (written) return;
+    std::cerr << "voranex: " << written.message() << "\n";
+    outputLost = true;
   };
+  auto screenshot = [&](const std::string& file) { check(host::writePng(file, renderer.render())); };
 
   // Screenshots and recordings taken with a key or a replay's "record start" are numbered
   // files named after the first script.
@@ -176,13 +192,13 @@ int runProgram(int argc, char** argv) {
   if (frontEnd == nullptr) {
     headless = std::make_unique<host::HeadlessHost>(machine, std::move(replay), stopRequested, true);
     headless->onScreenshot = screenshot;
+    headless->onTextDump = [&](const std::string& file) { check(writeTextDump(file, machine.textScreen())); };
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
     // Headless, recordings are timed by passes, so that a replay always gives the same one.
     passRecording = std::make_unique<host::PassRecording>(*headless, machine, recorder);
     headless->onRecord = [&](bool start) {
       std::string failure;
-      if (!(start ? passRecording->start(failure) : passRecording->stop(failure)))
-        std::cerr << "voranex: " << failure << "\n";
+      if (!(start ? passRecording->start(failure) : passRecording->stop(failure))) check(platform::Error{failure});
     };
     if (options->record && !passRecording->start(error, *options->record)) return usageError(error);
     frontEnd = passRecording.get();
@@ -199,17 +215,18 @@ int runProgram(int argc, char** argv) {
   start.idleWaits = options->idleWaits;
   int status = program.run(start);
 
-  // Standard output is flushed by the front end as it ends (a headless one gives up on a
-  // reader who stopped reading once the user asked to stop): text dumped to "-" follows it.
-  if (options->screenshot && !host::writePng(*options->screenshot, ending->picture()))
-    std::cerr << "voranex: cannot write " << *options->screenshot << "\n";
-  if (options->textDump && !writeTextDump(*options->textDump, machine.textScreen()))
-    std::cerr << "voranex: cannot write " << *options->textDump << "\n";
+  // Standard output is written out by the front end (a headless one gives up on a reader who
+  // stopped reading once the user asked to stop): text dumped to "-" follows it.
+  if (headless && !headless->finishOutput()) outputLost = true;
+  if (options->screenshot) check(host::writePng(*options->screenshot, ending->picture()));
+  if (options->textDump) check(writeTextDump(*options->textDump, machine.textScreen()));
+  if (passRecording && passRecording->lost()) outputLost = true;
 #if VORANEX_HAS_WINDOW
   // The window keeps the ending on show until the user closes it.
   if (window) window->linger();
+  if (window && window->outputLost()) outputLost = true;
 #endif
-  return status;
+  return outputLost && status == platform::exit_status::kSystem ? platform::exit_status::kStopped : status;
 }
 
 }  // namespace
@@ -218,10 +235,12 @@ int runProgram(int argc, char** argv) {
 // fail around it (reading the input, the pictures written afterwards) fails only for want of
 // memory, and is the fatal error "Out of memory" too.
 int main(int argc, char** argv) {
+  int status = vx::platform::exit_status::kFatal;
   try {
-    return runProgram(argc, argv);
+    status = runProgram(argc, argv);
   } catch (...) {
     std::fputs("voranex: Out of memory\n", stderr);
-    return vx::platform::exit_status::kFatal;
   }
+  if (!standardOutputWritten() && status == vx::platform::exit_status::kSystem) status = vx::platform::exit_status::kStopped;
+  return status;
 }

@@ -1,5 +1,5 @@
-# The browser build (Emscripten): its compiler settings, and zlib and libpng compiled from
-# Debian's sources (tools/web-sources fetches them) as the targets ZLIB::ZLIB and PNG::PNG
+# The browser build (Emscripten): its compiler settings, and zlib, libpng and giflib compiled from
+# Debian's sources (tools/web-sources fetches them) as the targets ZLIB::ZLIB, PNG::PNG and GIF::GIF
 # that the layers link.
 
 # Exceptions end a run (every way out is thrown): WebAssembly's own, which cost nothing until
@@ -21,7 +21,7 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/web
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/web-sources
   OUTPUT_VARIABLE web_sources OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "tools/web-sources could not fetch the zlib and libpng sources")
+  message(FATAL_ERROR "tools/web-sources could not fetch the zlib, libpng and giflib sources")
 endif()
 set(zlib_dir ${web_sources}/zlib)
 set(png_dir ${web_sources}/libpng)
@@ -48,3 +48,12 @@ target_include_directories(web_png SYSTEM PUBLIC ${png_dir} ${png_config})
 target_compile_options(web_png PRIVATE -w)
 target_link_libraries(web_png PUBLIC web_zlib)
 add_library(PNG::PNG ALIAS web_png)
+
+# giflib, which the recordings (host/gif) write with.
+set(gif_dir ${web_sources}/giflib)
+add_library(web_gif STATIC
+  ${gif_dir}/dgif_lib.c ${gif_dir}/egif_lib.c ${gif_dir}/gifalloc.c ${gif_dir}/gif_err.c
+  ${gif_dir}/gif_font.c ${gif_dir}/gif_hash.c ${gif_dir}/openbsd-reallocarray.c ${gif_dir}/quantize.c)
+target_include_directories(web_gif SYSTEM PUBLIC ${gif_dir})
+target_compile_options(web_gif PRIVATE -w)
+add_library(GIF::GIF ALIAS web_gif)

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -88,6 +90,22 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   if (errno == ERANGE && (read == 0.0 || isinf(read))) return {p, errc::result_out_of_range};
   value = read;
   return {p, errc{}};
+}
+
+// to_chars for double with a format and a precision: the text printf's "%.*e", "%.*f", "%.*g"
+// or "%.*a" (without its "0x") gives, as the standard describes it.
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
+  const char* spec = format == chars_format::scientific ? "%.*e"
+                     : format == chars_format::fixed    ? "%.*f"
+                     : format == chars_format::hex      ? "%.*a"
+                                                        : "%.*g";
+  const int length = snprintf(nullptr, 0, spec, precision, value);
+  string text(size_t(length), '\0');
+  snprintf(text.data(), text.size() + 1, spec, precision, value);
+  if (const size_t x = text.find('x'); format == chars_format::hex && x != string::npos) text.erase(x - 1, 2);
+  if (text.size() > size_t(last - first)) return {last, errc::value_too_large};
+  memcpy(first, text.data(), text.size());
+  return {first + text.size(), errc{}};
 }
 #endif
 

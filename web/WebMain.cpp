@@ -1,5 +1,6 @@
 // The module's entry points, called by the page's worker (worker.js): one run at a time, made
-// by Run and let go when it ends or is stopped.
+// by Run and let go when it ends or is stopped; the screen it ended on and its text screen stay
+// to be shown, read and captured.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -7,10 +8,15 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
-#include "host/TextDump.h"
+#include "core/Checker.h"
+#include "host/Ending.h"
 #include "host/TextBlink.h"
+#include "host/TextDump.h"
+#include "host/gif/GifRecording.h"
 #include "host/web/WebHost.h"
 #include "host/web/WebSession.h"
 
@@ -19,20 +25,33 @@ namespace {
 using vx::host::WebFrame;
 using vx::host::WebSession;
 
-// The page's run, and what stays on the screen after it.
+// What the last run left.
+struct Ended {
+  vx::core::RunEnding ending;
+  vx::host::RgbImage picture;  // the screen it ended on ...
+  WebFrame frame;              // ... for the canvas
+  bool frameTaken = false;
+  std::string textScreen;
+  vx::host::CaptureFolder captures{".", "voranex"};
+};
+
+// The page's run, or what the last one left.
 struct Page {
   std::unique_ptr<WebSession> session;
+  std::optional<Ended> ended;
   vx::core::Slice lastSlice;
   const WebFrame* frame = nullptr;  // the frame taken last
-  WebFrame finalFrame;              // kept when the run ends
-  bool finalFrameTaken = true;
-  std::string text;
+  std::ostringstream warnings;      // --warn's findings not yet taken
+  std::string text;                 // what the last call that gives text gave
 };
 
 Page& page() {
   static Page instance;
   return instance;
 }
+
+// The session while it runs.
+WebSession* running() { return page().session.get(); }
 
 // The key's modifiers as the worker packs them.
 enum KeyFlags { kCtrl = 1, kAlt = 2, kNumLock = 4, kCapsLock = 8, kAltGraph = 16 };
@@ -41,14 +60,21 @@ enum KeyFlags { kCtrl = 1, kAlt = 2, kNumLock = 4, kCapsLock = 8, kAltGraph = 16
 
 extern "C" {
 
-// Starts the script `script` of the directory `directory`; 1 while it runs, 0 when the run
-// has ended already (vx_finish gives its status).
-EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script) {
+// Starts the script `script` in the directory `directory` (its current directory), with
+// --warn's findings kept for vx_warnings when `warn`; 1 while it runs, 0 when the run has
+// ended already (vx_finish gives its status), -1 when the machine could not be made.
+EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int warn) {
   Page& p = page();
   p.session.reset();
+  p.ended.reset();
   p.frame = nullptr;
+  p.warnings.str("");
+  vx::host::WebRunOptions options;
+  options.warn = warn != 0;
+  options.warningsTo = &p.warnings;
+  options.recordings = vx::host::openGifRecording;
   try {
-    p.session = std::make_unique<WebSession>(directory, script);
+    p.session = std::make_unique<WebSession>(directory, script, std::move(options));
   } catch (const std::exception& e) {
     std::cerr << "voranex: " << e.what() << std::endl;
     return -1;
@@ -60,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script) {
 // for input (vx_wait_ms says how long at most).
 EMSCRIPTEN_KEEPALIVE int vx_slice(double milliseconds) {
   Page& p = page();
-  if (!p.session) return 0;
+  if (!running()) return 0;
   p.lastSlice = p.session->slice(milliseconds / 1000);
   switch (p.lastSlice.end) {
     case vx::core::Slice::End::Finished: return 0;
@@ -75,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE int vx_slice(double milliseconds) {
 EMSCRIPTEN_KEEPALIVE double vx_wait_ms() {
   Page& p = page();
   double seconds = p.lastSlice.waitSeconds;
-  if (p.session && p.session->machine().video().showsText()) {
+  if (running() && p.session->machine().video().showsText()) {
     const double now = p.session->seconds();
     seconds = std::min(seconds, vx::host::nextBlinkChange(now) - now);
   }
@@ -83,26 +109,38 @@ EMSCRIPTEN_KEEPALIVE double vx_wait_ms() {
 }
 
 EMSCRIPTEN_KEEPALIVE void vx_stop() {
-  if (page().session) page().session->stop();
+  if (WebSession* session = running()) session->stop();
 }
 
-// The clean-up after the run's last slice: its exit status. The run's machine is let go; its
-// last frame and text screen stay to be read.
+// The clean-up after the run's last slice: its exit status. The run's machine is let go (the
+// next run fits into the same memory); the screen it ended on and its text screen stay.
 EMSCRIPTEN_KEEPALIVE int vx_finish() {
   Page& p = page();
   if (!p.session) return 0;
   const int status = p.session->finish();
-  p.finalFrame = *p.session->host().takeFrame(p.session->seconds(), true);
-  p.finalFrameTaken = false;
+  Ended ended;
+  const vx::host::WebHost& host = p.session->host();
+  if (host.ending() != nullptr) ended.ending = *host.ending();
+  ended.picture = host.endingPicture();
+  vx::host::toWebFrame(ended.picture, ended.frame);
+  ended.textScreen = vx::host::textDump(p.session->machine().textScreen());
+  ended.captures = host.captures();
   p.frame = nullptr;
-  p.text = vx::host::textDump(p.session->machine().textScreen());
   p.session.reset();
+  p.ended = std::move(ended);
   return status;
 }
 
-EMSCRIPTEN_KEEPALIVE void vx_key(const char* key, const char* code, int down, int flags) {
+// How the last run ended, in words, with its status: "stopped (status 4)".
+EMSCRIPTEN_KEEPALIVE const char* vx_ending() {
   Page& p = page();
-  if (!p.session) return;
+  p.text = p.ended ? vx::host::endingText(p.ended->ending) : "";
+  return p.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void vx_key(const char* key, const char* code, int down, int flags) {
+  WebSession* session = running();
+  if (session == nullptr) return;
   vx::host::WebKeyEvent event;
   event.key = key;
   event.code = code;
@@ -112,15 +150,15 @@ EMSCRIPTEN_KEEPALIVE void vx_key(const char* key, const char* code, int down, in
   event.numLock = (flags & kNumLock) != 0;
   event.capsLock = (flags & kCapsLock) != 0;
   event.altGraph = (flags & kAltGraph) != 0;
-  p.session->host().key(event);
+  session->host().key(event);
 }
 
 EMSCRIPTEN_KEEPALIVE void vx_mouse(int x, int y, int buttons) {
-  if (page().session) page().session->host().mouse(x, y, uint16_t(buttons));
+  if (WebSession* session = running()) session->host().mouse(x, y, uint16_t(buttons));
 }
 
 EMSCRIPTEN_KEEPALIVE void vx_focus_lost() {
-  if (page().session) page().session->host().focusLost();
+  if (WebSession* session = running()) session->host().focusLost();
 }
 
 // The frame in RGBA bytes when it changed since the last one taken (or always, with `again`);
@@ -130,9 +168,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vx_frame(int again) {
   const WebFrame* frame = nullptr;
   if (p.session) {
     frame = p.session->host().takeFrame(p.session->seconds(), again != 0);
-  } else if ((!p.finalFrameTaken || again) && p.finalFrame.width > 0) {
-    frame = &p.finalFrame;
-    p.finalFrameTaken = true;
+  } else if (p.ended && (!p.ended->frameTaken || again) && p.ended->frame.width > 0) {
+    frame = &p.ended->frame;
+    p.ended->frameTaken = true;
   }
   if (frame == nullptr) return nullptr;
   p.frame = frame;
@@ -145,18 +183,57 @@ EMSCRIPTEN_KEEPALIVE int vx_frame_height() { return page().frame ? page().frame-
 // The text screen as 25 lines of UTF-8.
 EMSCRIPTEN_KEEPALIVE const char* vx_text_screen() {
   Page& p = page();
-  if (p.session) p.text = vx::host::textDump(p.session->machine().textScreen());
+  p.text = p.session ? vx::host::textDump(p.session->machine().textScreen()) : p.ended ? p.ended->textScreen : "";
   return p.text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double vx_passes() { return page().session ? double(page().session->passes()) : 0; }
+EMSCRIPTEN_KEEPALIVE double vx_passes() { return running() ? double(running()->passes()) : 0; }
 
-EMSCRIPTEN_KEEPALIVE int vx_input_waiting() {
-  return page().session ? int(page().session->host().inputWaiting()) : 0;
+EMSCRIPTEN_KEEPALIVE int vx_input_waiting() { return running() ? int(running()->host().inputWaiting()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE double vx_beeps() { return running() ? double(running()->machine().speaker().beeps()) : 0; }
+
+// --warn's findings since the last call, one "FILE:LINE: warning: MESSAGE" a line.
+EMSCRIPTEN_KEEPALIVE const char* vx_warnings() {
+  Page& p = page();
+  p.text = p.warnings.str();
+  p.warnings.str("");
+  return p.text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double vx_beeps() {
-  return page().session ? double(page().session->machine().speaker().beeps()) : 0;
+// What --check finds in the script `text`, whose files are looked for in `directory`: one
+// "LINE<tab>MESSAGE" a line.
+EMSCRIPTEN_KEEPALIVE const char* vx_check(const char* directory, const char* text) {
+  Page& p = page();
+  p.text.clear();
+  for (const vx::core::CheckFinding& finding : vx::core::CheckScript(text, {vx::platform::DosNames(directory)}))
+    p.text += std::to_string(finding.line) + "\t" + finding.message + "\n";
+  return p.text.c_str();
 }
+
+// Ctrl+F5: a PNG of the screen into the next numbered file of the run's directory; Record: a
+// recording started into the next numbered file, or stopped. The file's path, or "!" and why
+// not.
+EMSCRIPTEN_KEEPALIVE const char* vx_screenshot() {
+  Page& p = page();
+  std::string error = "nothing has run yet";
+  std::optional<std::filesystem::path> file;
+  if (p.session)
+    file = p.session->host().saveScreenshot(error);
+  else if (p.ended)
+    file = vx::host::saveScreenshot(p.ended->captures, p.ended->picture, error);
+  p.text = file ? file->string() : "!" + error;
+  return p.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vx_record() {
+  Page& p = page();
+  std::string error = "nothing runs";
+  const auto file = running() ? running()->host().toggleRecording(running()->seconds(), error) : std::nullopt;
+  p.text = file ? file->string() : "!" + error;
+  return p.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vx_recording() { return running() && running()->host().recording() ? 1 : 0; }
 
 }  // extern "C"

@@ -1,12 +1,9 @@
 #include "core/Checker.h"
 
 #include <deque>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
-#include <sstream>
-#include <system_error>
 
 #include "core/CheckBlocks.h"
 #include "core/LineCache.h"
@@ -16,6 +13,7 @@
 #include "expr/FunctionNames.h"
 #include "platform/Errors.h"
 #include "platform/FileService.h"
+#include "platform/RegularFile.h"
 
 namespace vx::core {
 
@@ -157,27 +155,6 @@ class ScriptReader {
   check::BlockCheck blocks_;
 };
 
-std::optional<std::string> readScriptFile(const std::filesystem::path& file, std::string& why) {
-  std::error_code error;
-  const auto status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) {
-    why = "no such file";
-    return std::nullopt;
-  }
-  if (std::filesystem::is_directory(status)) {
-    why = "it is a directory";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) {
-    why = "it cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 std::vector<CheckFinding> CheckScript(std::string_view text,
@@ -189,14 +166,14 @@ int CheckScripts(const std::vector<std::string>& files,
                  const std::filesystem::path& currentDirectory, std::ostream& out) {
   bool found = false;
   for (const std::string& file : files) {
-    std::string why;
-    const std::optional<std::string> text = readScriptFile(file, why);
+    const auto text = platform::readRegularFile(file);
     if (!text) {
-      out << file << ": warning: cannot read the script: " << why << "\n";
+      out << file << ": warning: cannot read the script: " << text.message() << "\n";
       found = true;
       continue;
     }
-    const std::filesystem::path beside = std::filesystem::absolute(file).parent_path();
+    std::filesystem::path beside = std::filesystem::path(file).parent_path();
+    if (beside.empty()) beside = ".";
     const std::vector<platform::DosNames> places = {platform::DosNames(beside),
                                                     platform::DosNames(currentDirectory)};
     for (const CheckFinding& f : CheckScript(*text, places)) {

@@ -94,8 +94,8 @@ double readDecimal(std::string_view text) {
   return value;
 }
 
-// The common case, a literal such as 12, -3 or 1.25 of at most 15 digits, read without the
-// general conversion: the digits and the power of ten are exact doubles, so the one division
+// The common case, a literal such as 12, -3 or 1.25 of at most 15 digits (or the text "str$"
+// gives such a number, after its sign space), read without the general conversion: the digits and the power of ten are exact doubles, so the one division
 // rounds correctly.
 bool readShortDecimal(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
@@ -130,10 +130,10 @@ bool readShortDecimal(std::string_view text, double& value) {
 
 double readNumber(std::string_view text) {
   if (text.size() > kMostCharacters) text = text.substr(0, kMostCharacters);
-  if (double value; readShortDecimal(text, value)) return value;
   size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
   text.remove_prefix(start);
+  if (double value; readShortDecimal(text, value)) return value;
   if (!text.empty() && text[0] == '&') return readRadix(text);
   return readDecimal(text);
 }

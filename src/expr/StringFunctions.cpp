@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "expr/Evaluator.h"
 #include "expr/FunctionNames.h"
 #include "expr/KeyValueFile.h"
@@ -22,13 +20,6 @@ void changeCase(std::string& s, size_t from, bool toLower) {
     if (toLower && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     if (!toLower && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }
-}
-
-// The digits of x taken as an unsigned 16-bit number, without leading zeros.
-std::string digitsOf(int16_t x, const char* format) {
-  char text[8];
-  std::snprintf(text, sizeof text, format, unsigned(uint16_t(x)));
-  return text;
 }
 
 std::string_view withoutLeadingSpaces(std::string_view s) {
@@ -84,8 +75,8 @@ void Evaluator::stringFunctionValue(StringFunction function, const Arguments& a,
         warnings->report({"the key file ", platform::quoted(a.text[0]), " is not found: readinf$ gives the empty string"});
       append(result, ReadInfValue(platform_.files(), a.text[0], a.text[1]));
       return;
-    case StringFunction::Hex: append(result, digitsOf(a.integer[0], "%X")); return;
-    case StringFunction::Oct: append(result, digitsOf(a.integer[0], "%o")); return;
+    case StringFunction::Hex: append(result, RadixText(a.integer[0], 16)); return;
+    case StringFunction::Oct: append(result, RadixText(a.integer[0], 8)); return;
     case StringFunction::LTrim: append(result, withoutLeadingSpaces(a.text[0])); return;
     case StringFunction::RTrim: append(result, withoutTrailingSpaces(a.text[0])); return;
     case StringFunction::Left: {

@@ -5,9 +5,14 @@
 namespace vx::host {
 
 std::string cp437ToUtf8(uint8_t code) {
+  std::string s;
+  appendCp437AsUtf8(s, code);
+  return s;
+}
+
+void appendCp437AsUtf8(std::string& s, uint8_t code) {
   // NUL and the no-break space at 255 show as blanks, as the screen draws them.
   char32_t u = (code == 0 || code == 0xFF) ? U' ' : char32_t(machine::codePage437()[code]);
-  std::string s;
   if (u < 0x80) {
     s += char(u);
   } else if (u < 0x800) {
@@ -18,7 +23,6 @@ std::string cp437ToUtf8(uint8_t code) {
     s += char(0x80 | ((u >> 6) & 0x3F));
     s += char(0x80 | (u & 0x3F));
   }
-  return s;
 }
 
 std::optional<uint8_t> unicodeToCp437(char32_t character) {

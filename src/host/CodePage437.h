@@ -9,6 +9,7 @@ namespace vx::host {
 // The character of a code page 437 byte as UTF-8 (the text screen's glyphs: control codes
 // show as the symbols the screen draws for them; 0 and 255 as spaces).
 std::string cp437ToUtf8(uint8_t code);
+void appendCp437AsUtf8(std::string& out, uint8_t code);
 
 // The code page 437 byte that shows a Unicode character, or nothing when none does. Control
 // codes never come out: the symbols drawn for them are not typed.

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "host/CodePage437.h"
-#include "host/TextDump.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -34,8 +32,15 @@ HeadlessHost::~HeadlessHost() {
   machine_.speaker().setListener(nullptr);
 }
 
-void HeadlessHost::onChar(uint8_t code) {
-  if (echo_) output_.write(cp437ToUtf8(code));
+void HeadlessHost::onText(std::string_view codes) {
+  if (!echo_) return;
+  if (std::all_of(codes.begin(), codes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    output_.write(codes);  // printable ASCII is its own UTF-8
+    return;
+  }
+  echoed_.clear();
+  for (char code : codes) appendCp437AsUtf8(echoed_, uint8_t(code));
+  output_.write(echoed_);
 }
 
 void HeadlessHost::onNewline() {
@@ -84,11 +89,9 @@ void HeadlessHost::apply(const ReplayEvent& event) {
     case ReplayEvent::Kind::Record:
       if (onRecord) onRecord(event.start);
       break;
-    case ReplayEvent::Kind::TextDump: {
-      std::ofstream out(event.file, std::ios::binary);
-      out << textDump(machine_.textScreen());
+    case ReplayEvent::Kind::TextDump:
+      if (onTextDump) onTextDump(event.file);
       break;
-    }
   }
 }
 
@@ -123,6 +126,11 @@ void HeadlessHost::pollStandardInput(int milliseconds) {
     }
     machine_.keyboard().push({c, machine::Keyboard::scanCodeFor(c)});
   }
+}
+
+bool HeadlessHost::finishOutput() {
+  output_.flush();
+  return !output_.failed();
 }
 
 bool HeadlessHost::service() {

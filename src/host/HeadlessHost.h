@@ -39,15 +39,18 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool inputPossible() override;
   void waitForInput(double seconds) override;
   // TextListener
-  void onChar(uint8_t code) override;
+  void onText(std::string_view codes) override;
   void onNewline() override;
 
   // What the events that need the graphics and the mouse do (set once those exist).
   std::function<void(int x, int y, int buttons)> onMouse;
   std::function<void(const std::string& file)> onScreenshot;
+  std::function<void(const std::string& file)> onTextDump;
   std::function<void(bool start)> onRecord;
 
   bool stopRequested() const override { return signalled() || output_.failed(); }
+  // Writes out what standard output still holds; false when any of it was lost.
+  bool finishOutput();
 
  private:
   bool signalled() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
@@ -65,6 +68,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool stdinEnded_ = false;
   bool stdinIsTerminal_ = false;
   StandardOutput output_;
+  std::string echoed_;  // the UTF-8 of the text being echoed
 };
 
 }  // namespace vx::host

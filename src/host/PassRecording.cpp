@@ -15,7 +15,11 @@ bool PassRecording::start(std::string& error, const std::filesystem::path& file)
   return true;
 }
 
-bool PassRecording::stop(std::string& error) { return recorder_.stop(secondsAt(pass_), error); }
+bool PassRecording::stop(std::string& error) {
+  if (recorder_.stop(secondsAt(pass_), error)) return true;
+  lost_ = true;
+  return false;
+}
 
 void PassRecording::sample() {
   const uint64_t changes = machine_.video().shownScreenChanges();

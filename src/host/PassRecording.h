@@ -25,6 +25,8 @@ class PassRecording : public RelayHooks {
   bool start(std::string& error, const std::filesystem::path& file = {});
   // Stops it; false, with `error` set, when its file could not be written.
   bool stop(std::string& error);
+  // Whether a recording could not be written.
+  bool lost() const { return lost_; }
 
   core::PassPlan beforePass(uint64_t pass) override;
   void runEnded(const core::RunEnding& ending) override;
@@ -39,6 +41,7 @@ class PassRecording : public RelayHooks {
   uint64_t pass_ = 1;  // the pass about to run
   uint64_t startPass_ = 1;
   uint64_t sampledChanges_ = 0;
+  bool lost_ = false;
 };
 
 }  // namespace vx::host

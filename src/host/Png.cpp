@@ -3,12 +3,15 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "host/OutputFile.h"
 
 namespace vx::host {
 
-bool writePng(const std::filesystem::path& path, const RgbImage& image) {
-  if (image.width <= 0 || image.height <= 0) return false;
+platform::Expected<void> writePng(const std::filesystem::path& path, const RgbImage& image) {
+  if (image.width <= 0 || image.height <= 0) return platform::Error{"cannot write " + path.string() + ": no picture"};
   std::vector<uint8_t> rgb(size_t(image.width) * size_t(image.height) * 3);
   for (size_t i = 0; i < image.pixels.size(); ++i) {
     uint32_t p = image.pixels[i];
@@ -16,15 +19,21 @@ bool writePng(const std::filesystem::path& path, const RgbImage& image) {
     rgb[3 * i + 1] = uint8_t(p >> 8);
     rgb[3 * i + 2] = uint8_t(p);
   }
+  // Through a stream of our own: libpng's own file writing removes the path it was given when
+  // the write fails, whatever was there.
+  auto file = OutputFile::open(path);
+  if (!file) return file.error();
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   png.width = uint32_t(image.width);
   png.height = uint32_t(image.height);
   png.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  const bool encoded = png_image_write_to_stdio(&png, file->stream(), 0, rgb.data(), 0, nullptr) != 0;
+  const std::string why = png.message;
   png_image_free(&png);
-  return ok;
+  if (!encoded) return file->abandon(why);
+  return file->close();
 }
 
 std::optional<RgbImage> readPng(const std::filesystem::path& path) {

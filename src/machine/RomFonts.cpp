@@ -1,9 +1,14 @@
 #include "machine/RomFonts.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -40,18 +45,31 @@ const uint8_t* PsfFont::glyphOf(char32_t c) const {
 }
 
 // Reads a file whole, unpacking it when it is gzip-compressed (zlib reads plain files as is).
-bool readMaybeCompressed(const std::string& path, std::vector<uint8_t>& out) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+// Only a regular file is read, and the open never waits (on a pipe without a writer, a device).
+// Returns why it cannot be read, or nothing.
+std::optional<std::string> readMaybeCompressed(const std::string& path, std::vector<uint8_t>& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return "not a regular file";
+  }
+  gzFile file = gzdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    return "it cannot be read";
+  }
   uint8_t buffer[16384];
   int n;
   while ((n = gzread(file, buffer, sizeof buffer)) > 0) {
     out.insert(out.end(), buffer, buffer + n);
     if (out.size() > (16u << 20)) break;  // no console font is that big
   }
-  bool ok = n >= 0;
+  const bool ok = n >= 0;
   gzclose(file);
-  return ok;
+  if (!ok) return "it cannot be read";
+  return std::nullopt;
 }
 
 uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
@@ -130,14 +148,13 @@ bool parsePsf2(const std::vector<uint8_t>& d, PsfFont& font) {
   return true;
 }
 
-std::runtime_error missingFont(const std::string& path, const char* package) {
-  return std::runtime_error("Cannot read the console font " + path + " (install the Debian package " +
-                            package + ")");
-}
-
+// `package` names the Debian package of a system font; a font the user gave has none.
 PsfFont readPsf(const std::string& path, const char* package) {
   std::vector<uint8_t> data;
-  if (!readMaybeCompressed(path, data)) throw missingFont(path, package);
+  if (std::optional<std::string> why = readMaybeCompressed(path, data)) {
+    if (package == nullptr) throw std::runtime_error("Cannot read the font " + path + ": " + *why);
+    throw std::runtime_error("Cannot read the console font " + path + " (install the Debian package " + package + ")");
+  }
   PsfFont font;
   bool ok = false;
   if (data.size() >= 4 && data[0] == 0x36 && data[1] == 0x04) ok = parsePsf1(data, font);
@@ -175,7 +192,7 @@ RomFonts loadRomFonts(const std::string& font16Path) {
   RomFonts fonts;
   const std::string dir = kConsoleFontDir;
   std::string path16 = font16Path.empty() ? dir + "/default8x16.psf.gz" : font16Path;
-  placeInOrder(readPsf(path16, "console-data"), 16, fonts.glyphs16, path16);
+  placeInOrder(readPsf(path16, font16Path.empty() ? "console-data" : nullptr), 16, fonts.glyphs16, path16);
   std::string path14 = dir + "/Uni2-VGA14.psf.gz", path8 = dir + "/Uni2-VGA8.psf.gz";
   placeByUnicode(readPsf(path14, "console-setup-linux"), 14, fonts.glyphs14, path14);
   placeByUnicode(readPsf(path8, "console-setup-linux"), 8, fonts.glyphs8, path8);

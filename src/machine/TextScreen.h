@@ -12,14 +12,17 @@ class Speaker;
 class TextListener {
  public:
   virtual ~TextListener() = default;
-  virtual void onChar(uint8_t code) = 0;
+  // Character codes shown as their glyphs, in order, all on one row.
+  virtual void onText(std::string_view codes) = 0;
   virtual void onNewline() = 0;
 };
 
 // The 80 x 25 colour text screen. Its characters and attributes live in real memory at
 // B800:0000, two bytes a cell, so a poke there shows on the screen. The cursor lives where the
 // BIOS keeps it, page 0's position in the BIOS data area (0040:0050 column, 0040:0051 row): a
-// program reads it there, and the next text goes where a poke there put it.
+// program reads it there, and the next text goes where a poke there put it. Both lie in plain
+// memory, never in the adapter's window, so the screen works on their bytes directly: a text
+// is written cell by cell at a position it keeps, and scrolling moves the page up a row at once.
 class TextScreen {
  public:
   static constexpr int kColumns = 80;
@@ -52,18 +55,23 @@ class TextScreen {
     if (v != cursorVisible_) ++cursorChanges_;
     cursorVisible_ = v;
   }
-  // Counts the moves this screen made of the cursor, and the changes of its visibility (the
+  // Counts the writes that left the cursor elsewhere, and the changes of its visibility (the
   // characters live in real memory, which counts their writes).
   uint64_t cursorChanges() const { return cursorChanges_; }
 
   void setListener(TextListener* l) { listener_ = l; }
 
  private:
-  void put(uint8_t code);
-  void lineFeed();
-  void scrollUp();
-  uint32_t cell(int row, int column) const { return kBase + uint32_t(row * kColumns + column) * 2; }
-  void storeCursor(int row, int column);
+  struct Position {
+    int row, column;
+  };
+  class Page;
+
+  const uint8_t* cells() const;
+  Position cursor() const;
+  void storeCursor(Position at);
+  void put(Page& page, Position& at, std::string_view codes);
+  void lineFeed(Page& page, Position& at);
 
   RealMemory& memory_;
   Speaker& speaker_;

@@ -24,7 +24,7 @@ struct Descriptor {
 };
 
 std::string tooLarge(uint64_t mostBytes) {
-  return "holds more than " + std::to_string(mostBytes >> 20) + " MiB";
+  return "it holds more than " + std::to_string(mostBytes >> 20) + " MiB";
 }
 
 }  // namespace

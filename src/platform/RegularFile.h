@@ -15,7 +15,7 @@ using SliceStep = std::function<void()>;
 // Reads a file the program was given by name, whole. The open never waits (a pipe without a
 // writer, a device), and only a regular file is read: anything else is the error "not a
 // regular file" ("it is a directory" for a directory, "no such file" when there is none).
-// More than `mostBytes` is the error "holds more than N MiB" (N: mostBytes in MiB). The file
+// More than `mostBytes` is the error "it holds more than N MiB" (N: mostBytes in MiB). The file
 // is read a slice at a time, `step` called between the slices.
 Expected<std::string> readRegularFile(const std::filesystem::path& path,
                                       uint64_t mostBytes = std::numeric_limits<uint64_t>::max(),

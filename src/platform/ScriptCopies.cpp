@@ -16,18 +16,37 @@ namespace vx::platform {
 
 namespace {
 
-constexpr const char* kPrivatePrefix = "voranex-";
+constexpr std::string_view kPrivatePrefix = "voranex-";
+constexpr size_t kPrivateLetters = 6;
+constexpr int kAttempts = 64;
 
 std::string reason(int error) {
   return std::system_category().message(error);
 }
 
+// Temp1.tmp to Temp25.tmp, spelled exactly as the copies are.
 bool isCopyName(std::string_view name) {
-  if (name.size() < 9 || name.substr(0, 4) != "Temp" || name.substr(name.size() - 4) != ".tmp")
+  for (int n = 1; n <= ScriptCopies::kMostCopies; ++n)
+    if (name == ScriptCopies::copyName(n)) return true;
+  return false;
+}
+
+bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// "voranex-" and six letters or digits, as the private directories are named.
+bool isPrivateName(std::string_view name) {
+  if (name.size() != kPrivatePrefix.size() + kPrivateLetters || name.substr(0, kPrivatePrefix.size()) != kPrivatePrefix)
     return false;
-  std::string_view digits = name.substr(4, name.size() - 8);
-  for (char c : digits)
-    if (c < '0' || c > '9') return false;
+  for (char c : name.substr(kPrivatePrefix.size()))
+    if (!isLetterOrDigit(c)) return false;
+  return true;
+}
+
+bool isTempSpelling(std::string_view name) {
+  constexpr std::string_view kTemp = "temp";
+  if (name.size() != kTemp.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (char(name[i] | 0x20) != kTemp[i]) return false;
   return true;
 }
 
@@ -42,29 +61,46 @@ std::vector<std::string> entriesOf(int directory) {
   rewinddir(dir);  // the duplicate shares the directory's read position
   while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
   closedir(dir);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
-// A stale entry at a copy's name goes when it is a symbolic link (removed, never followed) or
-// a copy this user made: a plain file of his with a single name. Anything else stays.
-bool removeIfStale(int directory, const std::string& name) {
-  struct stat st {};
-  if (fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  bool ours =
-      S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1);
-  return ours && unlinkat(directory, name.c_str(), 0) == 0;
+bool entryStatus(int directory, const std::string& name, struct stat& st) {
+  return fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// What a copy of the user's is: a plain file of his with a single name.
+bool isOwnCopy(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+}
+
+// The clean-up of a dead instance's area: its copies go, and nothing else.
 void removeStaleCopies(int directory) {
-  for (const std::string& name : entriesOf(directory))
-    if (isCopyName(name)) removeIfStale(directory, name);
+  for (const std::string& name : entriesOf(directory)) {
+    struct stat st {};
+    if (isCopyName(name) && entryStatus(directory, name, st) && isOwnCopy(st)) unlinkat(directory, name.c_str(), 0);
+  }
+}
+
+// An entry in the way of a new copy goes when it is a stale copy, or a symbolic link (removed,
+// never followed). Anything else stays.
+bool clearForCopy(int directory, const std::string& name) {
+  struct stat st {};
+  if (!entryStatus(directory, name, st)) return errno == ENOENT;
+  return (S_ISLNK(st.st_mode) || isOwnCopy(st)) && unlinkat(directory, name.c_str(), 0) == 0;
 }
 
 bool sameEntry(int directory, const std::string& name, int fd) {
   struct stat byName {
   }, byFd{};
-  return fstatat(directory, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstat(fd, &byFd) == 0 && byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+  return entryStatus(directory, name, byName) && fstat(fd, &byFd) == 0 && byName.st_dev == byFd.st_dev &&
+         byName.st_ino == byFd.st_ino;
+}
+
+// A directory that its maker removed while it was being opened.
+bool removedMeanwhile(int directory) {
+  struct stat st {};
+  return fstat(directory, &st) != 0 || st.st_nlink == 0;
 }
 
 std::string randomSuffix() {
@@ -73,7 +109,7 @@ std::string randomSuffix() {
   std::random_device device;
   std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
   std::string suffix;
-  for (int i = 0; i < 6; ++i) suffix += kLetters[pick(device)];
+  for (size_t i = 0; i < kPrivateLetters; ++i) suffix += kLetters[pick(device)];
   return suffix;
 }
 
@@ -103,8 +139,9 @@ std::string ScriptCopies::shownName(int number) const {
 ScriptCopies::~ScriptCopies() {
   while (!written_.empty()) remove(written_.begin()->first);
   if (!privateName_.empty()) unlinkat(tempFd_, privateName_.c_str(), AT_REMOVEDIR);
-  if (areaFd_ >= 0 && areaFd_ != tempFd_) close(areaFd_);
-  if (tempFd_ >= 0) close(tempFd_);
+  removeTempIfEmpty();
+  closeAreas();
+  if (rootFd_ >= 0) close(rootFd_);
 }
 
 bool ScriptCopies::create(int number, std::string_view text, std::string& error) {
@@ -112,8 +149,7 @@ bool ScriptCopies::create(int number, std::string_view text, std::string& error)
   const std::string name = copyName(number);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = openat(areaFd_, name.c_str(), kFlags, 0600);
-  if (fd < 0 && errno == EEXIST && removeIfStale(areaFd_, name))
-    fd = openat(areaFd_, name.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST && clearForCopy(areaFd_, name)) fd = openat(areaFd_, name.c_str(), kFlags, 0600);
   if (fd < 0) {
     error = "cannot create " + shownName(number) + ": " + reason(errno);
     return false;
@@ -136,42 +172,84 @@ void ScriptCopies::remove(int number) {
   written_.erase(it);
 }
 
+// The temp directory may be removed by the instance that made it while another one opens it:
+// the other one then opens it again.
 bool ScriptCopies::openArea(int number, std::string& error) {
   if (areaFd_ >= 0) return true;
-  int fd = openTempDirectory(error);
-  if (fd < 0) {
-    error = "cannot create " + shownName(number) + ": " + error;
-    return false;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    switch (tryOpenArea(error)) {
+      case Opened::Ready: return true;
+      case Opened::Failed:
+        if (error.empty()) error = "cannot create " + shownName(number) + ": " + reason(errno);
+        return false;
+      case Opened::Again: break;
+    }
   }
+  error = "cannot create " + shownName(number) + ": the temp directory keeps going away";
+  return false;
+}
+
+ScriptCopies::Opened ScriptCopies::tryOpenArea(std::string& error) {
+  error.clear();
+  const int fd = openTempDirectory(error);
+  if (fd < 0) return errno == ENOENT && error.empty() ? Opened::Again : Opened::Failed;
   if (refuseUntrusted(fd, error)) {
     close(fd);
-    return false;
+    return Opened::Failed;
   }
   tempFd_ = fd;
   removeStalePrivateAreas();
   if (flock(tempFd_, LOCK_EX | LOCK_NB) == 0) {
+    if (removedMeanwhile(tempFd_)) {
+      closeAreas();
+      return Opened::Again;
+    }
     removeStaleCopies(tempFd_);
     areaFd_ = tempFd_;
-    return true;
+    return Opened::Ready;
   }
   // Held by a live instance (or locks are not to be had here): a directory of our own.
-  if (makePrivateArea(error)) return true;
-  close(tempFd_);
-  tempFd_ = -1;
-  return false;
+  const Opened opened = makePrivateArea(error);
+  if (opened != Opened::Ready) closeAreas();
+  return opened;
 }
 
-// The temp directory as found by its DOS name, created when there is none.
+// The temp directory by either spelling, created when there is none: "temp" when it is a
+// directory, else another spelling that is one ("Temp", "TEMP"), else whatever entry is
+// there (which then fails to open). Never through a symbolic link: one there is refused.
 int ScriptCopies::openTempDirectory(std::string& error) {
-  auto found = names_.findExisting("temp");
-  std::filesystem::path path = found ? *found : names_.root() / "temp";
-  tempName_ = path.filename().string();
-  if (!found && mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-    error = reason(errno);
+  createdTemp_ = false;
+  if (rootFd_ < 0) rootFd_ = open(names_.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd_ < 0) return -1;
+  std::string chosen;
+  bool chosenIsDirectory = false;
+  for (const std::string& name : entriesOf(rootFd_)) {
+    struct stat st {};
+    if (!isTempSpelling(name) || !entryStatus(rootFd_, name, st)) continue;
+    const bool directory = S_ISDIR(st.st_mode);
+    const bool better = chosen.empty() || (directory && !chosenIsDirectory) ||
+                        (directory == chosenIsDirectory && name == "temp");
+    if (better) {
+      chosen = name;
+      chosenIsDirectory = directory;
+    }
+  }
+  if (chosen.empty()) {
+    chosen = "temp";
+    // Honours the umask, as any directory the user makes; never one open to all.
+    if (mkdirat(rootFd_, chosen.c_str(), 0775) == 0)
+      createdTemp_ = true;
+    else if (errno != EEXIST)
+      return -1;
+  }
+  tempName_ = chosen;
+  struct stat st {};
+  if (entryStatus(rootFd_, chosen, st) && S_ISLNK(st.st_mode)) {
+    error = "cannot use " + chosen + ": it is a symbolic link";
     return -1;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) error = reason(errno);
+  const int fd = openat(rootFd_, chosen.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) error = "cannot use " + chosen + ": it is a symbolic link";
   return fd;
 }
 
@@ -192,14 +270,14 @@ bool ScriptCopies::refuseUntrusted(int directory, std::string& error) const {
   return false;
 }
 
-bool ScriptCopies::makePrivateArea(std::string& error) {
-  constexpr int kAttempts = 64;
+ScriptCopies::Opened ScriptCopies::makePrivateArea(std::string& error) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = kPrivatePrefix + randomSuffix();
+    std::string name = std::string(kPrivatePrefix) + randomSuffix();
     if (mkdirat(tempFd_, name.c_str(), 0700) != 0) {
       if (errno == EEXIST) continue;
+      if (errno == ENOENT) return Opened::Again;  // the temp directory was removed meanwhile
       error = "cannot create " + tempName_ + "/" + name + ": " + reason(errno);
-      return false;
+      return Opened::Failed;
     }
     int fd = openat(tempFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
@@ -213,26 +291,42 @@ bool ScriptCopies::makePrivateArea(std::string& error) {
     }
     areaFd_ = fd;
     privateName_ = name;
-    return true;
+    return Opened::Ready;
   }
   error = "cannot create a private directory in " + tempName_;
-  return false;
+  return Opened::Failed;
 }
 
 // A private directory whose lock can be taken belongs to no live instance: its copies and the
-// directory go. One that still holds anything else stays.
+// directory go. One not of the form this program makes, or that still holds anything else,
+// stays.
 void ScriptCopies::removeStalePrivateAreas() const {
   for (const std::string& name : entriesOf(tempFd_)) {
-    if (name.rfind(kPrivatePrefix, 0) != 0) continue;
+    if (!isPrivateName(name)) continue;
     int fd = openat(tempFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const bool ours = fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    if (ours && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       removeStaleCopies(fd);
       unlinkat(tempFd_, name.c_str(), AT_REMOVEDIR);
     }
     close(fd);
   }
+}
+
+// Only while no other instance uses it: with its lock held, as this instance's, or taken now.
+void ScriptCopies::removeTempIfEmpty() {
+  if (!createdTemp_ || tempFd_ < 0) return;
+  if (areaFd_ != tempFd_ && flock(tempFd_, LOCK_EX | LOCK_NB) != 0) return;
+  if (sameEntry(rootFd_, tempName_, tempFd_)) unlinkat(rootFd_, tempName_.c_str(), AT_REMOVEDIR);
+}
+
+void ScriptCopies::closeAreas() {
+  if (areaFd_ >= 0 && areaFd_ != tempFd_) close(areaFd_);
+  if (tempFd_ >= 0) close(tempFd_);
+  areaFd_ = tempFd_ = -1;
+  privateName_.clear();
 }
 
 }  // namespace vx::platform

@@ -17,13 +17,21 @@ namespace vx::platform {
 // belongs to no live instance: the copies an instance left when it was killed are removed at
 // the next start, and the copies of a live one never are.
 //
-// A copy is created afresh (O_EXCL, never through a symbolic link), readable by the user only,
-// and deleted by the exact name it was created under, and only while the entry there is still
-// the file that was written. Every entry is reached through the directory's descriptor, so
-// nothing outside the temp directory is created, written or deleted. A temp directory owned
-// by another user, or one that every user may write to without the sticky bit, is refused.
+// Nothing that the program did not make is followed or deleted. The temp directory is opened
+// without following a link (a link there is refused), and every entry is reached through its
+// descriptor, so nothing outside it is created, written or deleted. The clean-up removes only
+// entries of exactly the names and the form the program makes: Temp1.tmp to Temp25.tmp, each
+// a file of the user's with a single name, and private directories "voranex-" and six letters
+// or digits, the user's, open to nobody else. A copy is created afresh (O_EXCL, never through
+// a link), readable by the user only, and deleted by the exact name it was created under, and
+// only while the entry there is still the file that was written. A temp directory owned by
+// another user, or one that every user may write to without the sticky bit, is refused. A
+// temp directory the instance created is removed at its end when nothing is left in it.
 class ScriptCopies {
  public:
+  // The most copies at once: the interpreter runs at most 25 scripts.
+  static constexpr int kMostCopies = 25;
+
   // `step` is called between the slices of a long copy.
   explicit ScriptCopies(const DosNames& names, std::function<void()> step = {})
       : names_(names), step_(std::move(step)) {}
@@ -42,18 +50,23 @@ class ScriptCopies {
   static std::string copyName(int number);
 
  private:
+  enum class Opened { Ready, Again, Failed };
   bool openArea(int number, std::string& error);
+  Opened tryOpenArea(std::string& error);
   int openTempDirectory(std::string& error);
   bool refuseUntrusted(int directory, std::string& error) const;
-  bool makePrivateArea(std::string& error);
+  Opened makePrivateArea(std::string& error);
   void removeStalePrivateAreas() const;
-  void closeAll();
+  void removeTempIfEmpty();
+  void closeAreas();
 
   const DosNames& names_;
   const std::function<void()> step_;
   std::string tempName_ = "temp";  // the temp directory's entry as found ("temp", "Temp", ...)
+  int rootFd_ = -1;                // the folder that holds the temp directory
   int tempFd_ = -1;                // the temp directory; locked when the copies go there
   int areaFd_ = -1;                // where the copies go: the temp directory or the private one
+  bool createdTemp_ = false;       // this instance made the temp directory
   std::string privateName_;        // the private directory's entry in temp, when there is one
   // The copies written, by script number: each held open until it is deleted, so that no
   // other file can take its place unnoticed (not even one given the same inode number).

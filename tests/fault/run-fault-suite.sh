@@ -22,6 +22,17 @@ want_status=$(field 2)
 want_out=$(field 3)
 want_err=$(field 4)
 
+# The cases that need root run in a mount namespace of their own, where what they mount over
+# the machine's /dev or /etc is gone when they end: a fault then harms only their copies.
+private_mount_cases=" temp-links-to-etc outputs-to-a-device "
+if [[ "$private_mount_cases" == *" $case_name "* ]] && [ -z "${VORANEX_PRIVATE_MOUNTS:-}" ]; then
+  [ "$(id -u)" = 0 ] || { echo "SKIPPED: needs root (a device node, a /dev and an /etc of its own)"; exit 77; }
+  command -v unshare > /dev/null || { echo "SKIPPED: unshare is not installed"; exit 77; }
+  unshare --mount --propagation private true 2> /dev/null ||
+    { echo "SKIPPED: no mount namespace of its own can be made here"; exit 77; }
+  VORANEX_PRIVATE_MOUNTS=1 exec unshare --mount --propagation private "$0" "$@"
+fi
+
 work=$(mktemp -d)
 cd "$work" || exit 1
 pid=
@@ -113,6 +124,24 @@ wait_for_copy() {
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
 
+# A /dev of the case's own (in its mount namespace): its few device nodes are the only ones the
+# program can reach there.
+private_dev() {
+  mount -t tmpfs -o mode=755 tmpfs /dev || skip "cannot mount a /dev of its own"
+  local node
+  for node in null:3 zero:5 full:7 random:8 urandom:9; do mknod -m 666 "/dev/${node%:*}" c 1 "${node#*:}"; done
+  ln -s /proc/self/fd /dev/fd
+}
+
+# An /etc of the case's own (in its mount namespace): a copy of the machine's.
+private_etc() {
+  mkdir etc-copy && cp -a /etc/. etc-copy/ && mount --bind "$work/etc-copy" /etc || skip "cannot mount an /etc of its own"
+}
+
+the_node_is_there() {  # the_node_is_there PATH: still the character device it was
+  [ -c "$1" ] || fail "$1 is gone or changed: $(ls -la "$1" 2>&1)"
+}
+
 # --- the cases ------------------------------------------------------------------------------
 
 # Two instances at once in one folder, $pairs times: each must run its own script.
@@ -202,6 +231,79 @@ case_temp-beside-Temp() {
   [ "$(ls -A Temp)" = temp1.tmp ] || fail "Temp holds: $(ls -A Temp)"
 }
 
+# A temp that is a symbolic link is never followed: the folder it names keeps what it holds.
+case_temp-is-a-link() {
+  mkdir elsewhere
+  echo mine > elsewhere/Temp3.tmp
+  ln -s elsewhere temp
+  run hello.scr
+  [ "$(ls -A elsewhere)" = Temp3.tmp ] && [ "$(cat elsewhere/Temp3.tmp)" = mine ] ||
+    fail "the folder temp names was changed: $(ls -A elsewhere)"
+}
+
+# As root, a temp that names /etc writes nothing there.
+case_temp-links-to-etc() {
+  private_etc
+  ln -s /etc temp
+  run hello.scr
+  [ -z "$(find /etc -maxdepth 1 -name 'Temp*.tmp')" ] || fail "written into /etc: $(find /etc -maxdepth 1 -name 'Temp*.tmp')"
+}
+
+# The clean-up takes only Temp1.tmp to Temp25.tmp, and private folders of exactly the form the
+# program makes: names no copy can have stay.
+case_cleanup-takes-only-copies() {
+  mkdir -p temp/voranex-mine
+  chmod 700 temp/voranex-mine
+  local name names="Temp0.tmp Temp01.tmp Temp26.tmp Temp99.tmp Temp4294967296.tmp voranex-mine/Temp5.tmp"
+  for name in $names; do echo mine > "temp/$name"; done
+  run hello.scr
+  for name in $names; do
+    [ "$(cat "temp/$name" 2> /dev/null)" = mine ] || fail "temp/$name was deleted"
+    rm -f "temp/$name"
+  done
+  rmdir temp/voranex-mine
+}
+
+# The temp directory the program makes honours the umask (here, one that lets the group in),
+# and goes at the end once empty; one the user made stays.
+case_temp-made-as-the-user-makes-folders() {
+  umask 002
+  launch loop.scr
+  wait_for_copy
+  [ "$(stat -c %a temp)" = 775 ] || fail "temp was made with mode $(stat -c %a temp), not 775"
+  kill -TERM "$pid"
+  finish 10
+  [ -e temp ] && fail "the temp it made is left behind"
+  mkdir temp
+  run hello.scr
+  [ -d temp ] || fail "the user's own temp was removed"
+}
+
+# A file named temp does not hide a folder named Temp: the copies go there.
+case_temp-file-beside-Temp() {
+  echo mine > temp
+  mkdir Temp
+  launch loop.scr
+  for _ in $(seq 400); do [ -e Temp/Temp1.tmp ] && break; sleep 0.025; done
+  [ -e Temp/Temp1.tmp ] || fail "no copy in Temp"
+  kill -TERM "$pid"
+  finish 10
+  [ "$(cat temp)" = mine ] || fail "the file temp was changed"
+  [ -z "$(ls -A Temp)" ] || fail "Temp holds: $(ls -A Temp)"
+}
+
+# A current folder whose path is longer than PATH_MAX: its scripts load all the same.
+case_long-current-folder() {
+  local level long
+  long=$(printf 'd%.0s' $(seq 250))
+  for level in $(seq 20); do mkdir "$long" && cd "$long" || fail "cannot make the folders"; done
+  cp "$work/hello.scr" h.scr
+  run h.scr
+  [ -e temp ] && fail "temp is left in the long folder"
+  mv out err "$work/"
+  cd "$work" || exit 1
+}
+
 case_temp-is-a-file() {
   : > temp
   run hello.scr
@@ -285,8 +387,79 @@ case_closed-pipe() {
   status=${PIPESTATUS[0]}
 }
 
+# Outputs to a device that takes nothing (a full disk): each is reported, the run ends with
+# status 4, and the device node stays (as root, in a /dev of its own).
+case_outputs-to-a-device() {
+  private_dev
+  echo "at 2 screenshot /dev/full" > shot.replay
+  echo "at 2 textdump /dev/full" > dump.replay
+  run --screenshot /dev/full hello.scr
+  [ "$status" = 4 ] || fail "--screenshot: status $status"
+  the_node_is_there /dev/full
+  mknod -m 666 fullnode c 1 7
+  run --screenshot fullnode hello.scr
+  [ "$status" = 4 ] || fail "--screenshot of a node in the folder: status $status"
+  the_node_is_there fullnode
+  run --text-dump /dev/full hello.scr
+  [ "$status" = 4 ] || fail "--text-dump: status $status"
+  run --input dump.replay loop.scr --max-passes 5
+  [ "$status" = 4 ] || fail "the replay's text dump: status $status"
+  run --input shot.replay --max-passes 5 hello.scr
+  the_node_is_there /dev/full
+}
+
+# A picture written through a planted link is refused, and the link stays.
+case_screenshot-through-a-link() {
+  ln -s /proc/self/fd/1 out.link
+  "$voranex" --headless --screenshot out.link hello.scr 2> err < /dev/null | true
+  status=${PIPESTATUS[0]}
+  : > out
+  [ -L out.link ] || fail "the link was removed"
+}
+
+# Output nobody can take (a full disk) is no success: the run ends with status 4.
+case_text-dump-to-a-full-disk() { run --text-dump /dev/full hello.scr; }
+case_replay-text-dump-to-a-full-disk() {
+  echo "at 2 textdump /dev/full" > dump.replay
+  run --input dump.replay hello.scr
+}
+case_output-to-a-full-disk() {
+  "$voranex" --headless hello.scr > /dev/full 2> err < /dev/null
+  status=$?
+  : > out
+}
+case_record-to-a-full-disk() {
+  "$voranex" --help | grep -q "makes no recordings" && skip "this build makes no recordings"
+  run --record /dev/full hello.scr
+}
+
+# Files read by name are read only when they are regular files: a device or a pipe without a
+# writer is refused at once, never read without end or waited on.
 case_input-dev-zero() {
   launch --input /dev/zero hello.scr
+  finish 10
+}
+case_input-too-large() {
+  truncate -s 17M large.replay
+  run --input large.replay hello.scr
+}
+case_input-fifo() {
+  mkfifo replay
+  launch --input replay hello.scr
+  finish 10
+}
+case_check-dev-zero() {
+  launch --check /dev/zero
+  finish 10
+}
+case_check-fifo() {
+  mkfifo script.scr
+  launch --check script.scr
+  finish 10
+}
+case_font-fifo() {
+  mkfifo font.psf
+  launch --font font.psf hello.scr
   finish 10
 }
 

@@ -40,7 +40,10 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voranex-web-'));
 // folder, with what the run wrote.
 function native(name, files, args) {
   const dir = fs.mkdtempSync(path.join(work, `${name}-`));
-  for (const [file, text] of Object.entries(files)) fs.writeFileSync(path.join(dir, file), text);
+  for (const [file, text] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(dir, file)), {recursive: true});
+    fs.writeFileSync(path.join(dir, file), text);
+  }
   try {
     execFileSync(voranex, ['--headless', ...args], {cwd: dir, stdio: ['ignore', 'ignore', 'pipe'], timeout: 60000});
   } catch (error) {
@@ -164,7 +167,7 @@ await check('a script typed into the editor runs, and the keys typed on the canv
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Delete');
   await page.keyboard.type(typed);
-  if ((await page.inputValue('#script')) !== typed) fail('the editor holds other text than was typed');
+  if ((await page.evaluate(() => window.voranex.scriptText())) !== typed) fail('the editor holds other text than was typed');
   await page.click('#run');
   await settled();
   await page.keyboard.type('Hi there!');
@@ -190,12 +193,12 @@ await check('Stop ends the run and lets its files go; Run starts it again, twice
     if (round > 1) await page.click('#run');
     await settled();
     await compareCanvas(path.join(started, 'started.png'), `run-${round}`, fail);
-    if ((await page.evaluate(() => window.voranex.list('temp'))).length === 0) fail(`run ${round}: no script copy in temp`);
+    if ((await page.evaluate(() => window.voranex.list('examples/temp'))).length === 0) fail(`run ${round}: no script copy in temp`);
     await page.click('#stop');
     await page.evaluate(() => window.voranex.ended());
     const {status, note, memory: held} = await state();
     if (status !== 4 || note) fail(`Stop ${round}: status ${status}${note ?? ''}, expected 4`);
-    const left = await page.evaluate(() => window.voranex.list('temp'));
+    const left = await page.evaluate(() => window.voranex.list('examples/temp'));
     if (left.length !== 0) fail(`Stop ${round}: the script copies were left: ${left.join(', ')}`);
     memory.push(held);
   }
@@ -256,7 +259,7 @@ await check('a script and a picture opened from the disk run as natively, on an 
     {name: 'wheel.bmp', mimeType: 'image/bmp', buffer: picture},
   ]);
   await page.waitForFunction(() => document.getElementById('name').value === 'show.scr');
-  if ((await page.inputValue('#script')) !== show) fail('the editor does not hold the script opened');
+  if ((await page.evaluate(() => window.voranex.scriptText())) !== show) fail('the editor does not hold the script opened');
   await page.click('#run');
   await settled();
   await compareCanvas(path.join(shown, 'shown.png'), 'picture', fail);
@@ -290,6 +293,268 @@ await check('the page answers while a script computes, and Stop ends even a scri
   await settled();
   const text = await page.evaluate(() => window.voranex.textScreen());
   if (!text.startsWith('hello from voranex')) fail(`hello after a replaced worker shows:\n${text}`);
+  await page.close();
+});
+
+// ---- the page as a place to write, keep and share scripts
+
+// What a download brings: the file's name and bytes.
+async function downloaded(action) {
+  const [download] = await Promise.all([page.waitForEvent('download'), action()]);
+  return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
+}
+
+// The editor's lines that the checker marked, by number.
+const markedLines = () => page.evaluate(() => [...document.querySelectorAll('.cm-line')]
+    .map((line, index) => (line.querySelector('.cm-lintRange-warning') ? index + 1 : 0)).filter((n) => n > 0));
+
+await check('the editor highlights the language, marks what the checker finds and lists what --warn finds', async (fail) => {
+  await openPage('example=hello&run=0');
+  const script = 'rem a typo\ndim n as integer\nbegin\nprnt "hello"\nn% = 3\nprint "n is" + str$(n%)\nsystem\n';
+  await page.fill('#name', 'typo.scr');
+  await page.fill('#script', script);
+  await page.waitForFunction(() => document.querySelector('#findings li') !== null);
+  const marked = await markedLines();
+  if (marked.join() !== '4') fail(`the checker marked lines ${marked.join(', ') || 'none'}, expected 4`);
+  const finding = await page.textContent('#findings');
+  if (!finding.includes("line 4: unknown statement 'prnt'")) fail(`the pane lists: ${finding}`);
+  const classes = await page.evaluate(() => Object.fromEntries(['vx-keyword', 'vx-string', 'vx-comment', 'vx-integer']
+    .map((name) => [name, [...document.querySelectorAll(`.${name}`)].map((e) => e.textContent)])));
+  if (!classes['vx-keyword'].includes('print') || classes['vx-keyword'].includes('prnt')) fail(`keywords: ${classes['vx-keyword']}`);
+  if (!classes['vx-string'].includes('"hello"')) fail(`strings: ${classes['vx-string']}`);
+  if (!classes['vx-comment'].includes('rem a typo')) fail(`comments: ${classes['vx-comment']}`);
+  if (!classes['vx-integer'].includes('n%')) fail(`integer names: ${classes['vx-integer']}`);
+  // The run's own findings, each leading to its line.
+  await page.click('#run');
+  await page.evaluate(() => window.voranex.ended());
+  const warning = page.locator('#messages li', {hasText: "typo.scr:4: warning: unknown statement 'prnt'"});
+  if ((await warning.count()) !== 1) fail(`the run's messages: ${await page.textContent('#messages')}`);
+  await warning.first().click();
+  const selected = await page.evaluate(() => getSelection().toString());
+  if (selected !== 'prnt "hello"') fail(`the click selected "${selected}", not line 4`);
+  await page.screenshot({path: path.join(outputDir, 'editor.png')});
+  // Written right, nothing is marked.
+  await page.fill('#script', script.replace('prnt', 'print'));
+  await page.waitForFunction(() => document.querySelector('#findings li') === null);
+  if ((await markedLines()).length !== 0) fail('a correct script is still marked');
+  await page.close();
+});
+
+await check('Stop keeps the last screen; a PNG and a GIF are saved, and kept among the files', async (fail) => {
+  await openPage('example=desktop');
+  await settled();
+  // Ctrl+F5 on the screen, as in the window: the same picture, byte for byte, as the native
+  // program's screenshot.
+  await page.focus('#screen');
+  const png = await downloaded(() => page.keyboard.press('Control+F5'));
+  if (png.name !== 'desktop-0001.png') fail(`the screenshot is named ${png.name}`);
+  if (!png.bytes.equals(fs.readFileSync(path.join(started, 'started.png')))) {
+    fs.writeFileSync(path.join(outputDir, 'screenshot-actual.png'), png.bytes);
+    fail('the screenshot differs from the native one');
+  }
+  const listed = await downloaded(() => page.click('#file-list li[data-name="examples/desktop-0001.png"] .download'));
+  if (!listed.bytes.equals(png.bytes)) fail('the file list gives other bytes for the screenshot');
+  // A recording: started, a button pressed, stopped.
+  await page.click('#record');
+  await page.waitForFunction(() => window.voranex.state.recording);
+  await settled();
+  await pointer({x: 80, y: 250, buttons: 0}, await pointer({x: 80, y: 250, buttons: 1}, 0));
+  await settled();
+  const gif = await downloaded(() => page.click('#record'));
+  if (gif.name !== 'desktop-0001.gif' || gif.bytes.toString('latin1', 0, 6) !== 'GIF89a')
+    fail(`the recording is ${gif.name}, beginning ${JSON.stringify(gif.bytes.toString('latin1', 0, 6))}`);
+  const gifFile = path.join(work, gif.name);
+  fs.writeFileSync(gifFile, gif.bytes);
+  const frames = execFileSync('identify', [gifFile], {encoding: 'utf8'}).trim().split('\n').length;
+  if (frames < 2) fail(`the recording holds ${frames} frame(s)`);
+  // Stop: the desktop stays on the screen.
+  const shown = await canvasPixels();
+  await page.click('#stop');
+  await page.evaluate(() => window.voranex.ended());
+  const after = await canvasPixels();
+  if (!after.rgba.equals(shown.rgba)) fail('Stop changed the screen');
+  const status = await page.textContent('#status');
+  if (status !== 'examples/desktop.scr: stopped (status 4)') fail(`the status line says "${status}"`);
+  await page.close();
+});
+
+await check('the files last: an edited script and an opened picture are there after a reload, and in a zip', async (fail) => {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}});
+  page = await context.newPage();
+  await page.goto(`${origin}/?run=0`);
+  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value.startsWith('examples/'));
+  await page.setInputFiles('#open', [{name: 'wheel.bmp', mimeType: 'image/bmp', buffer: picture}]);
+  await page.fill('#name', 'show.scr');
+  await page.fill('#script', show);
+  if (!(await page.evaluate(() => window.voranex.dirty))) fail('the edited script is not marked unsaved');
+  // Leaving with unsaved edits asks first.
+  let asked = false;
+  page.once('dialog', (dialog) => {
+    asked = dialog.type() === 'beforeunload';
+    dialog.dismiss();
+  });
+  await page.click('h1');  // the page must have been used for the browser to ask
+  await page.close({runBeforeUnload: true});
+  await page.waitForTimeout(200);
+  if (!asked) fail('leaving with unsaved edits did not ask');
+  page = context.pages()[0] ?? await context.newPage();
+  if (page.url() === 'about:blank') await page.goto(`${origin}/?run=0`);
+  await page.waitForFunction(() => window.voranex?.ready);
+  await page.fill('#name', 'show.scr');
+  await page.fill('#script', show);
+  await page.keyboard.press('Control+S');
+  await page.waitForFunction(() => !window.voranex.dirty);
+  await page.evaluate(() => window.voranex.stored());
+  await page.reload();
+  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value === 'show.scr');
+  if ((await page.evaluate(() => window.voranex.scriptText())) !== show) fail('after the reload the editor holds other text');
+  const files = await page.evaluate(() => window.voranex.files());
+  if (!files.includes('show.scr') || !files.includes('wheel.bmp')) fail(`after the reload the files are ${files.join(', ')}`);
+  await page.click('#run');
+  await settled();
+  await compareCanvas(path.join(shown, 'shown.png'), 'reloaded', fail);
+  // Every file in one zip, which dropped onto a fresh page brings them back, in a folder named
+  // after it.
+  const zip = await downloaded(() => page.click('#download-all'));
+  if (zip.name !== 'voranex-files.zip' || zip.bytes.readUInt32LE(0) !== 0x04034b50) fail(`the zip is ${zip.name}`);
+  await context.close();
+  await openPage('run=0');
+  await page.evaluate((bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'voranex-files.zip'));
+    document.getElementById('editor').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
+  }, zip.bytes.toString('base64'));
+  await page.waitForFunction(() => document.getElementById('name').value === 'voranex-files/show.scr');
+  await page.click('#run');
+  await settled();
+  await compareCanvas(path.join(shown, 'shown.png'), 'unzipped', fail);
+  await page.close();
+});
+
+const photo = fs.readFileSync(path.join(source, 'examples/pictures/stripes4.bmp'));
+const album = 'begin\ninit gui 640 480 32\nset background image "pics\\photo.bmp" center\ndo\ne% = event\nloop\n';
+const albumNative = native('album', {'album.scr': album, 'pics/photo.bmp': photo, 'shot.replay': 'at 100 screenshot shown.png\n'},
+                           ['--max-passes', '110', '--input', 'shot.replay', 'album.scr']);
+
+await check('a folder opened keeps its paths: its script draws pics\\photo.bmp', async (fail) => {
+  await openPage('run=0');
+  const folder = path.join(work, 'album');
+  fs.mkdirSync(path.join(folder, 'pics'), {recursive: true});
+  fs.writeFileSync(path.join(folder, 'album.scr'), album);
+  fs.writeFileSync(path.join(folder, 'pics', 'photo.bmp'), photo);
+  await page.setInputFiles('#open-folder', folder);
+  await page.waitForFunction(() => document.getElementById('name').value === 'album/album.scr');
+  const files = await page.evaluate(() => window.voranex.files());
+  if (!files.includes('album/pics/photo.bmp')) fail(`the folder's files are ${files.join(', ')}`);
+  await page.click('#run');
+  await settled();
+  await compareCanvas(path.join(albumNative, 'shown.png'), 'folder', fail);
+  await page.close();
+});
+
+const slides = native('slides', Object.fromEntries(['slideshow.scr', 'pictures/wheel.bmp'].map((f) => [f, fs.readFileSync(path.join(source, 'examples', f))]).concat([['shot.replay', 'at 60 screenshot slide.png\n']])),
+                      ['--max-passes', '70', '--input', 'shot.replay', 'slideshow.scr']);
+const greeting = 'rem shared\nbegin\ncolor 14 1\nprint "shared: six times seven is" + str$(6 * 7)\nsystem\n';
+const greeted = native('greeting', {'shared.scr': greeting}, ['--text-dump', 'text.txt', 'shared.scr']);
+
+// Runs the script in the editor and compares the text screen it ends on with the native one.
+async function runsAsNatively(fail, what) {
+  await page.click('#run');
+  await page.evaluate(() => window.voranex.ended());
+  const text = await page.evaluate(() => window.voranex.textScreen());
+  const expected = fs.readFileSync(path.join(greeted, 'text.txt'), 'utf8');
+  if (text !== expected) fail(`${what}: the text screen differs from the native one:\n${text}`);
+}
+
+await check('a copied link, an embedded page and the page exported as one file run the same script', async (fail) => {
+  await openPage('example=hello&run=0');
+  await page.fill('#name', 'shared.scr');
+  await page.fill('#script', greeting);
+  await page.click('#share-menu summary');
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('share-dialog').open);
+  const link = await page.inputValue('#share-text');
+  await page.screenshot({path: path.join(outputDir, 'share.png')});
+  if (!/#s=[-_A-Za-z0-9]+$/.test(link) || link !== await page.evaluate(() => window.voranex.lastLink)) fail(`the link is ${link}`);
+  await page.click('#share-close');
+  await page.click('#share-menu summary');
+  await page.click('#embed');
+  await page.waitForFunction(() => document.getElementById('share-text').value.startsWith('<iframe'));
+  const snippet = await page.inputValue('#share-text');
+  await page.click('#share-close');
+  await page.click('#share-menu summary');
+  const html = await downloaded(() => page.click('#export'));
+  await page.close();
+
+  // Nothing of the page's own storage comes along: a fresh context each.
+  for (const [what, address] of [['the link', link], ['the embedded page', /src="([^"]+)"/.exec(snippet)?.[1]]]) {
+    const context = await browser.newContext({viewport: {width: 900, height: 700}});
+    page = await context.newPage();
+    await page.goto(address.replaceAll('&amp;', '&'));
+    await page.waitForFunction(() => window.voranex?.ready && window.voranex.scriptText() !== '');
+    if ((await page.evaluate(() => window.voranex.scriptText())) !== greeting) fail(`${what} brought other text`);
+    if ((await page.inputValue('#name')) !== 'shared.scr') fail(`${what} named the script ${await page.inputValue('#name')}`);
+    if (what === 'the embedded page' && await page.isVisible('#editor')) fail('the embedded page shows the editor');
+    await runsAsNatively(fail, what);
+    await context.close();
+  }
+
+  // The exported file, opened from the disk: nothing is fetched.
+  const file = path.join(work, html.name);
+  fs.writeFileSync(file, html.bytes);
+  const context = await browser.newContext({viewport: {width: 1200, height: 800}});
+  page = await context.newPage();
+  page.on('pageerror', (error) => fail(`the exported page: ${error.message}`));
+  await page.goto(`file://${file}`);
+  await page.waitForFunction(() => window.voranex?.ready && window.voranex.scriptText() !== '');
+  if ((await page.evaluate(() => window.voranex.scriptText())) !== greeting) fail('the exported page holds other text');
+  await runsAsNatively(fail, 'the exported page');
+  await context.close();
+});
+
+const tapped = native('tapped', {'desktop.scr': desktop,
+                                 'tap.replay': 'at 150 mouse 80 250 1\nat 155 mouse 80 250 0\nat 300 screenshot tapped.png\n'},
+                      ['--max-passes', '310', '--input', 'tap.replay', 'desktop.scr']);
+
+await check('on a phone (360 x 640, touch) the whole screen shows and a tap presses a desktop button', async (fail) => {
+  const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true});
+  page = await context.newPage();
+  await page.goto(`${origin}/?example=desktop`);
+  await page.waitForFunction(() => window.voranex?.ready && window.voranex.frames > 0);
+  await settled();
+  const box = await page.locator('#screen').boundingBox();
+  if (box.x < 0 || box.y < 0 || box.x + box.width > 360.5 || box.y + box.height > 640.5)
+    fail(`the screen is at ${box.x}, ${box.y}, ${box.width} x ${box.height}: not all of it is in view`);
+  if (Math.abs(box.width / box.height - 640 / 480) > 0.01) fail(`the screen is ${box.width} x ${box.height}: out of shape`);
+  if (!(await page.isVisible('#key-row button[data-key="Escape"]'))) fail('no row of keys on a touch screen');
+  await page.screenshot({path: path.join(outputDir, 'phone.png')});
+  // "count me" at (80, 250) of the screen; the count is drawn at rows 286 to 309.
+  await page.touchscreen.tap(box.x + 80.5 * box.width / 640, box.y + 250.5 * box.height / 480);
+  await settled();
+  await compareCanvas(path.join(tapped, 'tapped.png'), 'tapped', fail, {top: 286, bottom: 310});
+  await context.close();
+});
+
+// Each program of the gallery from the menu: it starts in its folder and finds its files.
+await check('the gallery in the menu: each program starts in the page', async (fail) => {
+  await openPage('example=hello&run=0');
+  const names = await page.evaluate(() => [...document.querySelectorAll('#example option')].map((o) => o.value));
+  for (const name of ['clock', 'paint', 'slideshow', 'calculator', 'adventure', 'lights', 'bakery', 'typist'])
+    if (!names.includes(name)) fail(`the menu has no ${name}`);
+  for (const name of names) {
+    await page.selectOption('#example', name);
+    await page.waitForFunction((n) => document.getElementById('name').value === `examples/${n}.scr`, name);
+    await page.click('#run');
+    await settled();
+    const {state: now, status} = await state();
+    const messages = await page.textContent('#messages');
+    if ((now === 'ended' && status !== 0) || messages !== '') fail(`${name}: ${now} ${status ?? ''} ${messages}`);
+    if (name === 'slideshow') await compareCanvas(path.join(slides, 'slide.png'), 'slideshow', fail);
+    if (name === 'lights') {
+      await page.click('#file-list details summary');
+      await page.screenshot({path: path.join(outputDir, 'gallery.png')});
+    }
+  }
   await page.close();
 });
 

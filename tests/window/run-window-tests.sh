@@ -78,6 +78,11 @@ if ! await 60 grep -q . "$work/display"; then
   exit 1
 fi
 export DISPLAY=:$(cat "$work/display")
+answers() { xprop -root -len 0 WM_NAME >/dev/null 2>&1; }
+if ! await 60 answers; then
+  echo "FAIL: the X server on $DISPLAY does not answer: $(tail -n 5 "$work/xvfb.log")"
+  exit 1
+fi
 
 # A window manager, for full screen and for closing windows as a user does; it is running once
 # it has named itself on the root window. The X server's own keys (Ctrl+Alt+F1 to F12 switch
@@ -88,11 +93,19 @@ manager_running() {
   check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
   kill -0 "$manager" 2>/dev/null && [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
 }
+manager_starting() { kill -0 "$manager" 2>/dev/null && ! manager_running; }
 start_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  manager=$!
-  await 60 manager_running && return 0
-  echo "FAIL: the window manager did not start: $(tail -n 5 "$work/openbox.log")"
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager=$!
+    await 60 eval '! manager_starting'
+    manager_running && return 0
+    echo "the window manager did not start (attempt $attempt): $(tail -n 5 "$work/openbox.log")"
+    kill "$manager" 2>/dev/null
+    wait "$manager" 2>/dev/null
+  done
+  echo "FAIL: the window manager did not start"
   exit 1
 }
 start_manager
@@ -517,6 +530,15 @@ record_case() {
     fail "record: --record does not end with the text screen the run left"
 }
 
+# Offers the text of a file as the selection (clipboard or primary) from a process of the
+# case's own, which ends with the case; returns once the selection holds it.
+offer_selection() {
+  local selection=$1 file=$2
+  xclip -quiet -selection "$selection" <"$file" >/dev/null 2>&1 &
+  await 30 eval 'xclip -o -selection "$selection" 2>/dev/null | cmp -s - "$file"' ||
+    { fail "paste: xclip did not offer $file as the $selection selection"; return 1; }
+}
+
 # Shift+Insert types the clipboard at the keyboard, as code page 437 keys (Enter for CR LF, Tab
 # for a tab) and skips what the code page lacks, which the title counts; the middle button
 # over the text screen types the primary selection, and a long text arrives whole.
@@ -524,7 +546,8 @@ paste_case() {
   case_dir paste tests/window/paste.scr || return
   start_window --scale 1 --text-dump paste.txt paste.scr || return
   sleep 0.5
-  printf 'h\xc3\xa9llo \xe2\x98\x83 w\xc3\xb6rld\r\nline two\tend' | xclip -selection clipboard
+  printf 'h\xc3\xa9llo \xe2\x98\x83 w\xc3\xb6rld\r\nline two\tend' >clipboard.txt
+  offer_selection clipboard clipboard.txt || return
   xdotool key --window "$window" shift+Insert
   await_title "$window" "pasted 25 keys, 1 character skipped (not in code page 437)" paste
   sleep 0.5
@@ -543,7 +566,7 @@ paste_case() {
     >long-text.txt
   local keys
   keys=$(wc -c <long-text.txt)
-  xclip -selection primary <long-text.txt
+  offer_selection primary long-text.txt || return
   start_window --scale 1 --text-dump long.txt paste.scr || return
   sleep 0.5
   xdotool mousemove --window "$window" 300 200 click 2
@@ -699,7 +722,7 @@ for c in "${cases[@]}"; do
     # where the desktop puts it, as in the headless runs.
     xdotool mousemove 1919 1199
     "${c}_case"
-    [ -n "$program" ] && kill_tree "$program"
+    for job in $(jobs -p); do kill_tree "$job"; done  # what the case left running
     exit $((failures > 0 ? 1 : 0))
   ) &
   runner=$!

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/OutputFile.h"
+
 namespace vx::host {
 
 namespace {
@@ -60,7 +62,7 @@ class ColourTable {
 
 class GifRecording final : public Recording {
  public:
-  GifRecording(std::FILE* file, GifFileType* gif) : file_(file), gif_(gif) {}
+  GifRecording(OutputFile file, GifFileType* gif) : file_(std::move(file)), gif_(gif) {}
   ~GifRecording() override {
     if (gif_ != nullptr) finish(0);
   }
@@ -88,9 +90,11 @@ class GifRecording final : public Recording {
     // The logical screen holds the largest picture: written at the first frame, set right now.
     const GifByteType size[4] = {GifByteType(width_), GifByteType(width_ >> 8), GifByteType(height_),
                                  GifByteType(height_ >> 8)};
-    if (std::fseek(file_, 6, SEEK_SET) != 0 || std::fwrite(size, 1, 4, file_) != 4) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
+    if (std::fseek(file_.stream(), 6, SEEK_SET) != 0 || std::fwrite(size, 1, 4, file_.stream()) != 4) failed_ = true;
+    if (failed_)
+      file_.abandon("the recording could not be written whole");
+    else if (!file_.close())
+      failed_ = true;
     return !failed_;
   }
 
@@ -251,7 +255,7 @@ class GifRecording final : public Recording {
       }
   }
 
-  std::FILE* file_;
+  OutputFile file_;
   GifFileType* gif_;
   bool failed_ = false;
   int width_ = 0, height_ = 0;   // the canvas: the largest picture so far
@@ -264,19 +268,18 @@ class GifRecording final : public Recording {
 }  // namespace
 
 std::unique_ptr<Recording> openGifRecording(const std::filesystem::path& file, std::string& error) {
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) {
-    error = "cannot write " + file.string();
+  auto out = OutputFile::open(file);
+  if (!out) {
+    error = out.message();
     return nullptr;
   }
   int gifError = 0;
-  GifFileType* gif = EGifOpen(out, writeToFile, &gifError);
+  GifFileType* gif = EGifOpen(out->stream(), writeToFile, &gifError);
   if (gif == nullptr) {
-    std::fclose(out);
-    error = std::string("cannot record into ") + file.string() + ": " + GifErrorString(gifError);
+    error = out->abandon(GifErrorString(gifError)).message;
     return nullptr;
   }
-  return std::make_unique<GifRecording>(out, gif);
+  return std::make_unique<GifRecording>(std::move(*out), gif);
 }
 
 }  // namespace vx::host

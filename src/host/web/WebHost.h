@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/RunHooks.h"
+#include "host/Captures.h"
+#include "host/Recording.h"
 #include "host/ShownFrame.h"
 #include "host/web/WebKeys.h"
 #include "machine/HostLink.h"
@@ -21,16 +26,26 @@ struct WebFrame {
   std::vector<uint8_t> rgba;
 };
 
+// The picture as the frame's RGBA bytes (its buffer kept when it is large enough).
+void toWebFrame(const RgbImage& picture, WebFrame& frame);
+
+// A PNG of `picture` into the next numbered file of `folder`: the file, or nothing with
+// `error` set.
+std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture,
+                                                    std::string& error);
+
 // The front end in a browser page. The page runs the main loop in slices and hands over, between
 // them, what the visitor did on the canvas: keys go into the keyboard buffer at once, the
 // mouse reaches the mouse driver before the next pass (a second change of the buttons only
 // before the pass after, since the desktop reads the latest buttons once a step). The page
 // takes the frames and shows them. A page cannot block: a wait for a key inside a statement
 // ends as when no key can come. The page's Stop ends the run at the next look between passes,
-// as a closed window does.
+// as a closed window does. Screenshots and recordings go to numbered files of the capture
+// folder, as in the window; the screen the run ended on stays to be shown and captured.
 class WebHost : public machine::HostLink, public core::RunHooks {
  public:
-  explicit WebHost(machine::Machine& machine);
+  explicit WebHost(machine::Machine& machine, CaptureFolder captures = {".", "voranex"},
+                   RecordingFactory recordings = {});
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -50,12 +65,29 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // Input handed over and not yet delivered to the emulated PC (mouse events waiting a pass).
   size_t inputWaiting() const { return mouseWaiting_.size(); }
 
+  // A PNG of the emulated screen (the one the run ended on, once it has) into the next
+  // numbered file; the file, or nothing with `error` set.
+  std::optional<std::filesystem::path> saveScreenshot(std::string& error);
+  // Starts a recording into the next numbered file at `seconds` of the run, or stops the one
+  // under way; the recording's file, or nothing with `error` set. Once the run has ended
+  // there is nothing more to record.
+  std::optional<std::filesystem::path> toggleRecording(double seconds, std::string& error);
+  bool recording() const { return recorder_.recording(); }
+  const core::RunEnding* ending() const { return ending_ ? &*ending_ : nullptr; }
+  // The screen the run ended on (once it has ended), and where its captures go.
+  const RgbImage& endingPicture() const { return endingPicture_; }
+  const CaptureFolder& captures() const { return captures_; }
+
   // HostLink
   bool service() override { return !stop_; }
   bool awaitInput() override { return false; }
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !stop_; }
+  // Keeps the screen as the run left it (the clean-up returns to the text screen) and ends a
+  // recording with it. `seconds` of the run is set by the session before each slice.
+  void runEnded(const core::RunEnding& ending) override;
+  void setSeconds(double seconds) { seconds_ = seconds; }
 
  private:
   struct MouseEvent {
@@ -72,6 +104,12 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   ShownFrame shown_;
   WebFrame frame_;
   bool stop_ = false;
+  CaptureFolder captures_;
+  Recorder recorder_;
+  double seconds_ = 0;
+  std::optional<core::RunEnding> ending_;
+  RgbImage endingPicture_;
+  bool endingTaken_ = false;
 };
 
 }  // namespace vx::host

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/Interpreter.h"
 #include "host/web/WebHost.h"
 #include "platform/Platform.h"
 
@@ -16,15 +15,23 @@ double monotonicSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+core::InterpreterOptions interpreterOptions(const WebRunOptions& options) {
+  core::InterpreterOptions result;
+  result.warn = options.warn;
+  result.warningsTo = options.warningsTo;
+  return result;
+}
+
 }  // namespace
 
-WebSession::WebSession(const std::filesystem::path& directory, const std::string& script,
+WebSession::WebSession(const std::filesystem::path& directory, const std::string& script, WebRunOptions options,
                        machine::MachineConfig config)
     : script_(script),
       machine_(std::make_unique<machine::Machine>(std::move(config))),
       platform_(std::make_unique<platform::Platform>(*machine_, directory)),
-      interpreter_(std::make_unique<core::Interpreter>(*platform_)),
-      host_(std::make_unique<WebHost>(*machine_)),
+      interpreter_(std::make_unique<core::Interpreter>(*platform_, interpreterOptions(options))),
+      host_(std::make_unique<WebHost>(*machine_, CaptureFolder(directory, CaptureFolder::stemFor(script)),
+                                      std::move(options.recordings))),
       program_(std::make_unique<core::Program>(*platform_, *interpreter_, *host_)),
       startSeconds_(monotonicSeconds()) {}
 
@@ -41,6 +48,7 @@ core::Slice WebSession::slice(double seconds) {
   if (over_) return {core::Slice::End::Finished, 0};
   core::SliceLimits limits;
   limits.deadline = monotonicSeconds() + seconds;
+  host_->setSeconds(this->seconds());
   const core::Slice result = program_->runSlice(limits);
   over_ = result.end == core::Slice::End::Finished;
   return result;

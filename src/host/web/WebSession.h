@@ -3,28 +3,34 @@
 #include <memory>
 #include <string>
 
+#include "core/Interpreter.h"
 #include "core/Program.h"
+#include "host/Recording.h"
 #include "machine/Machine.h"
 
 namespace vx::platform {
 class Platform;
 }
-namespace vx::core {
-class Interpreter;
-}
-
 namespace vx::host {
 
 class WebHost;
+
+// What the page asks of a run beyond its script.
+struct WebRunOptions {
+  bool warn = false;                   // --warn's findings ...
+  std::ostream* warningsTo = nullptr;  // ... written here
+  RecordingFactory recordings;         // none: the run makes no recordings
+};
 
 // One run in the page, from Run to its end or Stop: the emulated PC, the system and the main
 // loop, made fresh for the run and let go with it, so that Run can start again at once.
 class WebSession {
  public:
   // Runs the script `script` (a name as the command line gives it) of the directory
-  // `directory`, which holds the visitor's files, the examples and data\8bit.Wgd. Throws
-  // std::runtime_error when the machine cannot be made (a ROM font is missing).
-  WebSession(const std::filesystem::path& directory, const std::string& script,
+  // `directory`, the run's current directory, which also gets its screenshots and
+  // recordings. Throws std::runtime_error when the machine cannot be made (a ROM font is
+  // missing).
+  WebSession(const std::filesystem::path& directory, const std::string& script, WebRunOptions options = {},
              machine::MachineConfig config = {});
   ~WebSession();
   WebSession(const WebSession&) = delete;

@@ -89,6 +89,7 @@ bool WindowHost::create(std::string& error) {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(ignoreLog, nullptr);
+  ignoreErrorsOfGoneWindows();
   {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -496,11 +497,11 @@ void WindowHost::saveScreenshot(bool atWindowScale) {
   const std::filesystem::path file = settings_.captures.nextFile("png", error);
   const int scale = atWindowScale ? currentViewport().scale : 1;
   const RgbImage& picture = screenPicture();
-  if (!file.empty() && !writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture))
-    error = "cannot write " + file.string();
+  if (!file.empty())
+    if (auto written = writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture); !written)
+      error = written.message();
   if (!error.empty()) {
-    std::cerr << "voranex: " << error << "\n";
-    note(error);
+    reportLostOutput(error);
     return;
   }
   note("saved " + file.filename().string());
@@ -516,12 +517,18 @@ void WindowHost::stopRecording() {
   if (!recorder_.recording()) return;
   const std::string name = recorder_.file().filename().string();
   std::string error;
-  if (recorder_.stop(now(), error)) {
+  if (recorder_.stop(now(), error))
     note("saved " + name);
-  } else {
-    std::cerr << "voranex: " << error << "\n";
-    note(error);
-  }
+  else
+    reportLostOutput(error);
+}
+
+// A screenshot or a recording the user asked for that could not be written: said on standard
+// error and in the title, and the run's status is no success.
+void WindowHost::reportLostOutput(const std::string& error) {
+  std::cerr << "voranex: " << error << "\n";
+  note(error);
+  outputLost_ = true;
 }
 
 // Ctrl+Alt+F5: starts a recording into the next numbered file, or stops the one under way.
@@ -532,10 +539,7 @@ void WindowHost::toggleRecording() {
   }
   if (ending_) return;  // the run is over: nothing more to record
   std::string error;
-  if (!startRecording({}, error)) {
-    std::cerr << "voranex: " << error << "\n";
-    note(error);
-  }
+  if (!startRecording({}, error)) reportLostOutput(error);
 }
 
 // The host's clipboard (or, for the middle button, the primary selection as X11 keeps it) is
@@ -666,9 +670,8 @@ void WindowHost::runEnded(const core::RunEnding& ending) {
   showTitle();
 }
 
-// A window that was never shown has nothing on show: the program ends.
 void WindowHost::linger() {
-  if (!ending_ || !endingLingers(*ending_) || !settings_.lingers || !windowShown_) return;
+  if (!ending_ || !endingLingers(*ending_) || !settings_.lingers) return;
   lingering_ = true;
   repaint_ = true;
   while (!closeAsked_ && !closed_ && !xConnectionLost_ && !windowGone_ && !stop_.raised()) {
@@ -677,6 +680,7 @@ void WindowHost::linger() {
     const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;
     waitForEvents(until);
     pumpEvents();
+    warnIfNotShown(now());
   }
 }
 

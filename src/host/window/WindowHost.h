@@ -67,6 +67,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // After the run: shows how it ended, with its last screen, until the user closes the window
   // (at once after a stop, which needs no showing).
   void linger();
+  // Whether a screenshot or a recording the user asked for could not be written.
+  bool outputLost() const { return outputLost_; }
 
   // HostLink
   bool service() override;
@@ -123,6 +125,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // The title: the script, how the run ended or the recording under way, and a note for a moment.
   void note(const std::string& text);
   std::string stateText() const;
+  void reportLostOutput(const std::string& error);
   void showTitle();
 
   machine::Machine& machine_;
@@ -161,6 +164,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool selecting_ = false;                  // the left button is down with it
   RgbImage highlighted_;
   bool lingering_ = false;
+  bool outputLost_ = false;
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;
   std::string noteState_;  // the state the note was given in

@@ -22,7 +22,28 @@ void noteTheLoss(Display*, void* lost) {
   *static_cast<bool*>(lost) = true;
 }
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+
+// Xlib's handler of the errors this one does not drop (a C callback: it cannot carry it).
+ErrorHandler xlibErrorHandler = nullptr;
+
+int dropErrorsOfGoneWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return xlibErrorHandler != nullptr ? xlibErrorHandler(display, error) : 0;
+}
+
 }  // namespace
+
+void ignoreErrorsOfGoneWindows() {
+  if (xlibErrorHandler != nullptr) return;
+  // Loaded now for SDL, which opens the same library; without it there is no X11 to mind.
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (x11 == nullptr) return;
+  auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"));
+  if (setHandler == nullptr) return;
+  xlibErrorHandler = setHandler(dropErrorsOfGoneWindows);
+}
 
 bool watchXConnection(SDL_Window* window, bool& lost) {
   SDL_SysWMinfo info;

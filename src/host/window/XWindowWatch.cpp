@@ -10,10 +10,6 @@ namespace vx::host {
 
 namespace {
 
-// The program's own X errors would be faults of its own, which no test has found; the errors
-// of calls on a window another client destroyed are expected, and harmless.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
-
 // A lost server is the window's business (XConnectionLoss.h): this connection only stops.
 void noteTheLoss(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
 
@@ -38,7 +34,6 @@ struct XWindowWatch::Library {
   decltype(&XFreeEventData) freeEventData = nullptr;
   decltype(&XQueryExtension) queryExtension = nullptr;
   decltype(&XKeysymToKeycode) keysymToKeycode = nullptr;
-  decltype(&XSetErrorHandler) setErrorHandler = nullptr;
   decltype(&XFlush) flush = nullptr;
   decltype(&XSetIOErrorExitHandler) setIoErrorExitHandler = nullptr;
   decltype(&XIQueryVersion) queryVersion = nullptr;
@@ -60,14 +55,13 @@ struct XWindowWatch::Library {
     freeEventData = symbol<decltype(freeEventData)>(x11, "XFreeEventData");
     queryExtension = symbol<decltype(queryExtension)>(x11, "XQueryExtension");
     keysymToKeycode = symbol<decltype(keysymToKeycode)>(x11, "XKeysymToKeycode");
-    setErrorHandler = symbol<decltype(setErrorHandler)>(x11, "XSetErrorHandler");
     flush = symbol<decltype(flush)>(x11, "XFlush");
     setIoErrorExitHandler = symbol<decltype(setIoErrorExitHandler)>(x11, "XSetIOErrorExitHandler");
     xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_LOCAL);
     queryVersion = symbol<decltype(queryVersion)>(xi, "XIQueryVersion");
     selectEvents = symbol<decltype(selectEvents)>(xi, "XISelectEvents");
     return openDisplay && closeDisplay && displayString && selectInput && pending && nextEvent && getEventData &&
-           freeEventData && queryExtension && keysymToKeycode && setErrorHandler && flush && setIoErrorExitHandler;
+           freeEventData && queryExtension && keysymToKeycode && flush && setIoErrorExitHandler;
   }
 };
 
@@ -84,7 +78,6 @@ std::unique_ptr<XWindowWatch> XWindowWatch::open(SDL_Window* window) {
   watch->display_ = display;
   x.setIoErrorExitHandler(display, noteTheLoss, &watch->lost_);
   watch->window_ = info.info.x11.window;
-  x.setErrorHandler(ignoreXError);
   x.selectInput(display, watch->window_, StructureNotifyMask);
   int event = 0, error = 0, opcode = 0, major = 2, minor = 1;
   if (x.queryVersion != nullptr && x.selectEvents != nullptr &&

@@ -7,10 +7,8 @@ namespace vx::host {
 
 // Under X11, what SDL does not tell of its window, seen through a connection of its own to
 // the display:
-// - the window destroyed by another client (xdotool windowclose): SDL reports nothing, and
-//   the errors of its later calls on the window would end the process through Xlib's default
-//   handler, which prints them and exits. Those errors are ignored instead (X errors are not
-//   VORANEX's to print), and the destruction is reported here;
+// - the window destroyed by another client (xdotool windowclose): SDL reports nothing (the
+//   errors of its later calls on the window are dropped: ignoreErrorsOfGoneWindows);
 // - presses of the physical keys Ctrl+Alt+F5, in the X server's raw key events (the keys as
 //   the keyboard sends them, Ctrl and Alt followed there too): the server keeps Ctrl+Alt+F5
 //   for a console switch (its keyboard map says so) and never hands the key to a window, but

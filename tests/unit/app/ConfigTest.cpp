@@ -138,9 +138,9 @@ TEST_F(SettingsFile, AMissingDefaultFileIsNoErrorButAMissingNamedOneIs) {
   EXPECT_EQ(o->scale, 2);
   std::string missing = (dir.path() / "missing.conf").string();
   EXPECT_FALSE(load({"--config", missing}));
-  EXPECT_EQ(error, "cannot read the settings file " + missing + ": No such file or directory");
+  EXPECT_EQ(error, "cannot read the settings file " + missing + ": no such file");
   EXPECT_FALSE(load({"--config", dir.path().string()}));
-  EXPECT_EQ(error, "cannot read the settings file " + dir.path().string() + ": not a regular file");
+  EXPECT_EQ(error, "cannot read the settings file " + dir.path().string() + ": it is a directory");
 }
 
 TEST_F(SettingsFile, AMalformedDefaultFileStopsEverythingButHelpAndNoConfig) {

@@ -11,7 +11,7 @@ TEST(Startup, CommandLineNameIsUpperCasedAndFoundWithoutLetterCase) {
   dir.write("demo.scr", "begin\r\nsystem\r\n");
   ProcessResult r = runProgram({"--headless", "  demo.scr"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "temp"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "temp")) << "the temp directory the run made goes with it";
 }
 
 TEST(Startup, FailedFirstLoadReportsAndEndsWithStatusOne) {
@@ -59,7 +59,7 @@ TEST(Startup, UsageErrorsAndStoppedRuns) {
   dir.write("loop.scr", "begin\r\ndo\r\nloop\r\n");
   ProcessResult r = runProgram({"--headless", "--max-passes", "50", "loop.scr"}, dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "temp"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "temp"));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(GifRecording, APictureOfManyColoursComesBackClose) {
 TEST(GifRecording, AFileThatCannotBeWrittenIsReported) {
   std::string error;
   EXPECT_EQ(openGifRecording("/nonexistent/folder/r.gif", error), nullptr);
-  EXPECT_EQ(error, "cannot write /nonexistent/folder/r.gif");
+  EXPECT_EQ(error, "cannot write /nonexistent/folder/r.gif: No such file or directory");
   auto full = openGifRecording("/dev/full", error);
   ASSERT_NE(full, nullptr);
   full->frame(filled(200, 200, 5), 0);

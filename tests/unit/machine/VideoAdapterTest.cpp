@@ -226,15 +226,15 @@ TEST(VideoAdapter, ShownScreenChangesCountWhatMayShowDifferently) {
   }
 }
 
-TEST(VideoAdapter, MissingFontNamesThePackage) {
+// A font the user gave that cannot be read says why (a system font names its package).
+TEST(VideoAdapter, AFontThatCannotBeReadSaysWhy) {
   MachineConfig c = small();
   c.romFont16Path = "/nonexistent/font.psf.gz";
   try {
     Machine m(c);
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("console-data"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/font.psf.gz"), std::string::npos);
+    EXPECT_EQ(std::string(e.what()), "Cannot read the font /nonexistent/font.psf.gz: No such file or directory");
   }
 }
 

@@ -46,7 +46,7 @@ TEST(ScriptCopies, ASecondInstanceWritesIntoALockedDirectoryOfItsOwn) {
   }
   EXPECT_EQ(entries(dir.path() / "temp"), std::vector<std::string>{"Temp1.tmp"});
   first.reset();
-  EXPECT_TRUE(fs::is_empty(dir.path() / "temp"));
+  EXPECT_FALSE(fs::exists(dir.path() / "temp")) << "the first instance made it and left it empty";
 }
 
 TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
@@ -54,6 +54,7 @@ TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
   dir.write("target", "keep");
   dir.write("temp/Temp3.tmp", "left by a killed instance");
   dir.write("temp/voranex-dead01/Temp1.tmp", "left by a killed second instance");
+  fs::permissions(dir.path() / "temp/voranex-dead01", fs::perms::owner_all);
   dir.write("temp/voranex-live01/Temp1.tmp", "a live second instance's");
   dir.write("temp/Temp1.txt", "the user's");
   fs::create_symlink(dir.path() / "target", dir.path() / "temp/Temp1.tmp");
@@ -66,8 +67,9 @@ TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
   {
     ScriptCopies copies(names);
     ASSERT_TRUE(copies.create(1, "new\r\n", error)) << error;
+    // The link in the way of the new copy went; the other one is no copy and stays.
     EXPECT_EQ(entries(dir.path() / "temp"),
-              (std::vector<std::string>{"Temp1.tmp", "Temp1.txt", "voranex-live01",
+              (std::vector<std::string>{"Temp1.tmp", "Temp1.txt", "Temp2.tmp", "voranex-live01",
                                         "voranex-live01/Temp1.tmp"}));
     EXPECT_EQ(dir.read("temp/Temp1.tmp"), "new\r\n");
     EXPECT_EQ(dir.read("target"), "keep");
@@ -99,6 +101,76 @@ TEST(ScriptCopies, OneSpellingWhenTempAndTempExistSideBySide) {
   }
   EXPECT_FALSE(dir.exists("temp/Temp1.tmp"));
   EXPECT_EQ(dir.read("Temp/temp1.tmp"), "the user's");
+}
+
+// The clean-up at the start takes only entries of the names and the form the program makes,
+// of the user's making: nothing else in temp is touched.
+TEST(ScriptCopies, TheCleanUpTakesOnlyWhatTheProgramMakes) {
+  test::TempDir dir;
+  const std::vector<std::string> kept = {
+      "Temp0.tmp", "Temp01.tmp", "Temp26.tmp", "Temp99.tmp", "Temp4294967296.tmp", "temp3.tmp", "Temp5.TMP",
+      "Temp6.tmp",                                      // a file with a second name
+      "voranex-mine/Temp5.tmp",                         // not a private directory's name
+      "voranex-open01/Temp5.tmp",                       // a private name, but others may enter it
+      "voranex-keep01/notes"};                          // a stale one holding more than copies
+  const std::vector<std::string> gone = {"Temp25.tmp", "voranex-dead01/Temp2.tmp", "voranex-keep01/Temp7.tmp"};
+  for (const auto* list : {&kept, &gone})
+    for (const std::string& name : *list) dir.write("temp/" + name, "x");
+  fs::create_hard_link(dir.path() / "temp/Temp6.tmp", dir.path() / "elsewhere");
+  for (const char* own : {"voranex-mine", "voranex-keep01", "voranex-dead01"})
+    fs::permissions(dir.path() / "temp" / own, fs::perms::owner_all);
+  DosNames names(dir.path());
+  ScriptCopies copies(names);
+  std::string error;
+  ASSERT_TRUE(copies.create(1, "x", error)) << error;
+  for (const std::string& name : kept) EXPECT_TRUE(dir.exists("temp/" + name)) << name;
+  for (const std::string& name : gone) EXPECT_FALSE(dir.exists("temp/" + name)) << name;
+  EXPECT_FALSE(dir.exists("temp/voranex-dead01"));
+}
+
+// A link named temp is never followed: the copies are refused, the folder it names untouched.
+TEST(ScriptCopies, ATempThatIsALinkIsRefused) {
+  test::TempDir dir;
+  dir.write("elsewhere/Temp3.tmp", "mine");
+  fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "temp");
+  DosNames names(dir.path());
+  ScriptCopies copies(names);
+  std::string error;
+  EXPECT_FALSE(copies.create(1, "x", error));
+  EXPECT_EQ(error, "cannot use temp: it is a symbolic link");
+  EXPECT_EQ(entries(dir.path() / "elsewhere"), std::vector<std::string>{"Temp3.tmp"});
+}
+
+// The temp directory is found by either spelling, a directory first; the one an instance made
+// honours the umask and goes at its end once empty; one it did not make stays.
+TEST(ScriptCopies, TempIsFoundByEitherSpellingAndMadeAsTheUserMakesDirectories) {
+  {
+    test::TempDir dir;
+    dir.write("temp", "a file of the user's");
+    dir.write("Temp/.keep", "");
+    DosNames names(dir.path());
+    ScriptCopies copies(names);
+    std::string error;
+    ASSERT_TRUE(copies.create(1, "x", error)) << error;
+    EXPECT_EQ(copies.shownName(1), "Temp/Temp1.tmp");
+  }
+  test::TempDir dir;
+  DosNames names(dir.path());
+  std::string error;
+  const mode_t before = umask(002);
+  {
+    ScriptCopies copies(names);
+    ASSERT_TRUE(copies.create(1, "x", error)) << error;
+    EXPECT_EQ(fs::status(dir.path() / "temp").permissions(), fs::perms(0775));
+  }
+  umask(before);
+  EXPECT_FALSE(fs::exists(dir.path() / "temp"));
+  fs::create_directory(dir.path() / "temp");
+  {
+    ScriptCopies copies(names);
+    ASSERT_TRUE(copies.create(1, "x", error)) << error;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path() / "temp")) << "the user's own temp stays";
 }
 
 struct RefusalCase {

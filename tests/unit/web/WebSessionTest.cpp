@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
+#include "host/Png.h"
 #include "host/TextDump.h"
 #include "host/web/WebHost.h"
 #include "host/web/WebSession.h"
@@ -60,6 +62,94 @@ TEST(WebSession, StopEndsAWaitingDesktopAndRunStartsAgain) {
     EXPECT_TRUE(session.machine().video().showsText()) << "run " << run << ": back to text mode";
     EXPECT_TRUE(noCopiesIn(dir)) << "run " << run;
   }
+}
+
+// Stop leaves the screen as it was, not the text screen the clean-up returns to; a
+// screenshot taken then is of that screen, in the run's folder under the script's name, and
+// the screen can be taken again after the end.
+TEST(WebSession, TheScreenARunEndedOnStaysToBeShownAndCaptured) {
+  test::TempDir dir;
+  dir.write("desk.scr", kDesktop);
+  WebSession session(dir.path(), "desk.scr");
+  ASSERT_TRUE(session.start());
+  ASSERT_EQ(runUntilNotLimit(session).end, End::Idle);
+  const WebFrame desktop = *session.host().takeFrame(session.seconds(), true);
+  session.stop();
+  EXPECT_EQ(session.finish(), 4);
+  ASSERT_NE(session.host().ending(), nullptr);
+  EXPECT_EQ(session.host().ending()->way, core::RunEnding::Way::Stopped);
+
+  const WebFrame* shown = session.host().takeFrame(session.seconds());
+  ASSERT_NE(shown, nullptr) << "the ending's picture is taken once";
+  EXPECT_EQ(shown->width, 640);
+  EXPECT_EQ(shown->rgba, desktop.rgba);
+  EXPECT_EQ(session.host().takeFrame(session.seconds()), nullptr);
+  EXPECT_NE(session.host().takeFrame(session.seconds(), true), nullptr);
+
+  std::string error;
+  const auto file = session.host().saveScreenshot(error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->filename(), "desk-0001.png");
+  const auto picture = readPng(*file);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 640);
+  EXPECT_EQ(picture->height, 480);
+  EXPECT_EQ(session.host().saveScreenshot(error)->filename(), "desk-0002.png");
+}
+
+// A recording started on the page takes the frames the page shows and is finished, with the
+// screen the run ended on, when the run ends; none starts after the end.
+TEST(WebSession, ARecordingEndsWithTheRun) {
+  struct Counted : Recording {
+    int* frames;
+    bool* finished;
+    Counted(int* f, bool* d) : frames(f), finished(d) {}
+    void frame(const RgbImage&, double) override { ++*frames; }
+    bool finish(double) override { return *finished = true; }
+  };
+  int frames = 0;
+  bool finished = false;
+  std::filesystem::path opened;
+  test::TempDir dir;
+  dir.write("desk.scr", kDesktop);
+  WebRunOptions options;
+  options.recordings = [&](const std::filesystem::path& file, std::string&) -> std::unique_ptr<Recording> {
+    opened = file;
+    return std::make_unique<Counted>(&frames, &finished);
+  };
+  WebSession session(dir.path(), "desk.scr", options);
+  ASSERT_TRUE(session.start());
+  std::string error;
+  const auto file = session.host().toggleRecording(session.seconds(), error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->filename(), "desk-0001.gif");
+  EXPECT_EQ(opened, *file);
+  EXPECT_TRUE(session.host().recording());
+  ASSERT_EQ(runUntilNotLimit(session).end, End::Idle);
+  session.host().takeFrame(session.seconds());
+  EXPECT_EQ(frames, 2) << "the first picture and the desktop drawn";
+  session.stop();
+  session.finish();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(frames, 3) << "the screen the run ended on";
+  EXPECT_FALSE(session.host().recording());
+  EXPECT_FALSE(session.host().toggleRecording(session.seconds(), error));
+  EXPECT_EQ(error, "the run is over: nothing more to record");
+}
+
+// --warn's findings go where the page takes them from.
+TEST(WebSession, WarningsGoToTheStreamTheyAreGiven) {
+  test::TempDir dir;
+  dir.write("typo.scr", "begin\nprnt \"x\"\nsystem\n");
+  std::ostringstream warnings;
+  WebRunOptions options;
+  options.warn = true;
+  options.warningsTo = &warnings;
+  WebSession session(dir.path(), "typo.scr", options);
+  ASSERT_TRUE(session.start());
+  EXPECT_EQ(runUntilNotLimit(session).end, End::Finished);
+  EXPECT_EQ(session.finish(), 0);
+  EXPECT_NE(warnings.str().find(":2: warning: "), std::string::npos) << warnings.str();
 }
 
 // A page cannot block: the key wait after a failed first load ends at once.

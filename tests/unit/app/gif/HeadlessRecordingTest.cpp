@@ -103,7 +103,7 @@ TEST(HeadlessRecording, RecordTakesTheWholeRunTheSameEveryTime) {
 
   const auto bad = runProgram({"--headless", "--record", "no/such/folder/r.gif", "desktop.scr"}, dir.path());
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err, "voranex: cannot write no/such/folder/r.gif\n");
+  EXPECT_EQ(bad.err, "voranex: cannot write no/such/folder/r.gif: No such file or directory\n");
 }
 
 }  // namespace
