@@ -270,10 +270,14 @@ void WindowHost::pumpEvents() {
   SDL_PumpEvents();
   // The desktop reads only the latest button state, once a step: a press and its release
   // taken together would be lost, so a second button change, and the mouse's events after it,
-  // wait until a pass (and its step) has run. Other events go on meanwhile.
+  // wait until a pass (and its step) has run. Other events go on meanwhile; so does a
+  // selection of text, which the scripts never see, in the order it came with Shift.
   std::vector<SDL_Event> held;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) shiftHeld_ = false;
+    if (handleSelection(event)) continue;
     const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
     const bool mouse = button || event.type == SDL_MOUSEMOTION;
     const bool hold = holdButtons_ && !lingering_ && (!held.empty() || (button && buttonDelivered_));
@@ -310,7 +314,6 @@ void WindowHost::handle(const SDL_Event& event) {
       repaint_ = true;
     return;
   }
-  if (handleSelection(event)) return;
   if (ending_) handleLingering(event);  // a key or a click after the end closes the window
   if (lingering_) return;
   switch (event.type) {
@@ -580,7 +583,7 @@ std::optional<TextCell> WindowHost::cellAt(int windowX, int windowY) {
 // until the next key or click. True when the event was the selection's.
 bool WindowHost::handleSelection(const SDL_Event& event) {
   if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
-      (SDL_GetModState() & KMOD_SHIFT) != 0 && showsText() && overPicture(event.button.x, event.button.y)) {
+      shiftHeld_ && showsText() && overPicture(event.button.x, event.button.y)) {
     const TextCell cell = *cellAt(event.button.x, event.button.y);
     selection_ = TextSelection{cell, cell};
     selecting_ = true;

@@ -162,6 +162,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool endingShowsText_ = false;
   std::optional<TextSelection> selection_;  // shown until the next key or click
   bool selecting_ = false;                  // the left button is down with it
+  bool shiftHeld_ = false;                  // as the events handled so far say
   RgbImage highlighted_;
   bool lingering_ = false;
   bool outputLost_ = false;
