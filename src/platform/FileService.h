@@ -45,6 +45,8 @@ class FileService {
   // on its own: the number stays taken until the copy is closed. False, with `error` set,
   // when the copy cannot be made or the number is taken.
   bool createCopy(int number, std::string_view text, std::string& error);
+  // Once, after the copies went elsewhere than temp: why and where (see ScriptCopies).
+  std::string takeCopyNotice() { return copies_.takeNotice(); }
   // Closes script `number`'s copy and deletes it.
   void deleteCopy(int number);
   bool openOutput(int number, std::string_view dosName);

@@ -128,17 +128,75 @@ TEST(ScriptCopies, TheCleanUpTakesOnlyWhatTheProgramMakes) {
   EXPECT_FALSE(dir.exists("temp/voranex-dead01"));
 }
 
-// A link named temp is never followed: the copies are refused, the folder it names untouched.
-TEST(ScriptCopies, ATempThatIsALinkIsRefused) {
+// A folder of the user's, as $XDG_RUNTIME_DIR is, for the copies that the folder cannot hold.
+fs::path runtimeFolder(const test::TempDir& dir) {
+  fs::create_directory(dir.path() / "runtime");
+  fs::permissions(dir.path() / "runtime", fs::perms::owner_all);
+  return dir.path() / "runtime";
+}
+
+// The notice of copies that went elsewhere, for a copy shown as FOLDER/voranex-XXXXXX/Temp1.tmp.
+std::string elsewhereNotice(const std::string& why, const ScriptCopies& copies) {
+  return why + "; the script copies are kept in " + fs::path(copies.shownName(1)).parent_path().string();
+}
+
+// A link named temp is never followed: the folder it names stays untouched, and the copies go
+// to a private directory elsewhere.
+TEST(ScriptCopies, ATempThatIsALinkIsNeverFollowed) {
   test::TempDir dir;
   dir.write("elsewhere/Temp3.tmp", "mine");
   fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "temp");
   DosNames names(dir.path());
-  ScriptCopies copies(names);
+  ScriptCopies copies(names, {}, {runtimeFolder(dir)});
   std::string error;
-  EXPECT_FALSE(copies.create(1, "x", error));
-  EXPECT_EQ(error, "cannot use temp: it is a symbolic link");
+  ASSERT_TRUE(copies.create(1, "x", error)) << error;
+  EXPECT_EQ(copies.takeNotice(), elsewhereNotice("cannot use temp: it is a symbolic link", copies));
   EXPECT_EQ(entries(dir.path() / "elsewhere"), std::vector<std::string>{"Temp3.tmp"});
+}
+
+// Where the folder cannot hold temp, the first copy goes to a private directory under the first
+// folder elsewhere that can take one and that others do not control, the others follow it, and
+// all goes as the instance ends. Once a copy is in temp, the others do not go elsewhere.
+TEST(ScriptCopies, CopiesTheFolderCannotHoldGoToAPrivateDirectoryElsewhere) {
+  test::TempDir dir;
+  dir.write("temp", "a file of the user's");
+  fs::create_directory(dir.path() / "open-to-all");
+  fs::permissions(dir.path() / "open-to-all", fs::perms::all);
+  const fs::path runtime = runtimeFolder(dir);
+  dir.write("runtime/voranex-dead01/Temp1.tmp", "left by a killed instance");
+  fs::permissions(runtime / "voranex-dead01", fs::perms::owner_all);
+  DosNames names(dir.path());
+  std::string error;
+  {
+    ScriptCopies copies(names, {}, {dir.path() / "open-to-all", dir.path() / "missing", runtime});
+    ASSERT_TRUE(copies.create(1, "one", error)) << error;
+    ASSERT_TRUE(copies.create(2, "two", error)) << error;
+    const fs::path area = fs::path(copies.shownName(1)).parent_path();
+    EXPECT_EQ(area.parent_path(), runtime);
+    EXPECT_EQ(fs::status(area).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(copies.shownName(2)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.read(fs::relative(copies.shownName(2), dir.path())), "two");
+    EXPECT_EQ(copies.takeNotice(), elsewhereNotice("cannot create temp/Temp1.tmp: Not a directory", copies));
+    EXPECT_EQ(copies.takeNotice(), "");
+    EXPECT_EQ(entries(runtime), (std::vector<std::string>{area.filename().string(),
+                                                          area.filename().string() + "/Temp1.tmp",
+                                                          area.filename().string() + "/Temp2.tmp"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "open-to-all"));
+  }
+  EXPECT_TRUE(fs::is_empty(runtime));
+  EXPECT_EQ(dir.read("temp"), "a file of the user's");
+
+  ScriptCopies nowhere(names, {}, {dir.path() / "missing"});
+  EXPECT_FALSE(nowhere.create(1, "x", error));
+  EXPECT_EQ(error, "cannot create temp/Temp1.tmp: Not a directory (and no other folder could take the copies)");
+
+  fs::remove(dir.path() / "temp");
+  fs::create_directories(dir.path() / "temp/Temp2.tmp");  // in the way of the second copy
+  ScriptCopies here(names, {}, {runtime});
+  ASSERT_TRUE(here.create(1, "x", error)) << error;
+  EXPECT_FALSE(here.create(2, "x", error));
+  EXPECT_EQ(error, "cannot create temp/Temp2.tmp: File exists");
+  EXPECT_TRUE(fs::is_empty(runtime));
 }
 
 // The temp directory is found by either spelling, a directory first; the one an instance made
@@ -180,6 +238,7 @@ struct RefusalCase {
   const char* error;  // empty: accepted
 };
 
+// A temp others control is not used: the copies go elsewhere.
 TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
   const RefusalCase cases[] = {
       {"writable by all", fs::perms::all, false,
@@ -197,10 +256,10 @@ TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
       continue;
     }
     DosNames names(dir.path());
-    ScriptCopies copies(names);
+    ScriptCopies copies(names, {}, {runtimeFolder(dir)});
     std::string error;
-    EXPECT_EQ(copies.create(1, "x", error), *c.error == 0) << c.what;
-    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_TRUE(copies.create(1, "x", error)) << c.what << ": " << error;
+    EXPECT_EQ(copies.takeNotice(), *c.error == 0 ? "" : elsewhereNotice(c.error, copies)) << c.what;
     EXPECT_EQ(dir.exists("temp/Temp1.tmp"), *c.error == 0) << c.what;
   }
 }
