@@ -13,7 +13,7 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste copy fullscreen fullscreen_start screenshot noise unmapped)
+  paste copy watch fullscreen fullscreen_start screenshot noise unmapped)
 case_seconds=${VORANEX_CASE_SECONDS:-150}
 
 skip() {
@@ -623,6 +623,33 @@ copy_case() {
   await_picture "$window" after.png 290x100+25+275 copy-desktop-shift-click
   xdotool mousemove --window "$window" 230 250 click 1 2>/dev/null
   await_exit
+}
+
+# --watch: the run starts again in the same window when its script changes, the title says so;
+# also after a run that ended by itself and lingers. Closing the window ends it all.
+watch_case() {
+  case_dir watch || return
+  local version
+  for version in one two three; do
+    printf 'begin\r\nprint "version %s"\r\nsleep\r\nsystem\r\n' "$version" >"$version.scr"
+    cp "$version.scr" watch.scr
+    timeout -k 5 60 "$voranex" --headless --max-passes 200 --screenshot "$version.png" watch.scr >/dev/null
+  done
+  printf 'begin\r\nprint "version two"\r\nsystem\r\n' >ends.scr
+  cp one.scr watch.scr
+  start_window --scale 1 --watch watch.scr || return
+  await_picture "$window" one.png 640x16+0+0 watch-one || return
+  cp ends.scr watch.scr
+  await_title "$window" "ended (status 0), a key or a click closes the window - reloaded (watch.scr changed)" watch-ends
+  await_picture "$window" two.png 640x16+0+0 watch-ends
+  cp three.scr watch.scr
+  await_title "$window" "voranex - WATCH.SCR - reloaded (watch.scr changed)" watch-three
+  await_picture "$window" three.png 640x16+0+0 watch-three
+  [ -n "$(ls temp 2>/dev/null)" ] || fail "watch: no script copy while the script runs"
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+  [ "$status" = 4 ] || fail "watch: exit status $status after the window was closed, expected 4"
+  [ -e temp ] && fail "watch: temp is left: $(ls temp)"
 }
 
 # Alt+Enter shows the picture on the whole screen, still at a whole scale with black bars, and

@@ -82,7 +82,7 @@ std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
 }
 
 WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop)
-    : machine_(machine), settings_(settings), stop_(stop), shown_(machine),
+    : machine_(&machine), settings_(settings), stop_(stop), shown_(std::in_place, machine),
       recorder_(settings.recordings, settings.captures, "gif") {}
 
 bool WindowHost::create(std::string& error) {
@@ -111,7 +111,7 @@ bool WindowHost::create(std::string& error) {
   // such pixels of its own (Wayland), SDL puts a texture behind them.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Hidden until its size is known: that depends on the display's pixels a point.
-  const RgbImage& picture = shown_.screen();
+  const RgbImage& picture = shown_->screen();
   {
     QuietStandardError quiet;
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.width,
@@ -134,21 +134,47 @@ bool WindowHost::create(std::string& error) {
   // A lost X server ends the program as a closed window; so does a window destroyed from outside.
   if (watchXConnection(window_, xConnectionLost_)) xWatch_ = XWindowWatch::open(window_);
   beeper_ = std::make_unique<WindowBeeper>();
-  machine_.setHostLink(this);
-  machine_.speaker().setListener([this] { beeper_->beep(); });
+  attach(*machine_);
   startSeconds_ = now();
   presentFrame();
   return true;
 }
 
+void WindowHost::attach(machine::Machine& machine) {
+  detach();
+  machine_ = &machine;
+  shown_.emplace(machine);
+  machine.setHostLink(this);
+  machine.speaker().setListener([this] { beeper_->beep(); });
+  attached_ = true;
+  // A run starts afresh: nothing of the one before is pending or on show.
+  ending_.reset();
+  lingering_ = closeAsked_ = false;
+  endingPicture_ = {};
+  selection_.reset();
+  selecting_ = false;
+  paste_ = PasteQueue();
+  buttons_ = 0;
+  buttonDelivered_ = false;
+  upcomingPass_ = 0;
+  repaint_ = true;
+  pointerShown_ = -1;
+}
+
+void WindowHost::detach() {
+  if (!attached_) return;
+  machine_->speaker().setListener(nullptr);
+  machine_->setHostLink(nullptr);
+  attached_ = false;
+}
+
+bool WindowHost::closedByUser() const { return closeAsked_ || closed_ || breakPressed_ || windowGone_ || xConnectionLost_; }
+
 WindowHost::~WindowHost() {
   stopWake_.reset();  // before SDL goes
   xWatch_.reset();
   stopRecording();
-  if (beeper_) {
-    machine_.speaker().setListener(nullptr);
-    machine_.setHostLink(nullptr);
-  }
+  detach();
   QuietStandardError quiet;
   beeper_.reset();
   // Without its X server, or without the window (destroyed from outside), SDL would wait for
@@ -226,7 +252,7 @@ core::PassPlan WindowHost::beforePass(uint64_t pass) {
 void WindowHost::waitForInput(double seconds) {
   if (stopRequested() || feedPaste()) return;
   double until = now() + seconds;
-  if (machine_.video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
+  if (machine_->video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
   waitForEvents(until);
   frameIfDue();
 }
@@ -262,7 +288,9 @@ void WindowHost::frameIfDue() {
 
 void WindowHost::waitForEvents(double untilSeconds) {
   int milliseconds = int(std::ceil((untilSeconds - now()) * 1000));
-  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, 1000)) != 0)
+  // A stop of its own reason (--watch) is looked at a few times a second.
+  const int longest = stop_.also ? 250 : 1000;
+  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, longest)) != 0)
     pumpEvents();  // left queued
 }
 
@@ -309,7 +337,7 @@ void WindowHost::handle(const SDL_Event& event) {
   }
   if (event.type == SDL_WINDOWEVENT) {
     if (event.window.event == SDL_WINDOWEVENT_SHOWN) windowShown_ = true;
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_->keyboard().setShiftFlags(0);
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       repaint_ = true;
     return;
@@ -328,14 +356,14 @@ void WindowHost::handle(const SDL_Event& event) {
       if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
       for (char c : utf8ToCp437(event.text.text)) {
         uint8_t code = uint8_t(c);
-        machine_.keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
+        machine_->keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
       }
       break;
     case SDL_MOUSEMOTION:
       handleMouse(event.motion.x, event.motion.y, buttonsFrom(event.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_MIDDLE && machine_.video().showsText() &&
+      if (event.button.button == SDL_BUTTON_MIDDLE && machine_->video().showsText() &&
           overPicture(event.button.x, event.button.y))
         paste(true);
       handleMouse(event.button.x, event.button.y, uint16_t(buttons_ | buttonBit(event.button.button)));
@@ -360,7 +388,7 @@ void WindowHost::handleLingering(const SDL_Event& event) {
 void WindowHost::handleKeyDown(const SDL_Event& event) {
   updateShiftFlags();
   if (handleOwnKey(event)) return;
-  if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_.keyboard().push(*keystroke);
+  if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_->keyboard().push(*keystroke);
 }
 
 // The window's own keys, which the scripts never see. True when the key was one.
@@ -392,7 +420,7 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
 }
 
 void WindowHost::updateShiftFlags() {
-  machine_.keyboard().setShiftFlags(biosShiftFlags(modifiersFrom(SDL_GetModState())));
+  machine_->keyboard().setShiftFlags(biosShiftFlags(modifiersFrom(SDL_GetModState())));
 }
 
 void WindowHost::toggleFullscreen() {
@@ -429,7 +457,7 @@ void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
   if (pictureWidth_ == 0) return;
   double density = 1;
   const Viewport v = currentViewport(&density);
-  machine_.mouse().hostMoved(v.pictureX(int(windowX * density)), v.pictureY(int(windowY * density)), buttons);
+  machine_->mouse().hostMoved(v.pictureX(int(windowX * density)), v.pictureY(int(windowY * density)), buttons);
 }
 
 void WindowHost::followPicture(int width, int height) {
@@ -442,7 +470,7 @@ void WindowHost::followPicture(int width, int height) {
 
 void WindowHost::presentFrame() {
   if (windowGone_) return;
-  const bool text = lingering_ || machine_.video().showsText();
+  const bool text = lingering_ || machine_->video().showsText();
   // The desktop draws its own pointer; once the run has ended, the host's is needed again.
   int pointer = text ? SDL_ENABLE : SDL_DISABLE;
   if (pointer != pointerShown_) {
@@ -452,9 +480,9 @@ void WindowHost::presentFrame() {
   const RgbImage* picture = &endingPicture_;
   if (!lingering_) {
     // While what it shows stays the same, no frame is built.
-    picture = shown_.changed(now() - startSeconds_, repaint_);
+    picture = shown_->changed(now() - startSeconds_, repaint_);
     if (picture == nullptr) return;
-    recorder_.frame(shown_.lastScreen(), now());
+    recorder_.frame(shown_->lastScreen(), now());
   } else if (!repaint_) {
     return;
   }
@@ -491,7 +519,7 @@ void WindowHost::drawPicture(const RgbImage& picture, const Viewport& v, SDL_Sur
   SDL_FreeSurface(source);
 }
 
-const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : shown_.screen(); }
+const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : shown_->screen(); }
 
 // Ctrl+F5: the emulated screen at its own resolution, or with Shift at the window's scale,
 // into the next numbered PNG file of the capture folder.
@@ -565,7 +593,7 @@ void WindowHost::paste(bool primarySelection) {
 }
 
 // The text screen is shown: the emulated one while the run goes on, or the ending's.
-bool WindowHost::showsText() const { return lingering_ ? endingShowsText_ : machine_.video().showsText(); }
+bool WindowHost::showsText() const { return lingering_ ? endingShowsText_ : machine_->video().showsText(); }
 
 std::optional<TextCell> WindowHost::cellAt(int windowX, int windowY) {
   double density = 1;
@@ -600,7 +628,7 @@ bool WindowHost::handleSelection(const SDL_Event& event) {
   if (selecting_ && event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
     selecting_ = false;
     if (auto cell = cellAt(event.button.x, event.button.y)) selection_->to = *cell;
-    copy(selection_->text(machine_.textScreen()), "the selection");
+    copy(selection_->text(machine_->textScreen()), "the selection");
     repaint_ = true;
     return true;
   }
@@ -618,7 +646,7 @@ void WindowHost::copyScreen() {
     note("nothing copied: the text screen is not shown");
     return;
   }
-  copy(screenText(machine_.textScreen()), "the text screen");
+  copy(screenText(machine_->textScreen()), "the text screen");
 }
 
 // Into the clipboard and the primary selection, as UTF-8.
@@ -630,9 +658,16 @@ void WindowHost::copy(const std::string& text, const std::string& what) {
   note("copied " + what + " (" + plural(characters, "character", "characters") + ")");
 }
 
-bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_.keyboard()); }
+bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_->keyboard()); }
 
 // A note belongs to the state it was given in: it goes when the state changes.
+// Unlike a note, it outlasts a change of the state: a run that begins with it may end at once.
+void WindowHost::announce(const std::string& text) {
+  announcement_ = text;
+  announcementUntil_ = now() + kNoteSeconds;
+  showTitle();
+}
+
 void WindowHost::note(const std::string& text) {
   note_ = text;
   noteState_ = stateText();
@@ -654,6 +689,7 @@ void WindowHost::showTitle() {
   const std::string state = stateText();
   std::string title = settings_.title + state;
   if (!note_.empty() && now() < noteUntil_ && noteState_ == state) title += " - " + note_;
+  if (!announcement_.empty() && now() < announcementUntil_) title += " - " + announcement_;
   if (title == shownTitle_ || xConnectionLost_ || windowGone_) return;
   shownTitle_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
@@ -664,11 +700,11 @@ void WindowHost::runEnded(const core::RunEnding& ending) {
   // What is queued came while the run went on, not after it.
   pumpEvents();
   if (recorder_.recording()) {
-    recorder_.frame(shown_.screen(), now());
+    recorder_.frame(shown_->screen(), now());
     stopRecording();
   }
-  if (settings_.lingers) endingPicture_ = shown_.screen();
-  endingShowsText_ = machine_.video().showsText();
+  if (settings_.lingers) endingPicture_ = shown_->screen();
+  endingShowsText_ = machine_->video().showsText();
   ending_ = ending;
   showTitle();
 }
@@ -680,7 +716,8 @@ void WindowHost::linger() {
   while (!closeAsked_ && !closed_ && !xConnectionLost_ && !windowGone_ && !stop_.raised()) {
     presentFrame();
     showTitle();
-    const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;
+    const double until = std::min({now() < noteUntil_ ? noteUntil_ : now() + 1,
+                                   now() < announcementUntil_ ? announcementUntil_ : now() + 1});
     waitForEvents(until);
     pumpEvents();
     warnIfNotShown(now());

@@ -62,6 +62,16 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
+  // Shows another machine from now on, for a new run (--watch); the machine before is let go.
+  // The window must let go of a machine before it goes.
+  void attach(machine::Machine& machine);
+  void detach();
+  // Whether the user ended the program: closed the window (or lost it), asked for the stop,
+  // or closed a window that lingered.
+  bool closedByUser() const;
+  // Says something in the title for a moment ("reloaded").
+  void announce(const std::string& text);
+
   // Records from now on into `file` (--record); false, with `error` set, when it cannot.
   bool startRecording(const std::filesystem::path& file, std::string& error);
   // After the run: shows how it ended, with its last screen, until the user closes the window
@@ -128,11 +138,12 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void reportLostOutput(const std::string& error);
   void showTitle();
 
-  machine::Machine& machine_;
+  machine::Machine* machine_;
+  bool attached_ = false;
   WindowSettings settings_;
   StopSignal stop_;
   std::unique_ptr<StopWake> stopWake_;
-  ShownFrame shown_;
+  std::optional<ShownFrame> shown_;
   bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
@@ -169,6 +180,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;
   std::string noteState_;  // the state the note was given in
+  std::string announcement_;
+  double announcementUntil_ = 0;
   double noteUntil_ = 0;
   std::string shownTitle_;
 };
