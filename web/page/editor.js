@@ -14,14 +14,14 @@ import {
 import {scriptHighlighter, scriptLanguage} from './language.js';
 
 // `parent` gets the editor; `check(text)` resolves to the findings [{line, message}] (null
-// when the checker cannot answer); `onChange()` follows every edit; `keys` are extra key
-// bindings ({key, run}).
+// when the checker cannot answer), which go to `onFindings(findings, text)` too; `onChange()`
+// follows every edit; `keys` are extra key bindings ({key, run}).
 export function createEditor({parent, check, onChange, onFindings, keys = []}) {
   const lint = linter(async (view) => {
     const text = view.state.doc.toString();
     const findings = await check(text);
     if (findings === null || view.state.doc.toString() !== text) return [];
-    onFindings(findings);
+    onFindings(findings, text);
     return findings.filter((f) => f.line >= 1 && f.line <= view.state.doc.lines).map((f) => {
       const line = view.state.doc.line(f.line);
       return {from: line.from, to: Math.max(line.from, line.to), severity: 'warning', message: f.message, source: 'check'};

@@ -7,8 +7,10 @@
 import {createEditor} from './editor.js';
 import {createFileList, download, droppedFiles, isScript, pickedFiles, zipOf} from './files.js';
 import {createMachine, isRunning} from './machine.js';
+import {createMessages} from './messages.js';
 import {createScreen} from './screen.js';
-import {carriedBundle, embedSnippet, exportedPage, linkedScript, safeName, scriptLink} from './share.js';
+import {createShareMenu} from './share-menu.js';
+import {carriedBundle, linkedScript, safeName} from './share.js';
 import {createSound} from './sound.js';
 import {openStore, storedNames} from './store.js';
 
@@ -41,13 +43,15 @@ const nameField = $('name');
 const warnBox = $('warn');
 const exampleMenu = $('example');
 for (const [name, title] of kExamples) exampleMenu.append(new Option(title, name));
-warnBox.checked = localStorage.getItem(kWarn) !== 'no';
+// --warn costs speed (the run's lines take the slower way through the interpreter): asked for.
+warnBox.checked = localStorage.getItem(kWarn) === 'yes';
 
 let store = null;
 let examples = [];
 let savedText = null;  // the editor's text as its file holds it (null: no such file yet)
 let runningName = null;
 let noteShown = null;
+let checkedText = null;  // the text the checker's findings shown are of
 
 function setStatus(text) {
   if (statusText.textContent !== text) statusText.textContent = text;
@@ -69,9 +73,9 @@ const machine = createMachine({
     frame: (message) => screen.show(message),
     state: showState,
     beep: () => sound.beep(),
-    message: ({text}) => addMessage(text),
+    message: ({text}) => messages.add(text),
     warnings: ({text}) => {
-      for (const line of text.split('\n')) if (line !== '') addMessage(line);
+      for (const line of text.split('\n')) if (line !== '') messages.add(line);
     },
     files: ({changed, deleted}) => {
       for (const {name, bytes} of changed) store.put(name, bytes);
@@ -154,30 +158,16 @@ function record() {
 
 // ---- the editor and the messages
 
-const messagesList = $('messages');
-const findingsList = $('findings');
+const messages = createMessages({
+  findingsList: $('findings'),
+  messagesList: $('messages'),
+  showLine: (line) => editor.showLine(line),
+  showFileLine,
+});
 
-function lineItem(text, line, onClick) {
-  const item = document.createElement('li');
-  item.textContent = text;
-  if (line !== null) {
-    item.dataset.line = String(line);
-    item.className = 'to-line';
-    item.title = `show line ${line}`;
-    item.addEventListener('click', onClick);
-  }
-  return item;
-}
-
-// A line of standard error or of --warn: "FILE:LINE: warning: ..." and "... in FILE line N"
-// lead to their line, in the script that the run's folder holds under FILE.
-function addMessage(text) {
-  const found = /^(.+?):(\d+): warning: /.exec(text) ?? /in (\S+) line (\d+)$/.exec(text);
-  const line = found ? Number(found[2]) : null;
-  messagesList.append(lineItem(text, line, () => showScriptLine(found[1], line)));
-}
-
-async function showScriptLine(file, line) {
+// A line of the script FILE (as the run named it, from its folder): in the editor, opened
+// there first when it holds another script.
+async function showFileLine(file, line) {
   const folder = runningName?.includes('/') ? runningName.slice(0, runningName.lastIndexOf('/') + 1) : '';
   const wanted = (folder + file.replaceAll('\\', '/')).toLowerCase();
   if (nameField.value.toLowerCase() !== wanted) {
@@ -185,10 +175,6 @@ async function showScriptLine(file, line) {
     if (name !== undefined && !(await openInEditor(name))) return;
   }
   editor.showLine(line);
-}
-
-function showFindings(findings) {
-  findingsList.replaceChildren(...findings.map((f) => lineItem(`line ${f.line}: ${f.message}`, f.line, () => editor.showLine(f.line))));
 }
 
 const dirty = () => savedText === null ? editor.text !== '' : editor.text !== savedText;
@@ -203,7 +189,10 @@ const editor = createEditor({
     return machine.request({type: 'check', name: scriptName(), text});
   },
   onChange: showDirty,
-  onFindings: showFindings,
+  onFindings: (found, text) => {
+    checkedText = text;
+    messages.findings(found);
+  },
   keys: [
     {key: 'Mod-s', run: () => (save(), true)},
     {key: 'Mod-Enter', run: () => (run(), true)},
@@ -245,7 +234,7 @@ async function run() {
   sound.allow();
   if (!machine.ready) return;
   const {name, text} = save();
-  messagesList.replaceChildren();
+  messages.clear();
   runningName = name;
   noteShown = null;
   await machine.run(name, text, warnBox.checked);
@@ -313,42 +302,7 @@ async function addFiles(files) {
 
 // ---- sharing
 
-function showShared(title, text) {
-  $('share-title').textContent = title;
-  $('share-text').value = text;
-  $('share-dialog').showModal();
-  $('share-text').select();
-}
-
-async function copy(text) {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-async function copyLink() {
-  const link = await scriptLink(scriptName(), editor.text);
-  window.voranex.lastLink = link;
-  const copied = await copy(link);
-  showShared(copied ? 'The link is copied: it opens the page with this script, ready to run.' :
-                      'Copy this link: it opens the page with this script, ready to run.', link);
-}
-
-async function embed() {
-  const snippet = embedSnippet(await scriptLink(scriptName(), editor.text, 'embed=1'));
-  const copied = await copy(snippet);
-  showShared(copied ? 'The snippet is copied: paste it into a web page.' : 'Paste this into a web page:', snippet);
-}
-
-async function exportPage() {
-  const html = await exportedPage({name: scriptName(), text: editor.text}, store.files);
-  const stem = scriptName().replace(/^.*\//, '').replace(/\.[^.]*$/, '');
-  download(`${stem}.html`, new TextEncoder().encode(html), 'text/html');
-  note(`exported ${stem}.html`);
-}
+const shareMenu = createShareMenu({$, script: () => ({name: scriptName(), text: editor.text}), files: () => store.files, note});
 
 // ---- wiring
 
@@ -358,13 +312,6 @@ $('save').addEventListener('click', save);
 $('screenshot').addEventListener('click', screenshot);
 $('record').addEventListener('click', record);
 $('full-screen').addEventListener('click', () => screen.toggleFullScreen());
-for (const [id, action] of [['copy-link', copyLink], ['embed', embed], ['export', exportPage]]) {
-  $(id).addEventListener('click', () => {
-    $('share-menu').open = false;
-    action();
-  });
-}
-$('share-close').addEventListener('click', () => $('share-dialog').close());
 $('download-all').addEventListener('click', () => download('voranex-files.zip', zipOf(store.files), 'application/zip'));
 warnBox.addEventListener('change', () => localStorage.setItem(kWarn, warnBox.checked ? 'yes' : 'no'));
 exampleMenu.addEventListener('change', () => loadExample(exampleMenu.value, false));
@@ -393,7 +340,7 @@ document.addEventListener('drop', async (event) => {
   await addFiles(await droppedFiles(event.dataTransfer));
 });
 window.addEventListener('beforeunload', (event) => {
-  if (!dirty()) return;
+  if (!dirty() && !store?.writing) return;
   event.preventDefault();
   event.returnValue = '';
 });
@@ -407,8 +354,10 @@ window.voranex = {
   get scale() { return screen.scale; },
   get lasting() { return store?.lasting ?? false; },
   get dirty() { return dirty(); },
+  // Whether the checker's findings shown are those of the editor's text.
+  get checked() { return checkedText === editor.text; },
   stored: () => store.settled(),
-  lastLink: null,
+  get lastLink() { return shareMenu.lastLink; },
   run,
   stop: () => machine.stop(),
   settled: () => machine.settled(),
@@ -426,7 +375,8 @@ window.voranex = {
 // ---- start
 
 async function start() {
-  store = await openStore(bundle === null ? {} : {inMemory: bundle.files});
+  store = await openStore(bundle === null ? {onError: note} : {inMemory: bundle.files});
+  if (!store.lasting && bundle === null) note('this browser keeps nothing: the files last as long as the page');
   for (const [name, bytes] of store.files) machine.post({type: 'write', name, bytes: bytes.slice()});
   createList();
   const linked = bundle?.script ?? await linkedScript(location.hash);

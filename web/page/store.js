@@ -33,7 +33,8 @@ function done(transaction) {
 // Opens the store; a browser that keeps nothing (a private window that refuses IndexedDB)
 // gets a store that lasts as long as the page, and `lasting` says so; so does the page exported
 // as one file (`inMemory`, with the files it carries), a snapshot of its own.
-export async function openStore({inMemory = null} = {}) {
+// `onError(text)` hears of a change the storage refused (when it is full).
+export async function openStore({inMemory = null, onError = () => {}} = {}) {
   const files = new Map(inMemory ?? []);
   let database = null;
   try {
@@ -66,7 +67,7 @@ export async function openStore({inMemory = null} = {}) {
     if (database === null) return Promise.resolve();
     const transaction = database.transaction(kFiles, 'readwrite');
     action(transaction.objectStore(kFiles));
-    const written = done(transaction).catch(() => {}).then(() => {
+    const written = done(transaction).catch((error) => onError(`not kept in the browser: ${error?.message ?? error}`)).then(() => {
       pending.delete(written);
       localStorage.setItem(kNames, JSON.stringify([...files.keys()]));
     });
@@ -78,6 +79,7 @@ export async function openStore({inMemory = null} = {}) {
     files,  // read it, never change it: put and remove keep the storage in step
     // Resolves once every change made so far is in the storage.
     settled: () => Promise.all([...pending]),
+    get writing() { return pending.size > 0; },
     put(name, bytes) {
       files.set(name, bytes);
       return write((objects) => objects.put(bytes, name));
