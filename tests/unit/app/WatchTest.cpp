@@ -92,16 +92,17 @@ TEST(Watch, TheRunStartsAgainWhenAFileItLoadedChanges) {
   dir.write("helper.scr", "begin\r\nprint \"helper 1\"\r\nend\r\n");
   dir.write("main.scr",
             "begin\r\nprint \"main\"\r\nopen \"helper.scr\" as script\r\ndo\r\nloop until procstatus 2 = 0\r\n"
-            "init gui 320 200 8\r\n"
-            "set background image \"pic.bmp\"\r\ndo\r\nsleep 1\r\nloop\r\n");
+            "init gui 320 200 8\r\nset background image \"pic.bmp\"\r\nexit gui\r\nprint \"shown\"\r\n"
+            "do\r\nsleep 1\r\nloop\r\n");
   WatchedRun run(dir);
+  // Each file is changed once the run has loaded it.
   ASSERT_TRUE(run.awaitOutput("main\nhelper 1\n"));
   dir.write("helper.scr", "begin\r\nprint \"helper 2\"\r\nend\r\n");
-  ASSERT_TRUE(run.awaitOutput("main\nhelper 2\n"));
+  ASSERT_TRUE(run.awaitOutput("main\nhelper 2\nshown\n"));
   // A picture replaced as editors save: a new file renamed over it.
   fs::copy_file(pictures / "stripes4.bmp", dir.path() / "pic.new");
   fs::rename(dir.path() / "pic.new", dir.path() / "pic.bmp");
-  ASSERT_TRUE(run.awaitOutput("main\nhelper 2\n"));
+  ASSERT_TRUE(run.awaitOutput("main\nhelper 2\nshown\n"));
   // A run that ends by itself waits for the next change.
   dir.write("main.scr", "begin\r\nprint \"ends\"\r\nsystem\r\n");
   ASSERT_TRUE(run.awaitOutput("ends\n"));
