@@ -313,8 +313,9 @@ int runProgram(int argc, char** argv) {
                            ? platform::exit_status::kStopped
                            : outcome.status;
     // A stop ends the program, unless it is the watch's; a run that ended by itself waits for
-    // a change.
-    if (!options->watch || outcome.userEnded) return status;
+    // a change. With --watch a signal ends the watching, whenever it comes: status 4.
+    if (!options->watch) return status;
+    if (outcome.userEnded) return session.stop.signalled() ? platform::exit_status::kStopped : status;
     if (outcome.status == platform::exit_status::kStopped && !session.watch.changed()) return status;
     if (!awaitChange(session)) return session.stop.signalled() ? platform::exit_status::kStopped : status;
     session.watch.settle();
