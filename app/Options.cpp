@@ -93,8 +93,9 @@ bool parseSeconds(const std::string& s, double& out) {
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error, Options defaults) {
+platform::Expected<Options> parseOptions(const std::vector<std::string>& args, Options defaults) {
   Options o = std::move(defaults);
+  std::string error;  // set where a value is read
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -128,23 +129,23 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--window") {
       o.frontEnd = FrontEnd::Window;
     } else if (a == "--keys") {
-      if (!value(o.keys)) return std::nullopt;
+      if (!value(o.keys)) return platform::Error{error};
     } else if (a == "--input") {
-      if (!value(o.inputFile)) return std::nullopt;
+      if (!value(o.inputFile)) return platform::Error{error};
     } else if (a == "--text-dump") {
-      if (!value(o.textDump)) return std::nullopt;
+      if (!value(o.textDump)) return platform::Error{error};
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return std::nullopt;
+      if (!value(o.screenshot)) return platform::Error{error};
     } else if (a == "--font") {
-      if (!value(o.font)) return std::nullopt;
+      if (!value(o.font)) return platform::Error{error};
     } else if (a == "--record") {
-      if (!value(o.record)) return std::nullopt;
+      if (!value(o.record)) return platform::Error{error};
     } else if (a == "--capture-dir") {
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return platform::Error{error};
       o.captureDir = *v;
     } else if (a == "-C" || a == "--directory") {
-      if (!value(o.directory)) return std::nullopt;
+      if (!value(o.directory)) return platform::Error{error};
     } else if (a == "--in-script-dir") {
       o.inScriptDir = true;
     } else if (a == "--watch") {
@@ -152,20 +153,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--exit") {
       o.exitAtEnd = true;
     } else if (a == "--max-passes") {
-      if (!number(o.maxPasses, 1, UINT64_MAX)) return std::nullopt;
+      if (!number(o.maxPasses, 1, UINT64_MAX)) return platform::Error{error};
     } else if (a == "--scale") {
-      if (!number(n, 1, 16)) return std::nullopt;
+      if (!number(n, 1, 16)) return platform::Error{error};
       o.scale = int(n);
     } else if (a == "--vram") {
-      if (!number(n, 1, 256)) return std::nullopt;
+      if (!number(n, 1, 256)) return platform::Error{error};
       o.videoMemoryMiB = uint32_t(n);
     } else if (a == "--xms") {
-      if (!number(n, 1, 4095)) return std::nullopt;
+      if (!number(n, 1, 4095)) return platform::Error{error};
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--config") {
-      if (!value(o.configFile)) return std::nullopt;
+      if (!value(o.configFile)) return platform::Error{error};
     } else if (a == "--no-config") {
       o.noConfig = true;
     } else if (a == "--trace") {
@@ -176,20 +177,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.check = true;
     } else if (a == "--timeout") {
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
-      if (!parseSeconds(*v, o.timeoutSeconds)) {
-        error = a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout));
-        return std::nullopt;
-      }
+      if (!value(v)) return platform::Error{error};
+      if (!parseSeconds(*v, o.timeoutSeconds))
+        return platform::Error{a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout))};
     } else if (a == "--idle-waits") {  // for the tests: waits also while passes are counted, or never
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return platform::Error{error};
       if (*v == "always") o.idleWaits = core::IdleWaits::Always;
       else if (*v == "never") o.idleWaits = core::IdleWaits::Never;
       else if (*v == "auto") o.idleWaits = core::IdleWaits::Automatic;
       else {
-        error = a + " needs always, never or auto";
-        return std::nullopt;
+        return platform::Error{a + " needs always, never or auto"};
       }
     } else if (a == "--no-line-cache") {
       o.lineCache = false;
@@ -200,26 +198,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--version") {
       o.version = true;
     } else {
-      error = "unknown option " + a + didYouMean(a);
-      return std::nullopt;
+      return platform::Error{"unknown option " + a + didYouMean(a)};
     }
   }
-  if (o.keys && o.keys->size() > kLargestInput) {
-    error = "--keys holds more than 16 MiB";
-    return std::nullopt;
-  }
+  if (o.keys && o.keys->size() > kLargestInput) return platform::Error{"--keys holds more than 16 MiB"};
   if (o.check) {
-    if (rest.empty() && !o.help && !o.version) {
-      error = "--check needs the scripts to read";
-      return std::nullopt;
-    }
+    if (rest.empty() && !o.help && !o.version) return platform::Error{"--check needs the scripts to read"};
     o.checkFiles = std::move(rest);
     return o;
   }
-  if (rest.size() > 1) {
-    error = "one script at most (a name with blanks is given as one quoted argument)";
-    return std::nullopt;
-  }
+  if (rest.size() > 1)
+    return platform::Error{"one script at most (a name with blanks is given as one quoted argument)"};
   if (!rest.empty()) o.script = rest[0];
   return o;
 }

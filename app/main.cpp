@@ -123,7 +123,6 @@ std::filesystem::path firstScriptFile(const platform::FileService& files, const 
 RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   const app::Options& options = session.options;
   auto usage = [](const std::string& message) { return RunOutcome{usageError(message), true, true}; };
-  std::string error;
   std::unique_ptr<machine::Machine> machinePointer;
   try {
     machinePointer = std::make_unique<machine::Machine>(session.config);
@@ -165,12 +164,14 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
     settings.captures = session.captures;
     settings.recordings = session.recordings;
     settings.lingers = !options.exitAtEnd;
-    window = host::WindowHost::open(machine, settings, session.stop, error);
-    if (!window && options.frontEnd == app::FrontEnd::Window) return usage("cannot open a window: " + error);
-    if (window && options.record && !window->startRecording(*options.record, error)) {
-      window->detach();
-      return usage(error);
-    }
+    auto opened = host::WindowHost::open(machine, settings, session.stop);
+    if (!opened && options.frontEnd == app::FrontEnd::Window) return usage("cannot open a window: " + opened.message());
+    if (opened) window = std::move(*opened);
+    if (window && options.record)
+      if (auto started = window->startRecording(*options.record); !started) {
+        window->detach();
+        return usage(started.message());
+      }
   } else if (window) {
     window->attach(machine);
   }
@@ -188,11 +189,9 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
     // Headless, recordings are timed by passes, so that a replay always gives the same one.
     passRecording = std::make_unique<host::PassRecording>(*headless, machine, recorder);
-    headless->onRecord = [&](bool start) {
-      std::string failure;
-      if (!(start ? passRecording->start(failure) : passRecording->stop(failure))) check(platform::Error{failure});
-    };
-    if (options.record && !passRecording->start(error, *options.record)) return usage(error);
+    headless->onRecord = [&](bool start) { check(start ? passRecording->start() : passRecording->stop()); };
+    if (options.record)
+      if (auto started = passRecording->start(*options.record); !started) return usage(started.message());
     frontEnd = passRecording.get();
   }
 
@@ -249,9 +248,8 @@ bool awaitChange(Session& session) {
 }
 
 int runProgram(int argc, char** argv) {
-  std::string error;
-  auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv, error);
-  if (!options) return usageError(error + "\nvoranex: voranex --help lists the options");
+  auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv);
+  if (!options) return usageError(options.message() + "\nvoranex: voranex --help lists the options");
   if (options->help) {
     std::cout << app::kUsage;
     return 0;
@@ -281,8 +279,9 @@ int runProgram(int argc, char** argv) {
   if (options->inputFile) {
     auto text = app::readInputFile(*options->inputFile);
     if (!text) return usageError(text.message());
-    session.replay = host::parseReplay(*text, error);
-    if (!error.empty()) return usageError(*options->inputFile + ", " + error);
+    auto events = host::parseReplay(*text);
+    if (!events) return usageError(*options->inputFile + ", " + events.message());
+    session.replay = std::move(*events);
   }
   if (options->keys) {
     auto keys = host::parseKeys(*options->keys);
