@@ -13,6 +13,7 @@ namespace vx::app {
 const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
     "       voranex --check FILE...\n"
+    "       voranex --lsp\n"
     "  -C DIR, --directory DIR\n"
     "                      run in DIR, as if started there (as make -C and git -C)\n"
     "  --in-script-dir     run in the folder that holds SCRIPT: the scripts, pictures and\n"
@@ -39,6 +40,7 @@ const char* const kUsage =
     "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
     "  --check FILE...     read the scripts without running them and report, in the same form,\n"
     "                      what can be seen so (status 5 when anything was found)\n"
+    "  --lsp               a language server for editors on standard input and output\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
@@ -175,6 +177,9 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       o.warn = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--lsp") {
+      o.lsp = true;
+    } else if (a == "--stdio" && o.lsp) {  // what some editors add for a server on standard input
     } else if (a == "--timeout") {
       std::optional<std::string> v;
       if (!value(v)) return platform::Error{error};
@@ -202,6 +207,10 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
     }
   }
   if (o.keys && o.keys->size() > kLargestInput) return platform::Error{"--keys holds more than 16 MiB"};
+  if (o.lsp) {
+    if (!rest.empty() || o.check) return platform::Error{"--lsp takes no scripts: the editor opens them"};
+    return o;
+  }
   if (o.check) {
     if (rest.empty() && !o.help && !o.version) return platform::Error{"--check needs the scripts to read"};
     o.checkFiles = std::move(rest);

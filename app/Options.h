@@ -29,6 +29,7 @@ struct Options {
   bool warn = false;                    // --warn: findings about the running scripts on stderr
   std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
   bool check = false;
+  bool lsp = false;  // --lsp: the language server on standard input and output
   bool lineCache = true;
   bool compiledLines = true;
   int scale = 0;

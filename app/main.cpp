@@ -31,6 +31,7 @@
 #include "host/Replay.h"
 #include "host/StopSignal.h"
 #include "host/TextDump.h"
+#include "lsp/LanguageServer.h"
 #if VORANEX_HAS_GIF
 #include "host/gif/GifRecording.h"
 #endif
@@ -267,6 +268,10 @@ int runProgram(int argc, char** argv) {
   // length of its own path.
   const std::filesystem::path currentFolder = ".";
   if (options->check) return core::CheckScripts(options->checkFiles, currentFolder, std::cerr);
+  if (options->lsp) {
+    std::signal(SIGPIPE, SIG_IGN);  // a client gone is a failed write, and the end
+    return lsp::RunLanguageServer(0, 1, {currentFolder, VORANEX_VERSION});
+  }
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif
