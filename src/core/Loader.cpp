@@ -83,6 +83,7 @@ int16_t Interpreter::LoadScript(std::string_view name) {
     --runningScripts_;
     return 0;
   }
+  if (const std::string notice = files.takeCopyNotice(); !notice.empty()) std::cerr << "voranex: " << notice << std::endl;
   script.copy = ScriptCopy(std::move(copy));
   script.cache.reset(script.copy.size());
   declarationPass(script);
