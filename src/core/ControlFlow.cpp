@@ -135,6 +135,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     scan->caseLines.push_back(c);
     scan->rareEffects = scan->rareEffects || c->rareEffects;
   }
+  if (scan->kept && !scan->rareEffects && select.runsCompiled != nullptr && !select.rareEffects) select.keepsPass = true;
   select.caseScan = std::move(scan);
   return *select.caseScan;
 }

@@ -9,6 +9,7 @@
 
 #include "core/CompiledLine.h"
 #include "core/ForwardJumps.h"
+#include "core/LineHook.h"
 #include "core/LineReader.h"
 #include "core/Script.h"
 #include "core/StatementTable.h"
@@ -35,7 +36,7 @@ struct RunnerOf;
 struct InterpreterOptions {
   bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
   std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
-  bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
+  LineHook* lineHook = nullptr;  // told of each line before it runs (--trace)
   bool lineCache = true;      // replay tokenized lines kept by file position
   bool compiledLines = true;  // with the line cache: keep the lines' compiled forms too
   // The tests' oracle: every operand evaluated by it, on the tokens, as the line runs.
@@ -125,7 +126,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void retokenize(Script& script, const CachedLine& line, Keyword keyword);
   bool endsAtItsEnd(Script& script);
   int tokenCountAt(const ScriptCopy& copy, uint32_t position);
-  void traceLine(const Script& script, uint32_t position, std::string_view text) const;
+  void tellLineRuns(const Script& script, uint32_t position, std::string_view text) const {
+    if (options_.lineHook != nullptr) options_.lineHook->lineRuns(script, position, text);
+  }
 
   // The executor (Executor.cpp): the runner of a compiled line's form.
   static Runner runnerOf(const CompiledLine& line);

@@ -38,8 +38,9 @@ struct CachedLine {
   // What each run looks at first.
   const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
   // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
-  // starts the desktop: the walk of its pass goes on as before it.
-  bool keepsPass = false;
+  // starts the desktop: the walk of its pass goes on as before it. (A "select" does so once
+  // its scan is known to replay no case line that does.)
+  mutable bool keepsPass = false;
   // Such a line that goes on to the next line, which has at least as many tokens: the next
   // line, whichever way it runs, covers this one's tokens in the buffer before anything can
   // read them, so they need no note while lines run back to back.

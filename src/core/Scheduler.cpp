@@ -159,7 +159,7 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
   }
   script.copy.moveTo(cached->next);
   if (cached->comment) return;
-  if (options_.trace) traceLine(script, position, cached->text);
+  tellLineRuns(script, position, cached->text);
   if (warnings_ && cached->noisy) {
     retokenize(script, *cached, cached->keyword);
   } else {
@@ -178,7 +178,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   if (endsAtItsEnd(script)) return;
   const std::string_view text = script.copy.readLine();  // the tokens refer to the copy
   if (isCommentLine(text)) return;
-  if (options_.trace) traceLine(script, position, text);
+  tellLineRuns(script, position, text);
   tokens_.startLine();
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
   if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1))}, *warnings_);
@@ -227,8 +227,8 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
       }
     }
   }
-  // With --trace every line takes the way that writes it out.
-  if (!options_.trace && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
+  // With a line hook every line takes the way that tells it.
+  if (options_.lineHook == nullptr && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
   line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
   line.coveredByNext = line.keepsPass && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
   const int count = line.count;
@@ -263,7 +263,7 @@ bool Interpreter::endsAtItsEnd(Script& script) {
   return true;
 }
 
-void Interpreter::traceLine(const Script& script, uint32_t position, std::string_view text) const {
+void TraceToStandardError::lineRuns(const Script& script, uint32_t position, std::string_view text) {
   std::cerr << "script " << script.number << " line " << script.copy.lineNumberAt(position) << ": " << text << "\n";
 }
 

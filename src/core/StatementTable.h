@@ -289,6 +289,7 @@ constexpr Row row(std::string_view keyword) {
   ROW(Randomize, row("randomize").only(When::CountAbove, 1).keepingPass().reads(integer(3, kLast)),  \
       randomizeStatement)                                                                            \
   ROW(ResetEvent, row("reset").needs(2, "event", "event").keepingPass(), resetEventStatement)        \
+  /* it keeps the pass once its case lines are known to open and close no section */                \
   TYPED(Select, row("select").jumping().typedBy(Typing::Selected, 3).reads(typed(3, kLast)), selectStatement)  \
   ROW(SetWindow,                                                                                     \
       row("set").needs(2, "window", "window, button, active or background").keepingPass()            \
