@@ -135,7 +135,8 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     scan->caseLines.push_back(c);
     scan->rareEffects = scan->rareEffects || c->rareEffects;
   }
-  if (scan->kept && !scan->rareEffects && select.runsCompiled != nullptr && !select.rareEffects) select.keepsPass = true;
+  if (scan->kept && !scan->rareEffects && select.runsCompiled != nullptr && !select.rareEffects)
+    select.pass |= CachedLine::kKeeps;
   select.caseScan = std::move(scan);
   return *select.caseScan;
 }

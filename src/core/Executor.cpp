@@ -34,9 +34,21 @@ Runner typedRunner(ValueType type) {
   return &RunnerOf<S, ValueType::String>::run;
 }
 
+// A "for" whose end and step (if any) are literals.
+bool countsToConstant(const CompiledLine& line) {
+  return line.values[kSlot<Statement::For, 2>].constant() &&
+         (!line.has(3) || line.values[kSlot<Statement::For, 3>].constant());
+}
+
 }  // namespace
 
+// The faster forms of a row's body, for lines whose operands allow them.
+struct FasterForms {
+  static void forToConstant(Interpreter& in, const Exec& x) { in.forToConstant(x); }
+};
+
 Runner Interpreter::runnerOf(const CompiledLine& line) {
+  if (line.statement == Statement::For && countsToConstant(line)) return &FasterForms::forToConstant;
   switch (line.statement) {
 #define VX_RUNNER_CASE(name, row, body) \
   case Statement::name: return &RunnerOf<Statement::name, ValueType::Integer>::run;

@@ -32,6 +32,7 @@ namespace vx::core {
 
 template <Statement S, ValueType T>
 struct RunnerOf;
+struct FasterForms;
 
 struct InterpreterOptions {
   bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
@@ -102,6 +103,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
  private:
   template <Statement S, ValueType T>
   friend struct RunnerOf;
+  friend struct FasterForms;
 
   Script* scriptAt(int16_t number);
 
@@ -113,7 +115,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
   [[gnu::always_inline]] inline void runLine(Script& script);
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
-  template <bool kKeepsPass>
   [[gnu::always_inline]] inline void runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached);
   // The line the buffer shows, read afresh into the scratch form and run.
   void readAndRun(Script& script, uint32_t position, const CachedLine* cached);
@@ -134,11 +135,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
   static Runner runnerOf(const CompiledLine& line);
   // Runs `line` as the line at `position` of the script, kept in the cache as `cached`.
   void run(Script& script, uint32_t position, const CompiledLine& line, const CachedLine* cached) {
-    current_.script = &script;
-    current_.position = position;
-    current_.line = &line;
-    current_.cached = cached;
-    line.run(*this, current_);
+    runningPosition_ = position;
+    const Exec x{&script, position, &line, cached};
+    line.run(*this, x);
   }
 
   // The statements' bodies, one for each row of the table (SimpleStatements.cpp,
@@ -155,6 +154,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   template <ValueType T>
   [[gnu::noinline]] void assignFully(const Exec& x);
   [[gnu::noinline]] void forFully(const Exec& x);
+  // A "for" whose end and step are literals (Executor.cpp chooses it).
+  void forToConstant(const Exec& x);
   [[gnu::noinline]] void forEnds(const Exec& x, int16_t cur);
   template <ValueType T>
   [[gnu::noinline]] void ifFully(const Exec& x);
@@ -197,7 +198,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void jumpBack(Script& script) {
     const ScriptEntry& entry = script.entry;
     if (entry.loopDepth < 1) noLevelOpen();
-    script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
+    script.copy.moveTo(entry.loopStack[size_t(entry.loopDepth)]);  // a line of this copy
   }
   void popLevel(ScriptEntry& entry) {
     if (entry.loopDepth < 1) noLevelOpen();
@@ -222,10 +223,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;
   LineState lineState_;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
-  // The line being run: its script number, and the line as its body sees it (its position
-  // also for the trace, the warnings and the fatal report).
+  // The line being run: its script number and its position in the script's copy (for the
+  // warnings and the fatal report).
   int16_t runningScript_ = 0;
-  Exec current_;
+  uint32_t runningPosition_ = 0;
 
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;

@@ -37,14 +37,25 @@ struct CachedLine {
 
   // What each run looks at first.
   const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
-  // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
-  // starts the desktop: the walk of its pass goes on as before it. (A "select" does so once
-  // its scan is known to replay no case line that does.)
-  mutable bool keepsPass = false;
-  // Such a line that goes on to the next line, which has at least as many tokens: the next
-  // line, whichever way it runs, covers this one's tokens in the buffer before anything can
-  // read them, so they need no note while lines run back to back.
-  bool coveredByNext = false;
+  Runner runner = nullptr;                     // its runner
+  // How the loop that runs lines back to back takes it (Interpreter::runKeepingPass): whether
+  // it keeps the pass at all, and what it does besides running the statement.
+  enum Pass : uint8_t {
+    // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
+    // starts the desktop: the walk of its pass goes on as before it. (A "select" does so once
+    // its scan is known to replay no case line that does.)
+    kKeeps = 1,
+    // Its tokens need a note for the buffer: unless it goes on to the next line and that one
+    // has at least as many tokens (then the next line, whichever way it runs, covers them
+    // before anything can read them while lines run back to back).
+    kNoted = 2,
+    kSetsComparison = 4,  // it sets ComparisonIndex
+  };
+  mutable uint8_t pass = 0;
+  bool keepsPass() const { return (pass & kKeeps) != 0; }
+  bool coveredByNext() const { return pass == kKeeps || pass == (kKeeps | kSetsComparison); }
+  // The line as its body sees it, when it runs from the cache.
+  Exec exec;
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
@@ -143,7 +154,7 @@ class LineCache {
     return it == large_.end() ? nullptr : it->second;
   }
   // Keeps the line, or nothing when it does not fit.
-  const CachedLine* store(uint32_t position, CachedLine line);
+  CachedLine* store(uint32_t position, CachedLine line);
   // What find gives for a line that ran once and is not kept.
   const CachedLine* ranOnce() const { return &ranOnce_; }
   void noteRun(uint32_t position) {

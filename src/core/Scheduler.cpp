@@ -76,21 +76,25 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
   evaluator_.workFor(script.number);
   uint64_t ran = 0;
   const CachedLine* last = nullptr;
-  current_.script = &script;
-  for (uint32_t position = copy.position(); ran < most; position = copy.position()) {
+  while (ran < most) {
+    const uint32_t position = copy.position();
     const CachedLine* line = table[position];
-    if (line == nullptr || !line->keepsPass) break;
+    if (line == nullptr) break;
+    // Its tokens are shown when something reads them.
+    if (const uint8_t pass = line->pass; pass == (CachedLine::kKeeps | CachedLine::kNoted)) {
+      tokens_.defer(&line->view);
+    } else if (pass != CachedLine::kKeeps) {
+      if ((pass & CachedLine::kKeeps) == 0) break;
+      lineState_.comparisonIndex = line->comparisonIndex;  // the one other effect it may have
+      if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);
+    }
     copy.moveTo(line->next);
-    line->replayComparison(lineState_);
-    if (!line->coveredByNext) tokens_.defer(&line->view);  // shown when something reads them
-    current_.position = position;
-    current_.line = line->runsCompiled;
-    current_.cached = line;
-    line->runsCompiled->run(*this, current_);
+    runningPosition_ = position;
+    line->runner(*this, line->exec);
     last = line;
     ++ran;
   }
-  if (last != nullptr && last->coveredByNext) tokens_.defer(&last->view);  // the next runs later
+  if (last != nullptr && last->coveredByNext()) tokens_.defer(&last->view);  // the next runs later
   platform_.console().pace(int(ran));
   return ran;
 }
@@ -119,26 +123,24 @@ void Interpreter::runLine(Script& script) {
   const uint32_t position = script.copy.position();
   const CachedLine* cached = script.cache.find(position);
   if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
-    runCachedCompiled<false>(script, position, *cached);
+    runCachedCompiled(script, position, *cached);
     return;
   }
   runningScript_ = script.number;
-  current_.position = position;
+  runningPosition_ = position;
   lineState_.semicolonSeen = 0;
   runOtherLine(script, position, cached);
 }
 
-template <bool kKeepsPass>
 void Interpreter::runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached) {
   runningScript_ = script.number;
-  current_.position = position;
+  runningPosition_ = position;
   lineState_.semicolonSeen = 0;
   script.copy.moveTo(cached.next);
-  if constexpr (kKeepsPass) cached.replayComparison(lineState_);
-  else cached.replayState(lineState_, script.number);
+  cached.replayState(lineState_, script.number);
   tokens_.defer(&cached.view);  // shown when something reads them
   evaluator_.workFor(script.number);
-  run(script, position, *cached.runsCompiled, &cached);
+  cached.runner(*this, cached.exec);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
@@ -229,11 +231,17 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
   }
   // With a line hook every line takes the way that tells it.
   if (options_.lineHook == nullptr && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
-  line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
-  line.coveredByNext = line.keepsPass && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
+  const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
+  const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
+  line.pass = uint8_t((keeps ? CachedLine::kKeeps : 0) | (covered ? 0 : CachedLine::kNoted) |
+                      (line.setsComparison ? CachedLine::kSetsComparison : 0));
+  if (line.runsCompiled != nullptr) line.runner = line.runsCompiled->run;
+  line.exec = Exec{&script, position, line.runsCompiled, nullptr};
   const int count = line.count;
-  const CachedLine* stored = script.cache.store(position, std::move(line));
-  if (stored != nullptr) tokens_.deferLinesOf(count);
+  CachedLine* stored = script.cache.store(position, std::move(line));
+  if (stored == nullptr) return nullptr;
+  stored->exec.cached = stored;
+  tokens_.deferLinesOf(count);
   return stored;
 }
 

@@ -91,6 +91,25 @@ template <ValueType>
   forFully(x);
 }
 
+// The same when the end and the step are literals, which evaluate to their values and do
+// nothing else: a loop that goes on reads only its counter.
+[[gnu::always_inline]] inline void Interpreter::forToConstant(const Exec& x) {
+  const CompiledLine& line = *x.line;
+  const Target& counter = line.target;
+  const ScriptEntry& entry = x.script->entry;
+  if (counter.record >= 0 && entry.loopStack[size_t(entry.loopDepth)] == x.position) [[likely]] {
+    const int16_t end = line.values[kSlot<Statement::For, 2>].integerConstant();
+    const int16_t step = line.has(3) ? line.values[kSlot<Statement::For, 3>].integerConstant() : int16_t(1);
+    const expr::ScriptVariables& variables = evaluator_.variables();
+    const expr::KnownRecord record{size_t(counter.record)};
+    const int16_t cur = int16_t(uint16_t(variables.GetIntegerVariable(counter.name, record)) + uint16_t(step));
+    if (step < 0 ? end > cur : end < cur) return forEnds(x, cur);
+    variables.SetIntegerVariable(counter.name, cur, record);
+    return;
+  }
+  forFully(x);
+}
+
 // Operand 0 compared with operand 1, left before right; a false comparison skips the block.
 // With no comparison (no operator, or a token 2 of no type) the block runs.
 template <ValueType T>

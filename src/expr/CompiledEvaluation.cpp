@@ -11,18 +11,28 @@ namespace vx::expr {
 using Kind = Node::Kind;
 
 int16_t Evaluator::integerTerms(const CompiledExpression& e) {
+  int16_t total = 0;
+  if (e.shape() == CompiledExpression::Shape::Known) {
+    const IntegerVariable* r = variables_.tables().integerTable().data();
+    for (const Node& o : e) total = combine(total, o.op, o.kind == Kind::Integer ? o.integer : r[o.record].value);
+    return total;
+  }
   if (e.slow()) [[unlikely]]
     return slowIntegerTerms(e);
-  int16_t total = 0;
   for (const Node& o : e) total = combine(total, o.op, integerOperand(e, o, 0));
   e.noteRecords();
   return total;
 }
 
 double Evaluator::doubleTerms(const CompiledExpression& e) {
+  double total = 0.0;
+  if (e.shape() == CompiledExpression::Shape::Known) {
+    const DoubleVariable* r = variables_.tables().doubleTable().data();
+    for (const Node& o : e) total = combine(total, o.op, o.kind == Kind::Double ? o.real : r[o.record].value);
+    return total;
+  }
   if (e.slow()) [[unlikely]]
     return slowDoubleTerms(e);
-  double total = 0.0;
   for (const Node& o : e) total = combine(total, o.op, doubleOperand(e, o, 0));
   e.noteRecords();
   return total;

@@ -390,8 +390,14 @@ void CompiledExpression::foldConstant() {
 void CompiledExpression::takeShape() const {
   const Kind name = fold_ == Fold::Integer ? Kind::IntegerName : Kind::DoubleName;
   const Kind literal = fold_ == Fold::Integer ? Kind::Integer : Kind::Double;
+  const bool known = std::all_of(begin(), end(), [&](const Node& o) {
+    return o.kind == literal || (o.kind == name && o.record >= 0);
+  });
+  if (!known) return;  // not yet: the records are found as the evaluation reaches them
+  shapeTaken_ = true;
+  shape_ = Shape::Known;
   const Node* t = begin();
-  if (count_ == 0 || count_ > 2 || t[0].kind != name || t[0].op != PendingOperator::Add || t[0].record < 0) return;
+  if (count_ == 0 || count_ > 2 || t[0].kind != name || t[0].op != PendingOperator::Add) return;
   a_ = t[0].record;
   if (count_ == 1) {
     shape_ = Shape::Record;

@@ -63,6 +63,7 @@ class Evaluator {
       case Shape::RecordAddRecord: value = combine(r[e.recordA()].value, Add, r[e.recordB()].value); return true;
       case Shape::RecordSubtractRecord: value = combine(r[e.recordA()].value, Subtract, r[e.recordB()].value); return true;
       case Shape::RecordSubtractLiteral: break;  // a double's
+      case Shape::Known: break;
     }
     return false;
   }
@@ -73,7 +74,8 @@ class Evaluator {
     const DoubleVariable* r = variables_.tables().doubleTable().data();
     auto a = [&] { return combine(0.0, Add, r[e.recordA()].value); };
     switch (e.shape()) {
-      case Shape::Terms: break;
+      case Shape::Terms:
+      case Shape::Known: break;
       case Shape::Constant: return e.doubleConstant();
       case Shape::Record: return a();
       case Shape::RecordAddLiteral: return combine(a(), Add, e.doubleLiteral());
