@@ -167,6 +167,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   bool caseMatches(const CaseItems& items, bool strings, int16_t selector, const std::string* textSelector);
   const CaseItems& caseItemsOf(const CachedLine& line, ValueType type);
   const CaseScan& caseScanAfter(Script& script, const CachedLine& select);
+  const CaseScan::Literals* literalsOf(const CaseScan& scan);
+  void selectByLiterals(Script& script, const CaseScan::Literals& literals, int16_t selector);
   gfx::ColourValue colourOf(const Exec& x, int operand, size_t first);
   void drawRectangle(const Exec& x, bool filled);
   void exitLoop(const Exec& x, Block block);

@@ -25,6 +25,38 @@ struct CaseScan {
   uint32_t end = 0;
   bool kept = true;  // false when the cache cannot hold the case lines: the scan reads them anew
   bool rareEffects = false;  // one of its case lines opens or closes a section, or holds a ";"
+
+  // A kept scan whose case lines' items for an integer selector are all literals, made once
+  // every case line's items are: the items in one list, each with the case line it belongs
+  // to; and for each place where the scan can stop (after each case line, and at the end),
+  // what replaying the case lines up to it leaves: where the script goes on, the comparison
+  // position, and the lines whose tokens are still seen (a line that a later one covers
+  // shows nothing).
+  struct Literal {
+    Comparison op;
+    bool always;  // "case else"
+    int16_t value;
+    uint32_t line;
+  };
+  struct Stop {
+    uint32_t next;
+    bool setsComparison;
+    int comparisonIndex;
+    std::vector<const expr::TokenBuffer::View*> shown;  // oldest first
+  };
+  struct Literals {
+    std::vector<Literal> items;
+    std::vector<Stop> stops;  // one for each case line, then the end's
+    // Each comparison with a literal holds alike for every selector below the lowest literal,
+    // and for every selector above the highest: where the literals lie close together, the
+    // stop of each selector from one below the lowest to one above the highest.
+    int32_t low = 0;
+    std::vector<uint16_t> stopOf;
+    static constexpr int32_t kWidestTable = 1024;
+  };
+  enum class Tried : uint8_t { Not, Made, Cannot };
+  mutable Tried tried = Tried::Not;
+  mutable std::unique_ptr<const Literals> literals;
 };
 
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The

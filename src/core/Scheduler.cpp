@@ -80,14 +80,10 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
     const uint32_t position = copy.position();
     const CachedLine* line = table[position];
     if (line == nullptr) break;
-    // Its tokens are shown when something reads them.
-    if (const uint8_t pass = line->pass; pass == (CachedLine::kKeeps | CachedLine::kNoted)) {
-      tokens_.defer(&line->view);
-    } else if (pass != CachedLine::kKeeps) {
-      if ((pass & CachedLine::kKeeps) == 0) break;
-      lineState_.comparisonIndex = line->comparisonIndex;  // the one other effect it may have
-      if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);
-    }
+    const uint8_t pass = line->pass;
+    if ((pass & CachedLine::kKeeps) == 0) break;
+    if ((pass & CachedLine::kSetsComparison) != 0) lineState_.comparisonIndex = line->comparisonIndex;
+    if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);  // shown when something reads them
     copy.moveTo(line->next);
     runningPosition_ = position;
     line->runner(*this, line->exec);

@@ -159,6 +159,7 @@ template <ValueType T>
     int16_t a, b;
     if (op != Comparison::None && !warnings_ && evaluator_.shortInteger(x.line->values[0], a) &&
         evaluator_.shortInteger(x.line->values[1], b)) {
+     
       if (holds(op, a, b)) popLevel(x.script->entry);
       else jumpBack(*x.script);
       return;
@@ -170,6 +171,7 @@ template <ValueType T>
 template <ValueType T>
 void Interpreter::loopFully(const Exec& x) {
   const Comparison op = x.line->comparison;
+ 
   if (warnings_ && (op == Comparison::None || x.line->comparisonIndex > x.line->count)) warnings_->loopWithoutComparison();
   if (op == Comparison::None) {
     jumpBack(*x.script);
@@ -205,8 +207,16 @@ void Interpreter::printStatement(const Exec& x) {
 template <ValueType T>
 void Interpreter::selectStatement(const Exec& x) {
   Values values(evaluator_, operandText_, *x.line);
-  if constexpr (T == ValueType::String) selectCase(x, true, 0, &values.text(0));
-  else selectCase(x, false, values.integer(0), nullptr);
+  if constexpr (T == ValueType::String) {
+    selectCase(x, true, 0, &values.text(0));
+  } else {
+    const int16_t selector = values.integer(0);
+    // A scan replayed from the cache whose items are literals goes straight to its stop.
+    if (const CachedLine* c = x.cached; c != nullptr && c->caseScan && !warnings_ && c->caseScan->literals &&
+                                        x.script->copy.position() == c->next) [[likely]]
+      return selectByLiterals(*x.script, *c->caseScan->literals, selector);
+    selectCase(x, false, selector, nullptr);
+  }
 }
 
 }  // namespace vx::core

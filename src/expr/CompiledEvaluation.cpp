@@ -11,14 +11,9 @@ namespace vx::expr {
 using Kind = Node::Kind;
 
 int16_t Evaluator::integerTerms(const CompiledExpression& e) {
-  int16_t total = 0;
-  if (e.shape() == CompiledExpression::Shape::Known) {
-    const IntegerVariable* r = variables_.tables().integerTable().data();
-    for (const Node& o : e) total = combine(total, o.op, o.kind == Kind::Integer ? o.integer : r[o.record].value);
-    return total;
-  }
   if (e.slow()) [[unlikely]]
     return slowIntegerTerms(e);
+  int16_t total = 0;
   for (const Node& o : e) total = combine(total, o.op, integerOperand(e, o, 0));
   e.noteRecords();
   return total;

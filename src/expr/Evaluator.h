@@ -63,7 +63,12 @@ class Evaluator {
       case Shape::RecordAddRecord: value = combine(r[e.recordA()].value, Add, r[e.recordB()].value); return true;
       case Shape::RecordSubtractRecord: value = combine(r[e.recordA()].value, Subtract, r[e.recordB()].value); return true;
       case Shape::RecordSubtractLiteral: break;  // a double's
-      case Shape::Known: break;
+      case Shape::Known: {
+        int16_t total = 0;
+        for (const Node& o : e) total = combine(total, o.op, o.record >= 0 ? r[o.record].value : o.integer);
+        value = total;
+        return true;
+      }
     }
     return false;
   }
