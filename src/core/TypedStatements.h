@@ -31,7 +31,8 @@ class Values {
 };
 
 // The target is looked up (and made) after its value is evaluated. An integer value in a
-// short form, for a target found already, is stored without a call.
+// short form, for a target found already, is stored without a call; so is a double value of
+// a target found already.
 template <ValueType T>
 [[gnu::always_inline]] inline void Interpreter::assignStatement(const Exec& x) {
   constexpr size_t value = kSlot<Statement::Assign, 0>;
@@ -40,6 +41,12 @@ template <ValueType T>
     int16_t v;
     if (target.record >= 0 && evaluator_.shortInteger(x.line->values[value], v)) {
       evaluator_.variables().SetIntegerVariable(target.name, v, expr::KnownRecord{size_t(target.record)});
+      return;
+    }
+  } else if constexpr (T == ValueType::Double) {
+    if (target.record >= 0) {
+      const double v = evaluator_.EvaluateDouble(x.line->values[value]);
+      evaluator_.variables().SetDoubleVariable(target.name, v, expr::KnownRecord{size_t(target.record)});
       return;
     }
   }

@@ -23,7 +23,15 @@ double Evaluator::doubleTerms(const CompiledExpression& e) {
   double total = 0.0;
   if (e.shape() == CompiledExpression::Shape::Known) {
     const DoubleVariable* r = variables_.tables().doubleTable().data();
-    for (const Node& o : e) total = combine(total, o.op, o.kind == Kind::Double ? o.real : r[o.record].value);
+    auto value = [&](const Node& o) { return o.kind == Kind::Double ? o.real : r[o.record].value; };
+    for (const Node& o : e) {
+      if (o.kind != Kind::DoubleMath) {
+        total = combine(total, o.op, value(o));
+        continue;
+      }
+      const double x = combine(0.0, PendingOperator::Add, value(e.argument(o, 0)));
+      total = combine(total, o.op, applyMath(MathFunction(o.function), x));
+    }
     return total;
   }
   if (e.slow()) [[unlikely]]

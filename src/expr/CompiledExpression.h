@@ -130,8 +130,9 @@ class CompiledExpression {
     RecordSubtractLiteral,
     RecordAddRecord,
     RecordSubtractRecord,
-    // More terms, each a literal or a variable of the fold's kind with its record found:
-    // each term's value is the literal or the record's.
+    // More terms, each a literal or a variable of the fold's kind with its record found (or,
+    // in a double fold, "abs" ... "fix" of one): each term's value is the literal or the
+    // record's (or the function's of it).
     Known,
   };
   Shape shape() const { return shape_; }
