@@ -131,7 +131,7 @@ void Warnings::sourceRead(const Script& script, std::string_view text) {
   do {
     const std::string_view raw = platform::nextLine(text, offset);
     atLine(script, ++number);
-    check::sourceLine(raw, normaliseLine(raw), *this);
+    check::sourceLine(raw, *this);
   } while (offset < text.size());
   atRunningLine();
 }
