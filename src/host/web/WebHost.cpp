@@ -25,21 +25,11 @@ void WebHost::focusLost() {
   machine_.keyboard().setShiftFlags(0);
 }
 
-void WebHost::mouse(int x, int y, uint16_t buttons) { mouseWaiting_.push_back({x, y, buttons}); }
+void WebHost::mouse(int x, int y, uint16_t buttons) { mouse_.push({x, y, buttons}); }
 
 core::PassPlan WebHost::beforePass(uint64_t pass) {
-  if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
-  upcomingPass_ = pass;
-  while (!mouseWaiting_.empty()) {
-    const MouseEvent event = mouseWaiting_.front();
-    const bool button = event.buttons != buttons_;
-    if (button && buttonDelivered_) break;
-    buttonDelivered_ = buttonDelivered_ || button;
-    buttons_ = event.buttons;
-    machine_.mouse().hostMoved(event.x, event.y, event.buttons);
-    mouseWaiting_.pop_front();
-  }
-  const uint64_t nextCall = mouseWaiting_.empty() ? std::numeric_limits<uint64_t>::max() : pass + 1;
+  mouse_.deliver(pass, machine_.mouse());
+  const uint64_t nextCall = mouse_.waiting() == 0 ? std::numeric_limits<uint64_t>::max() : pass + 1;
   return {stop_, nextCall};
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "core/RunHooks.h"
 #include "host/Captures.h"
 #include "host/Recording.h"
+#include "host/MouseQueue.h"
 #include "host/ShownFrame.h"
 #include "host/web/WebKeys.h"
 #include "machine/HostLink.h"
@@ -36,8 +36,8 @@ std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder,
 
 // The front end in a browser page. The page runs the main loop in slices and hands over, between
 // them, what the visitor did on the canvas: keys go into the keyboard buffer at once, the
-// mouse reaches the mouse driver before the next pass (a second change of the buttons only
-// before the pass after, since the desktop reads the latest buttons once a step). The page
+// mouse reaches the mouse driver before the next pass (what follows a change of the buttons
+// only before the pass after, since the desktop reads the mouse once a step). The page
 // takes the frames and shows them. A page cannot block: a wait for a key inside a statement
 // ends as when no key can come. The page's Stop ends the run at the next look between passes,
 // as a closed window does. Screenshots and recordings go to numbered files of the capture
@@ -63,7 +63,7 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // `again`); nullptr otherwise. `seconds` counts from the run's start, for the blinking.
   const WebFrame* takeFrame(double seconds, bool again = false);
   // Input handed over and not yet delivered to the emulated PC (mouse events waiting a pass).
-  size_t inputWaiting() const { return mouseWaiting_.size(); }
+  size_t inputWaiting() const { return mouse_.waiting(); }
 
   // A PNG of the emulated screen (the one the run ended on, once it has) into the next
   // numbered file; the file, or nothing with `error` set.
@@ -90,17 +90,9 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   void setSeconds(double seconds) { seconds_ = seconds; }
 
  private:
-  struct MouseEvent {
-    int x, y;
-    uint16_t buttons;
-  };
-
   machine::Machine& machine_;
   WebModifiers modifiers_;
-  std::deque<MouseEvent> mouseWaiting_;
-  uint16_t buttons_ = 0;          // as last delivered
-  uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
-  bool buttonDelivered_ = false;  // a button change was handed on before that pass
+  MouseQueue mouse_;
   ShownFrame shown_;
   WebFrame frame_;
   bool stop_ = false;
