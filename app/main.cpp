@@ -16,6 +16,7 @@
 #include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
+#include "host/AnnouncingHooks.h"
 #include "host/Captures.h"
 #include "host/EndingCapture.h"
 #include "host/FrameRenderer.h"
@@ -25,7 +26,9 @@
 #include "host/Png.h"
 #include "host/Recording.h"
 #include "host/Replay.h"
+#include "host/StandardOutput.h"
 #include "host/TextDump.h"
+#include "host/speech/Speech.h"
 #if VORANEX_HAS_GIF
 #include "host/gif/GifRecording.h"
 #endif
@@ -193,6 +196,29 @@ int runProgram(int argc, char** argv) {
     };
     if (options->record && !passRecording->start(error, *options->record)) return usageError(error);
     frontEnd = passRecording.get();
+  }
+
+  // --speak: what a screen reader needs, as "* " lines on standard output (headless, beside the
+  // echo of the text screen; in the window with the screen's new lines as they are) and spoken
+  // when speech-dispatcher is there.
+  std::unique_ptr<host::Speech> speech;
+  std::unique_ptr<host::StandardOutput> windowOutput;
+  std::unique_ptr<host::AnnouncingHooks> announcing;
+  if (options->speak) {
+    if (options->speech) speech = host::Speech::find();
+    if (!headless) windowOutput = std::make_unique<host::StandardOutput>(stopRequested);
+    auto say = [&](const std::string& text, bool screenText) {
+      if (speech) speech->say(text);
+      const std::string line = screenText ? text : "* " + text;
+      if (headless) {
+        if (!screenText) headless->writeLine(line);  // the echo has the screen's text
+      } else {
+        windowOutput->write(line + "\n");
+        windowOutput->flush();
+      }
+    };
+    announcing = std::make_unique<host::AnnouncingHooks>(*frontEnd, machine, host::DesktopView(interpreter.desktop()), say);
+    frontEnd = announcing.get();
   }
 
   // --screenshot shows the screen as the program left it, before the clean-up.

@@ -48,6 +48,10 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(const std::string& file)> onTextDump;
   std::function<void(bool start)> onRecord;
 
+  // A line of its own on standard output beside the echo (--speak): when the echo has left a
+  // line unfinished (a prompt), the line break comes first.
+  void writeLine(std::string_view line);
+
   bool stopRequested() const override { return signalled() || output_.failed(); }
   // Writes out what standard output still holds; false when any of it was lost.
   bool finishOutput();
@@ -69,6 +73,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool stdinIsTerminal_ = false;
   StandardOutput output_;
   std::string echoed_;  // the UTF-8 of the text being echoed
+  bool lineOpen_ = false;  // the echo has written a line without its end
 };
 
 }  // namespace vx::host

@@ -1,0 +1,54 @@
+#include "host/AnnouncingHooks.h"
+
+#include "host/Ending.h"
+#include "machine/Machine.h"
+
+namespace vx::host {
+
+namespace {
+constexpr auto kTextLookEvery = std::chrono::milliseconds(100);
+}
+
+AnnouncingHooks::AnnouncingHooks(core::RunHooks& inner, const machine::Machine& machine, DesktopView desktop, Say say)
+    : RelayHooks(inner), machine_(machine), desktop_(desktop), say_(std::move(say)) {}
+
+core::PassPlan AnnouncingHooks::beforePass(uint64_t pass) {
+  core::PassPlan plan = inner_.beforePass(pass);
+  lookAtDesktop();
+  lookAtText(false);
+  plan.nextCall = pass + 1;
+  return plan;
+}
+
+void AnnouncingHooks::runEnded(const core::RunEnding& ending) {
+  lookAtDesktop();
+  lookAtText(true);
+  say_(endingText(ending), false);
+  inner_.runEnded(ending);
+}
+
+void AnnouncingHooks::lookAtDesktop() {
+  const auto& mouse = machine_.mouse();
+  announcer_.lookAtDesktop(desktop_, {mouse.x(), mouse.y()}, said_);
+  sayAll(false);
+}
+
+// The text screen while it is shown, when its characters or its cursor changed.
+void AnnouncingHooks::lookAtText(bool now) {
+  if (!machine_.video().showsText()) return;
+  const uint64_t marks = machine_.video().shownScreenChanges() + machine_.textScreen().cursorChanges();
+  if (marks == textMarks_) return;
+  const auto clock = std::chrono::steady_clock::now();
+  if (!now && clock < nextTextLook_) return;
+  nextTextLook_ = clock + kTextLookEvery;
+  textMarks_ = marks;
+  announcer_.lookAtText(machine_.textScreen(), said_);
+  sayAll(true);
+}
+
+void AnnouncingHooks::sayAll(bool screenText) {
+  for (const std::string& text : said_) say_(text, screenText);
+  said_.clear();
+}
+
+}  // namespace vx::host
