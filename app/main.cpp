@@ -159,6 +159,24 @@ int runProgram(int argc, char** argv) {
 #endif
   if (options->record && !recordings) return usageError("this build makes no recordings: it was made without giflib");
 
+  // --speak: what a screen reader needs, as "* " lines on standard output (headless, beside the
+  // echo of the text screen; in the window with the screen's new lines as they are) and spoken
+  // when speech-dispatcher is there.
+  std::unique_ptr<host::HeadlessHost> headless;
+  std::unique_ptr<host::Speech> speech;
+  std::unique_ptr<host::StandardOutput> windowOutput;
+  if (options->speak && options->speech) speech = host::Speech::find();
+  auto say = [&](const std::string& text, bool screenText) {
+    if (speech) speech->say(text);
+    const std::string line = screenText ? text : "* " + text;
+    if (headless) {
+      if (!screenText) headless->writeLine(line);  // the echo has the screen's text
+    } else if (windowOutput) {
+      windowOutput->write(line + "\n");
+      windowOutput->flush();
+    }
+  };
+
   // The front end: the window when asked for, or by default when a display is there and a
   // window opens; else headless.
   core::RunHooks* frontEnd = nullptr;
@@ -174,13 +192,16 @@ int runProgram(int argc, char** argv) {
     settings.captures = captures;
     settings.recordings = recordings;
     settings.lingers = !options->exitAtEnd;
+    settings.desktop = &interpreter.desktop();
+    settings.mouseKeys = options->mouseKeys;
+    settings.highContrast = options->highContrast;
+    if (options->speak) settings.announce = [&](const std::string& text) { say(text, false); };
     window = host::WindowHost::open(machine, settings, {stopRequested, app::stopSignalPipe()}, error);
     if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
     if (window && options->record && !window->startRecording(*options->record, error)) return usageError(error);
     frontEnd = window.get();
   }
 #endif
-  std::unique_ptr<host::HeadlessHost> headless;
   host::Recorder recorder(recordings, captures, "gif");
   std::unique_ptr<host::PassRecording> passRecording;
   if (frontEnd == nullptr) {
@@ -197,26 +218,9 @@ int runProgram(int argc, char** argv) {
     if (options->record && !passRecording->start(error, *options->record)) return usageError(error);
     frontEnd = passRecording.get();
   }
-
-  // --speak: what a screen reader needs, as "* " lines on standard output (headless, beside the
-  // echo of the text screen; in the window with the screen's new lines as they are) and spoken
-  // when speech-dispatcher is there.
-  std::unique_ptr<host::Speech> speech;
-  std::unique_ptr<host::StandardOutput> windowOutput;
   std::unique_ptr<host::AnnouncingHooks> announcing;
   if (options->speak) {
-    if (options->speech) speech = host::Speech::find();
     if (!headless) windowOutput = std::make_unique<host::StandardOutput>(stopRequested);
-    auto say = [&](const std::string& text, bool screenText) {
-      if (speech) speech->say(text);
-      const std::string line = screenText ? text : "* " + text;
-      if (headless) {
-        if (!screenText) headless->writeLine(line);  // the echo has the screen's text
-      } else {
-        windowOutput->write(line + "\n");
-        windowOutput->flush();
-      }
-    };
     announcing = std::make_unique<host::AnnouncingHooks>(*frontEnd, machine, host::DesktopView(interpreter.desktop()), say);
     frontEnd = announcing.get();
   }

@@ -19,6 +19,7 @@ class HighContrast {
 
  private:
   std::vector<uint8_t> brightness_;
+  std::vector<uint8_t> rowLeast_, rowMost_;
 };
 
 }  // namespace vx::host

@@ -81,7 +81,8 @@ std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
 
 WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop)
     : machine_(machine), settings_(settings), stop_(stop), shown_(machine),
-      recorder_(settings.recordings, settings.captures, "gif") {}
+      recorder_(settings.recordings, settings.captures, "gif"),
+      access_(settings.desktop, settings.mouseKeys, settings.highContrast) {}
 
 bool WindowHost::create(std::string& error) {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
@@ -182,7 +183,14 @@ void WindowHost::fitWindowToPicture() {
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   int scale = windowScale(display, pictureWidth_, pictureHeight_);
   const double density = pixelDensity();
-  const int width = pointsFor(pictureWidth_ * scale, density), height = pointsFor(pictureHeight_ * scale, density);
+  int width = pointsFor(pictureWidth_ * (scale + access_.zoom()), density);
+  int height = pointsFor(pictureHeight_ * (scale + access_.zoom()), density);
+  SDL_Rect usable{0, 0, 0, 0};
+  // Zoomed beyond the screen, the window takes the screen and the picture moves in it.
+  if (access_.zoom() > 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    width = std::min(width, usable.w - kDecorationWidth);
+    height = std::min(height, usable.h - kDecorationHeight);
+  }
   // A size the window has already is not asked for: X11 would wait in vain for it to change.
   int shownWidth = 0, shownHeight = 0;
   SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
@@ -212,8 +220,9 @@ core::PassPlan WindowHost::beforePass(uint64_t pass) {
   if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
   upcomingPass_ = pass;
   feedPaste();
+  const bool keysWaiting = access_.beforePass(pass, machine_);
   frameIfDue();
-  return {stopRequested(), std::numeric_limits<uint64_t>::max()};
+  return {stopRequested(), keysWaiting ? pass + 1 : std::numeric_limits<uint64_t>::max()};
 }
 
 // The wait ends early for the next change of the text screen's blinking, which is shown, and
@@ -305,7 +314,7 @@ void WindowHost::handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       // Text typed with the left Alt key held came as Alt+letter already.
-      if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
+      if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0 || access_.dropsText(event.text.text)) break;
       for (char c : utf8ToCp437(event.text.text)) {
         uint8_t code = uint8_t(c);
         machine_.keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
@@ -339,7 +348,7 @@ void WindowHost::handleLingering(const SDL_Event& event) {
 
 void WindowHost::handleKeyDown(const SDL_Event& event) {
   updateShiftFlags();
-  if (handleOwnKey(event)) return;
+  if (handleOwnKey(event) || access_.mouseKey(event.key.keysym, machine_)) return;
   if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_.keyboard().push(*keystroke);
 }
 
@@ -348,6 +357,12 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
   const SDL_Keysym& key = event.key.keysym;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0, shift = (key.mod & KMOD_SHIFT) != 0;
   const bool first = event.key.repeat == 0;
+  if (std::string said; access_.ownKey(key, first, said)) {
+    repaint_ = true;
+    fitWindowToPicture();
+    note(said);
+    return true;
+  }
   if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && alt) {
     if (first) toggleFullscreen();
   } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {
@@ -388,7 +403,17 @@ Viewport WindowHost::currentViewport(double* pixelsPerPoint) {
   }
   SDL_GetWindowSize(window_, &points, &pointsHeight);
   if (pixelsPerPoint != nullptr) *pixelsPerPoint = points > 0 && width > 0 ? double(width) / points : 1.0;
+  if (access_.zoom() > 0) return shownViewport_;
   return fitViewport(width, height, pictureWidth_, pictureHeight_);
+}
+
+Viewport WindowHost::viewportFor(int width, int height, const RgbImage& picture) {
+  if (access_.zoom() == 0) {
+    const Viewport v = fitViewport(width, height, picture.width, picture.height);
+    unzoomedScale_ = v.scale;
+    return v;
+  }
+  return access_.zoomed(width, height, picture, unzoomedScale_, machine_);
 }
 
 bool WindowHost::overPicture(int windowX, int windowY) {
@@ -434,10 +459,13 @@ void WindowHost::presentFrame() {
   followPicture(picture->width, picture->height);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // being resized: the next frame comes with the new surface
-  if (repaint_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const Viewport v = viewportFor(surface->w, surface->h, *picture);
+  // A picture moved (zoomed, following the pointer) leaves bars to paint.
+  if (repaint_ || v.x != shownViewport_.x || v.y != shownViewport_.y || v.scale != shownViewport_.scale)
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   repaint_ = false;
-  const Viewport v = fitViewport(surface->w, surface->h, picture->width, picture->height);
-  drawPicture(*picture, v, surface);
+  shownViewport_ = v;
+  drawPicture(access_.shown(*picture), v, surface);
   SDL_UpdateWindowSurface(window_);
 }
 
@@ -535,6 +563,7 @@ void WindowHost::paste(bool primarySelection) {
 bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_.keyboard()); }
 
 void WindowHost::note(const std::string& text) {
+  if (settings_.announce) settings_.announce(text);
   note_ = text;
   noteUntil_ = now() + kNoteSeconds;
   showTitle();
