@@ -33,9 +33,9 @@ void AnnouncingHooks::lookAtDesktop() {
   sayAll(false);
 }
 
-// The text screen while it is shown, when its characters or its cursor changed.
+// The text screen when its characters or its cursor changed (a line written just before the
+// desktop starts is heard too).
 void AnnouncingHooks::lookAtText(bool now) {
-  if (!machine_.video().showsText()) return;
   const uint64_t marks = machine_.video().shownScreenChanges() + machine_.textScreen().cursorChanges();
   if (marks == textMarks_) return;
   const auto clock = std::chrono::steady_clock::now();

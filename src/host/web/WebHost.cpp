@@ -7,8 +7,10 @@
 
 namespace vx::host {
 
-WebHost::WebHost(machine::Machine& machine, CaptureFolder captures, RecordingFactory recordings)
-    : machine_(machine), shown_(machine), captures_(captures), recorder_(std::move(recordings), captures, "gif") {
+WebHost::WebHost(machine::Machine& machine, CaptureFolder captures, RecordingFactory recordings,
+                 const desktop::Desktop* desktop)
+    : machine_(machine), access_(desktop), shown_(machine), captures_(captures),
+      recorder_(std::move(recordings), captures, "gif") {
   machine_.setHostLink(this);
 }
 
@@ -17,6 +19,7 @@ WebHost::~WebHost() { machine_.setHostLink(nullptr); }
 void WebHost::key(const WebKeyEvent& event) {
   modifiers_.follow(event);
   machine_.keyboard().setShiftFlags(biosShiftFlags(modifiers_.held()));
+  if (access_.key(event, modifiers_, machine_, mouse_)) return;
   for (auto keystroke : keystrokesFor(event, modifiers_)) machine_.keyboard().push(keystroke);
 }
 
@@ -29,7 +32,8 @@ void WebHost::mouse(int x, int y, uint16_t buttons) { mouse_.push({x, y, buttons
 
 core::PassPlan WebHost::beforePass(uint64_t pass) {
   mouse_.deliver(pass, machine_.mouse());
-  const uint64_t nextCall = mouse_.waiting() == 0 ? std::numeric_limits<uint64_t>::max() : pass + 1;
+  const bool everyPass = access_.beforePass(machine_);
+  const uint64_t nextCall = mouse_.waiting() == 0 && !everyPass ? std::numeric_limits<uint64_t>::max() : pass + 1;
   return {stop_, nextCall};
 }
 
@@ -97,7 +101,7 @@ const WebFrame* WebHost::takeFrame(double seconds, bool again) {
     if (picture == nullptr) return nullptr;
     recorder_.frame(shown_.lastScreen(), seconds);
   }
-  toWebFrame(*picture, frame_);
+  toWebFrame(access_.shown(*picture), frame_);
   return &frame_;
 }
 

@@ -10,6 +10,7 @@
 #include "host/Recording.h"
 #include "host/MouseQueue.h"
 #include "host/ShownFrame.h"
+#include "host/web/WebAccess.h"
 #include "host/web/WebKeys.h"
 #include "machine/HostLink.h"
 
@@ -44,8 +45,9 @@ std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder,
 // folder, as in the window; the screen the run ended on stays to be shown and captured.
 class WebHost : public machine::HostLink, public core::RunHooks {
  public:
+  // `desktop` is the run's, which the page's switches for access read (WebAccess).
   explicit WebHost(machine::Machine& machine, CaptureFolder captures = {".", "voranex"},
-                   RecordingFactory recordings = {});
+                   RecordingFactory recordings = {}, const desktop::Desktop* desktop = nullptr);
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -58,6 +60,9 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // The page lost the keyboard: no modifier key stays held.
   void focusLost();
   void requestStop() { stop_ = true; }
+  WebAccess& access() { return access_; }
+  // The page's tree: a press of a button (`id`) or of a window's title bar (`id` 0), as a hand gives it.
+  bool press(int id, int window) { return access_.press(id, window, machine_, mouse_); }
 
   // The frame when something it shows has changed since the last one taken (or always, with
   // `again`); nullptr otherwise. `seconds` counts from the run's start, for the blinking.
@@ -93,6 +98,7 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   machine::Machine& machine_;
   WebModifiers modifiers_;
   MouseQueue mouse_;
+  WebAccess access_;
   ShownFrame shown_;
   WebFrame frame_;
   bool stop_ = false;
