@@ -223,6 +223,7 @@ int runProgram(int argc, char** argv) {
     if (!headless) windowOutput = std::make_unique<host::StandardOutput>(stopRequested);
     announcing = std::make_unique<host::AnnouncingHooks>(*frontEnd, machine, host::DesktopView(interpreter.desktop()), say);
     frontEnd = announcing.get();
+    if (headless) headless->beforeEcho = [&] { announcing->lookNow(); };
   }
 
   // --screenshot shows the screen as the program left it, before the clean-up.

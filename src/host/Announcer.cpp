@@ -28,9 +28,10 @@ const WindowSeen* activeWindow(const DesktopSeen& desktop) {
 
 }  // namespace
 
-void Announcer::lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std::vector<std::string>& said) {
+bool Announcer::lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std::vector<std::string>& said) {
   const DesktopMarks marks = view.marks();
-  if (!looked_ || marks != marks_) {
+  const bool changed = !looked_ || marks != marks_;
+  if (changed) {
     DesktopSeen now = view.describe();
     sayChanges(now, said);
     seen_ = std::move(now);
@@ -38,6 +39,7 @@ void Announcer::lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std:
     looked_ = true;
   }
   sayPointer(pointer, said);
+  return changed;
 }
 
 void Announcer::sayChanges(const DesktopSeen& now, std::vector<std::string>& said) const {

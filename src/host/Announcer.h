@@ -17,8 +17,9 @@ namespace vx::host {
 // at an unchanged desktop costs a comparison of its marks.
 class Announcer {
  public:
-  // The desktop's changes, with `pointer` where the mouse is, added to `said`.
-  void lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std::vector<std::string>& said);
+  // The desktop's changes, with `pointer` where the mouse is, added to `said`; whether the
+  // desktop changed since the last look.
+  bool lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std::vector<std::string>& said);
   // The text screen's new and changed lines (TextChanges), added to `said`.
   void lookAtText(const machine::TextScreen& screen, std::vector<std::string>& said) { text_.look(screen, said); }
 

@@ -14,9 +14,9 @@ AnnouncingHooks::AnnouncingHooks(core::RunHooks& inner, const machine::Machine& 
 
 core::PassPlan AnnouncingHooks::beforePass(uint64_t pass) {
   core::PassPlan plan = inner_.beforePass(pass);
-  lookAtDesktop();
+  const bool changed = lookAtDesktop();
   lookAtText(false);
-  plan.nextCall = pass + 1;
+  if (changed) plan.nextCall = pass + 1;
   return plan;
 }
 
@@ -27,7 +27,17 @@ void AnnouncingHooks::runEnded(const core::RunEnding& ending) {
   inner_.runEnded(ending);
 }
 
-void AnnouncingHooks::lookAtDesktop() {
+// Whether the desktop changed or the mouse reported since the last look before a pass.
+bool AnnouncingHooks::lookAtDesktop() {
+  const auto& mouse = machine_.mouse();
+  const bool changed = announcer_.lookAtDesktop(desktop_, {mouse.x(), mouse.y()}, said_);
+  const bool reported = mouse.reports() != mouseReports_;
+  mouseReports_ = mouse.reports();
+  sayAll(false);
+  return changed || reported;
+}
+
+void AnnouncingHooks::lookNow() {
   const auto& mouse = machine_.mouse();
   announcer_.lookAtDesktop(desktop_, {mouse.x(), mouse.y()}, said_);
   sayAll(false);

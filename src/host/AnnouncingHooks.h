@@ -15,10 +15,12 @@ class Machine;
 
 namespace vx::host {
 
-// The screen reader's mode of a front end (--speak): before every pass, while the run goes on,
-// the desktop is looked at (its marks compared; described only when they changed), so that a
-// press and its release one step later are both heard; the text screen is looked at when it
-// changed, at most ten times a second; and how the run ended is said last. What is said goes
+// The screen reader's mode of a front end (--speak): the desktop is looked at whenever the main
+// loop looks up between passes (its marks compared; described only when they changed), and
+// before every pass after one that brought a mouse report or changed the desktop, so that a
+// press and its release one step later are both heard (only a press comes and goes within a
+// step or two, and only the mouse brings one); the text screen is looked at when it changed,
+// at most ten times a second; and how the run ended is said last. What is said goes
 // to `say`, with whether it is a line of the text screen. Nothing the scripts see is changed;
 // without the mode the front end runs without this relay and pays nothing.
 class AnnouncingHooks : public RelayHooks {
@@ -28,10 +30,12 @@ class AnnouncingHooks : public RelayHooks {
   AnnouncingHooks(core::RunHooks& inner, const machine::Machine& machine, DesktopView desktop, Say say);
 
   core::PassPlan beforePass(uint64_t pass) override;
+  // A look at the desktop now, between two passes' looks (before the headless echo).
+  void lookNow();
   void runEnded(const core::RunEnding& ending) override;
 
  private:
-  void lookAtDesktop();
+  bool lookAtDesktop();
   void lookAtText(bool now);
   void sayAll(bool screenText);
 
@@ -41,6 +45,7 @@ class AnnouncingHooks : public RelayHooks {
   Announcer announcer_;
   std::vector<std::string> said_;
   uint64_t textMarks_ = ~uint64_t(0);
+  uint64_t mouseReports_ = 0;
   std::chrono::steady_clock::time_point nextTextLook_{};
 };
 

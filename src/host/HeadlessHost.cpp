@@ -34,6 +34,7 @@ HeadlessHost::~HeadlessHost() {
 
 void HeadlessHost::onText(std::string_view codes) {
   if (!echo_ || codes.empty()) return;
+  if (beforeEcho) beforeEcho();
   lineOpen_ = true;
   if (std::all_of(codes.begin(), codes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
     output_.write(codes);  // printable ASCII is its own UTF-8
@@ -46,6 +47,7 @@ void HeadlessHost::onText(std::string_view codes) {
 
 void HeadlessHost::onNewline() {
   if (!echo_) return;
+  if (beforeEcho) beforeEcho();
   output_.write("\n");
   lineOpen_ = false;
 }

@@ -47,6 +47,9 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(const std::string& file)> onScreenshot;
   std::function<void(const std::string& file)> onTextDump;
   std::function<void(bool start)> onRecord;
+  // Called before text is echoed (--speak looks at the desktop then, so that what it says
+  // keeps its place beside the text).
+  std::function<void()> beforeEcho;
 
   // A line of its own on standard output beside the echo (--speak): when the echo has left a
   // line unfinished (a prompt), the line break comes first.

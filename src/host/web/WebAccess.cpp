@@ -101,8 +101,11 @@ bool WebAccess::press(int id, int window, const machine::Machine& machine, Mouse
 
 bool WebAccess::beforePass(const machine::Machine& machine) {
   if (!switches_.speak || !desktop_) return false;
-  announcer_.lookAtDesktop(*desktop_, {machine.mouse().x(), machine.mouse().y()}, said_);
-  return true;
+  const auto& mouse = machine.mouse();
+  const bool changed = announcer_.lookAtDesktop(*desktop_, {mouse.x(), mouse.y()}, said_);
+  const bool reported = mouse.reports() != mouseReports_;
+  mouseReports_ = mouse.reports();
+  return changed || reported;
 }
 
 std::string WebAccess::takeSaid(const machine::Machine& machine) {

@@ -18,8 +18,8 @@ class Machine;
 namespace vx::host {
 
 // The page's switches for those who cannot see the screen or hold a mouse, and what they do
-// in the module: with `speak`, the desktop is looked at before every pass and the text
-// screen after every slice, and what changed is said (for the page's live region) and
+// in the module: with `speak`, the desktop is looked at between passes (as AnnouncingHooks
+// does) and the text screen after every slice, and what changed is said (for the page's live region) and
 // described (for the page's tree of windows and buttons beside the canvas); with `mouseKeys`
 // the keys move and press the emulated mouse on the desktop; with `highContrast` the frames
 // are in high contrast. Off, none of it costs anything.
@@ -42,7 +42,8 @@ class WebAccess {
   // A press of the button `id` (or, for 0, of the title bar of window `window`), as a hand
   // gives it: the pointer onto it, the button down and up. False when it cannot be reached.
   bool press(int id, int window, const machine::Machine& machine, MouseQueue& queue);
-  // Before a pass; true when the desktop is to be looked at before every pass.
+  // Before a pass; true when the desktop is to be looked at before the next pass too (it
+  // changed, or the mouse reported: a press may come and go within a step or two).
   bool beforePass(const machine::Machine& machine);
   // What was said since the last call, a line each (the text screen looked at now).
   std::string takeSaid(const machine::Machine& machine);
@@ -57,6 +58,7 @@ class WebAccess {
   Announcer announcer_;
   std::vector<std::string> said_;
   std::string described_;
+  uint64_t mouseReports_ = 0;
   MouseKeys keys_;
   HighContrast contrast_;
   RgbImage contrastPicture_;
