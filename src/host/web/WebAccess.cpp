@@ -111,6 +111,8 @@ bool WebAccess::beforePass(const machine::Machine& machine) {
 std::string WebAccess::takeSaid(const machine::Machine& machine) {
   std::string out;
   if (!switches_.speak) return out;
+  const auto& mouse = machine.mouse();
+  if (desktop_) announcer_.lookAtDesktop(*desktop_, {mouse.x(), mouse.y()}, said_);
   announcer_.lookAtText(machine.textScreen(), said_);
   for (const std::string& line : said_) out += line + "\n";
   said_.clear();
