@@ -4,14 +4,14 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build deps demo web test test-release test-asan bench fuzz install uninstall deb clean
+.PHONY: all build deps demo web test test-release test-asan bench fuzz install uninstall deb vscode clean
 
 all: build
 
 # Each target installs the Debian packages it needs (tools/install-deps TARGET); make deps
 # installs those of every target.
 deps:
-	@tools/install-deps build test web bench fuzz deb
+	@tools/install-deps build test web bench fuzz deb vscode
 
 build:
 	@tools/install-deps build
@@ -97,6 +97,12 @@ update_desktop_databases = if [ -z "$(DESTDIR)" ]; then \
 deb:
 	@tools/install-deps deb
 	@tools/make-deb build-deb
+
+# The VS Code extension (editors/vscode), packaged by its pinned packager into
+# build/voranex-VERSION.vsix: code --install-extension FILE installs it (docs/EDITORS.md).
+vscode:
+	@tools/install-deps vscode
+	@tools/make-vsix build
 
 clean:
 	rm -rf build build-asan build-fuzz build-web build-deb

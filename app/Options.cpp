@@ -9,6 +9,7 @@ namespace vx::app {
 const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
     "       voranex --check FILE...\n"
+    "       voranex --lsp\n"
     "  --headless          run without a window\n"
 #if VORANEX_HAS_WINDOW
     "  --window            run in a window (the default when a display is available)\n"
@@ -29,6 +30,7 @@ const char* const kUsage =
     "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
     "  --check FILE...     read the scripts without running them and report, in the same form,\n"
     "                      what can be seen so (status 5 when anything was found)\n"
+    "  --lsp               a language server for editors on standard input and output\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
@@ -63,8 +65,9 @@ bool parseSeconds(const std::string& s, double& out) {
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error, Options defaults) {
+platform::Expected<Options> parseOptions(const std::vector<std::string>& args, Options defaults) {
   Options o = std::move(defaults);
+  std::string error;  // set where a value is read
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -98,38 +101,38 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--window") {
       o.frontEnd = FrontEnd::Window;
     } else if (a == "--keys") {
-      if (!value(o.keys)) return std::nullopt;
+      if (!value(o.keys)) return platform::Error{error};
     } else if (a == "--input") {
-      if (!value(o.inputFile)) return std::nullopt;
+      if (!value(o.inputFile)) return platform::Error{error};
     } else if (a == "--text-dump") {
-      if (!value(o.textDump)) return std::nullopt;
+      if (!value(o.textDump)) return platform::Error{error};
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return std::nullopt;
+      if (!value(o.screenshot)) return platform::Error{error};
     } else if (a == "--font") {
-      if (!value(o.font)) return std::nullopt;
+      if (!value(o.font)) return platform::Error{error};
     } else if (a == "--record") {
-      if (!value(o.record)) return std::nullopt;
+      if (!value(o.record)) return platform::Error{error};
     } else if (a == "--capture-dir") {
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return platform::Error{error};
       o.captureDir = *v;
     } else if (a == "--exit") {
       o.exitAtEnd = true;
     } else if (a == "--max-passes") {
-      if (!number(o.maxPasses, 1, UINT64_MAX)) return std::nullopt;
+      if (!number(o.maxPasses, 1, UINT64_MAX)) return platform::Error{error};
     } else if (a == "--scale") {
-      if (!number(n, 1, 16)) return std::nullopt;
+      if (!number(n, 1, 16)) return platform::Error{error};
       o.scale = int(n);
     } else if (a == "--vram") {
-      if (!number(n, 1, 256)) return std::nullopt;
+      if (!number(n, 1, 256)) return platform::Error{error};
       o.videoMemoryMiB = uint32_t(n);
     } else if (a == "--xms") {
-      if (!number(n, 1, 4095)) return std::nullopt;
+      if (!number(n, 1, 4095)) return platform::Error{error};
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--config") {
-      if (!value(o.configFile)) return std::nullopt;
+      if (!value(o.configFile)) return platform::Error{error};
     } else if (a == "--no-config") {
       o.noConfig = true;
     } else if (a == "--trace") {
@@ -138,22 +141,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.warn = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--lsp") {
+      o.lsp = true;
+    } else if (a == "--stdio" && o.lsp) {  // what some editors add for a server on standard input
     } else if (a == "--timeout") {
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
-      if (!parseSeconds(*v, o.timeoutSeconds)) {
-        error = a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout));
-        return std::nullopt;
-      }
+      if (!value(v)) return platform::Error{error};
+      if (!parseSeconds(*v, o.timeoutSeconds))
+        return platform::Error{a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout))};
     } else if (a == "--idle-waits") {  // for the tests: waits also while passes are counted, or never
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return platform::Error{error};
       if (*v == "always") o.idleWaits = core::IdleWaits::Always;
       else if (*v == "never") o.idleWaits = core::IdleWaits::Never;
       else if (*v == "auto") o.idleWaits = core::IdleWaits::Automatic;
       else {
-        error = a + " needs always, never or auto";
-        return std::nullopt;
+        return platform::Error{a + " needs always, never or auto"};
       }
     } else if (a == "--no-line-cache") {
       o.lineCache = false;
@@ -164,26 +167,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--version") {
       o.version = true;
     } else {
-      error = "unknown option " + a;
-      return std::nullopt;
+      return platform::Error{"unknown option " + a};
     }
   }
-  if (o.keys && o.keys->size() > kLargestInput) {
-    error = "--keys holds more than 16 MiB";
-    return std::nullopt;
+  if (o.keys && o.keys->size() > kLargestInput) return platform::Error{"--keys holds more than 16 MiB"};
+  if (o.lsp) {
+    if (!rest.empty() || o.check) return platform::Error{"--lsp takes no scripts: the editor opens them"};
+    return o;
   }
   if (o.check) {
-    if (rest.empty() && !o.help && !o.version) {
-      error = "--check needs the scripts to read";
-      return std::nullopt;
-    }
+    if (rest.empty() && !o.help && !o.version) return platform::Error{"--check needs the scripts to read"};
     o.checkFiles = std::move(rest);
     return o;
   }
-  if (rest.size() > 1) {
-    error = "one script at most (a name with blanks is given as one quoted argument)";
-    return std::nullopt;
-  }
+  if (rest.size() > 1)
+    return platform::Error{"one script at most (a name with blanks is given as one quoted argument)"};
   if (!rest.empty()) o.script = rest[0];
   return o;
 }

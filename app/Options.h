@@ -29,6 +29,7 @@ struct Options {
   bool warn = false;                    // --warn: findings about the running scripts on stderr
   std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
   bool check = false;
+  bool lsp = false;  // --lsp: the language server on standard input and output
   bool lineCache = true;
   bool compiledLines = true;
   int scale = 0;
@@ -45,10 +46,8 @@ struct Options {
 // The most that --keys and --input may hold.
 inline constexpr size_t kLargestInput = size_t(16) << 20;
 
-// Parses the command line over `defaults` (the settings file's); on a usage error returns
-// nothing and sets `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error,
-                                    Options defaults = {});
+// Parses the command line over `defaults` (the settings file's); the error is the usage error.
+platform::Expected<Options> parseOptions(const std::vector<std::string>& arguments, Options defaults = {});
 
 // The contents of the --input file; the error says why it cannot be read: it is not a regular
 // file (a pipe or a device is not waited on), or it holds more than kLargestInput bytes.

@@ -26,6 +26,7 @@
 #include "host/Recording.h"
 #include "host/Replay.h"
 #include "host/TextDump.h"
+#include "lsp/LanguageServer.h"
 #if VORANEX_HAS_GIF
 #include "host/gif/GifRecording.h"
 #endif
@@ -79,9 +80,8 @@ std::string windowTitle(const vx::app::Options& options) {
 
 int runProgram(int argc, char** argv) {
   using namespace vx;
-  std::string error;
-  auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv, error);
-  if (!options) return usageError(error + "\nvoranex: voranex --help lists the options");
+  auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv);
+  if (!options) return usageError(options.message() + "\nvoranex: voranex --help lists the options");
   if (options->help) {
     std::cout << app::kUsage;
     return 0;
@@ -94,6 +94,10 @@ int runProgram(int argc, char** argv) {
   // length of its own path.
   const std::filesystem::path currentFolder = ".";
   if (options->check) return core::CheckScripts(options->checkFiles, currentFolder, std::cerr);
+  if (options->lsp) {
+    std::signal(SIGPIPE, SIG_IGN);  // a client gone is a failed write, and the end
+    return lsp::RunLanguageServer(0, 1, {currentFolder, VORANEX_VERSION});
+  }
 #if !VORANEX_HAS_WINDOW
   if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
 #endif
@@ -104,8 +108,9 @@ int runProgram(int argc, char** argv) {
   if (options->inputFile) {
     auto text = app::readInputFile(*options->inputFile);
     if (!text) return usageError(text.message());
-    replay = host::parseReplay(*text, error);
-    if (!error.empty()) return usageError(*options->inputFile + ", " + error);
+    auto events = host::parseReplay(*text);
+    if (!events) return usageError(*options->inputFile + ", " + events.message());
+    replay = std::move(*events);
   }
 
   const volatile std::sig_atomic_t* stopRequested = app::installStopSignals();
@@ -171,9 +176,12 @@ int runProgram(int argc, char** argv) {
     settings.captures = captures;
     settings.recordings = recordings;
     settings.lingers = !options->exitAtEnd;
-    window = host::WindowHost::open(machine, settings, {stopRequested, app::stopSignalPipe()}, error);
-    if (!window && options->frontEnd == app::FrontEnd::Window) return usageError("cannot open a window: " + error);
-    if (window && options->record && !window->startRecording(*options->record, error)) return usageError(error);
+    auto opened = host::WindowHost::open(machine, settings, {stopRequested, app::stopSignalPipe()});
+    if (!opened && options->frontEnd == app::FrontEnd::Window)
+      return usageError("cannot open a window: " + opened.message());
+    if (opened) window = std::move(*opened);
+    if (window && options->record)
+      if (auto started = window->startRecording(*options->record); !started) return usageError(started.message());
     frontEnd = window.get();
   }
 #endif
@@ -187,11 +195,9 @@ int runProgram(int argc, char** argv) {
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
     // Headless, recordings are timed by passes, so that a replay always gives the same one.
     passRecording = std::make_unique<host::PassRecording>(*headless, machine, recorder);
-    headless->onRecord = [&](bool start) {
-      std::string failure;
-      if (!(start ? passRecording->start(failure) : passRecording->stop(failure))) check(platform::Error{failure});
-    };
-    if (options->record && !passRecording->start(error, *options->record)) return usageError(error);
+    headless->onRecord = [&](bool start) { check(start ? passRecording->start() : passRecording->stop()); };
+    if (options->record)
+      if (auto started = passRecording->start(*options->record); !started) return usageError(started.message());
     frontEnd = passRecording.get();
   }
 

@@ -76,10 +76,9 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   std::string copy = normalisedCopy(*files.contents(n), paceScan(), [this] { platform_.console().serviceHost(); });
   if (warnings_) warnings_->sourceRead(script, *files.contents(n));
   files.close(n);
-  std::string error;
-  if (!files.createCopy(n, copy, error)) {
+  if (auto created = files.createCopy(n, copy); !created) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
-    std::cerr << "voranex: " << error << std::endl;
+    std::cerr << "voranex: " << created.message() << std::endl;
     script.entry.status = 0;
     --runningScripts_;
     return 0;

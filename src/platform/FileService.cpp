@@ -126,14 +126,11 @@ bool FileService::remove(std::string_view dosName) {
   return path && fs::is_regular_file(*path, ec) && fs::remove(*path, ec);
 }
 
-bool FileService::createCopy(int number, std::string_view text, std::string& error) {
-  if (number < 1 || number > kHighestNumber || isOpen(number)) {
-    error = "no file number for the copy";
-    return false;
-  }
-  if (!copies_.create(number, text, error)) return false;
+Expected<void> FileService::createCopy(int number, std::string_view text) {
+  if (number < 1 || number > kHighestNumber || isOpen(number)) return Error{"no file number for the copy"};
+  if (auto created = copies_.create(number, text); !created) return created;
   open_[size_t(number)] = std::make_unique<OpenFile>();
-  return true;
+  return {};
 }
 
 void FileService::deleteCopy(int number) {

@@ -42,9 +42,9 @@ class FileService {
   // denied", "not a regular file").
   Expected<void> openInput(int number, std::string_view dosName);
   // Writes `text` as the copy of script `number` (see ScriptCopies), which its script reads
-  // on its own: the number stays taken until the copy is closed. False, with `error` set,
-  // when the copy cannot be made or the number is taken.
-  bool createCopy(int number, std::string_view text, std::string& error);
+  // on its own: the number stays taken until the copy is closed. The error says why the copy
+  // cannot be made, or that the number is taken.
+  Expected<void> createCopy(int number, std::string_view text);
   // Closes script `number`'s copy and deletes it.
   void deleteCopy(int number);
   bool openOutput(int number, std::string_view dosName);

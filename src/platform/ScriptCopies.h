@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/DosNames.h"
+#include "platform/Expected.h"
 
 namespace vx::platform {
 
@@ -39,9 +40,9 @@ class ScriptCopies {
   ScriptCopies(const ScriptCopies&) = delete;
   ScriptCopies& operator=(const ScriptCopies&) = delete;
 
-  // Writes `text` as the copy of script `number`. False, with `error` set to a message such
-  // as "cannot create temp/Temp1.tmp: Permission denied", when it cannot.
-  bool create(int number, std::string_view text, std::string& error);
+  // Writes `text` as the copy of script `number`; the error is a message such as "cannot
+  // create temp/Temp1.tmp: Permission denied".
+  Expected<void> create(int number, std::string_view text);
   // Deletes the copy of script `number` if this instance wrote it and it is still in place.
   void remove(int number);
 
@@ -50,12 +51,13 @@ class ScriptCopies {
   static std::string copyName(int number);
 
  private:
-  enum class Opened { Ready, Again, Failed };
-  bool openArea(int number, std::string& error);
-  Opened tryOpenArea(std::string& error);
-  int openTempDirectory(std::string& error);
-  bool refuseUntrusted(int directory, std::string& error) const;
-  Opened makePrivateArea(std::string& error);
+  // Whether the area is open, or is to be opened again: the temp directory went meanwhile.
+  enum class Opened { Ready, Again };
+  Expected<void> openArea(int number);
+  Expected<Opened> tryOpenArea(int number);
+  Expected<int> openTempDirectory(int number);
+  Expected<void> refuseUntrusted(int directory) const;
+  Expected<Opened> makePrivateArea();
   void removeStalePrivateAreas() const;
   void removeTempIfEmpty();
   void closeAreas();

@@ -71,11 +71,10 @@ std::string plural(size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
-                                             const WindowSettings& settings,
-                                             StopSignal stop, std::string& error) {
+platform::Expected<std::unique_ptr<WindowHost>> WindowHost::open(machine::Machine& machine,
+                                                                  const WindowSettings& settings, StopSignal stop) {
   std::unique_ptr<WindowHost> host(new WindowHost(machine, settings, stop));
-  if (!host->create(error)) return nullptr;
+  if (auto created = host->create(); !created) return created.error();
   return host;
 }
 
@@ -83,7 +82,7 @@ WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings
     : machine_(machine), settings_(settings), stop_(stop), shown_(machine),
       recorder_(settings.recordings, settings.captures, "gif") {}
 
-bool WindowHost::create(std::string& error) {
+platform::Expected<void> WindowHost::create() {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(ignoreLog, nullptr);
@@ -91,8 +90,7 @@ bool WindowHost::create(std::string& error) {
   {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return false;
+      return platform::Error{SDL_GetError()};
     }
   }
   videoStarted_ = true;
@@ -101,8 +99,7 @@ bool WindowHost::create(std::string& error) {
   // one of them by name.
   std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    error = "no display to show it on";
-    return false;
+    return platform::Error{"no display to show it on"};
   }
   // The frame goes straight into the window's own pixels, which X11 shows with shared memory:
   // no OpenGL context (and its threads and memory) behind the window. Where the display has no
@@ -116,15 +113,13 @@ bool WindowHost::create(std::string& error) {
                                picture.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   }
   if (window_ == nullptr) {
-    error = SDL_GetError();
-    return false;
+    return platform::Error{SDL_GetError()};
   }
   followPicture(picture.width, picture.height);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   show();
   if (SDL_GetWindowSurface(window_) == nullptr) {
-    error = SDL_GetError();
-    return false;
+    return platform::Error{SDL_GetError()};
   }
   shownTitle_ = settings_.title;
   if (settings_.fullscreen) toggleFullscreen();
@@ -135,7 +130,7 @@ bool WindowHost::create(std::string& error) {
   machine_.speaker().setListener([this] { beeper_->beep(); });
   startSeconds_ = now();
   presentFrame();
-  return true;
+  return {};
 }
 
 WindowHost::~WindowHost() {
@@ -464,34 +459,28 @@ const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_
 // Ctrl+F5: the emulated screen at its own resolution, or with Shift at the window's scale,
 // into the next numbered PNG file of the capture folder.
 void WindowHost::saveScreenshot(bool atWindowScale) {
-  std::string error;
-  const std::filesystem::path file = settings_.captures.nextFile("png", error);
+  const auto file = settings_.captures.nextFile("png");
+  if (!file) return reportLostOutput(file.message());
   const int scale = atWindowScale ? currentViewport().scale : 1;
   const RgbImage& picture = screenPicture();
-  if (!file.empty())
-    if (auto written = writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture); !written)
-      error = written.message();
-  if (!error.empty()) {
-    reportLostOutput(error);
-    return;
-  }
-  note("saved " + file.filename().string());
+  if (auto written = writePng(*file, scale > 1 ? scaledPicture(picture, scale) : picture); !written)
+    return reportLostOutput(written.message());
+  note("saved " + file->filename().string());
 }
 
-bool WindowHost::startRecording(const std::filesystem::path& file, std::string& error) {
-  if (!recorder_.start(screenPicture(), now(), error, file)) return false;
+platform::Expected<void> WindowHost::startRecording(const std::filesystem::path& file) {
+  if (auto started = recorder_.start(screenPicture(), now(), file); !started) return started;
   showTitle();
-  return true;
+  return {};
 }
 
 void WindowHost::stopRecording() {
   if (!recorder_.recording()) return;
   const std::string name = recorder_.file().filename().string();
-  std::string error;
-  if (recorder_.stop(now(), error))
+  if (auto stopped = recorder_.stop(now()); stopped)
     note("saved " + name);
   else
-    reportLostOutput(error);
+    reportLostOutput(stopped.message());
 }
 
 // A screenshot or a recording the user asked for that could not be written: said on standard
@@ -509,8 +498,7 @@ void WindowHost::toggleRecording() {
     return;
   }
   if (ending_) return;  // the run is over: nothing more to record
-  std::string error;
-  if (!startRecording({}, error)) reportLostOutput(error);
+  if (auto started = startRecording({}); !started) reportLostOutput(started.message());
 }
 
 // The host's clipboard (or, for the middle button, the primary selection as X11 keeps it) is

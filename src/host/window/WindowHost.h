@@ -50,18 +50,18 @@ struct WindowSettings {
 // by itself, linger() keeps its last screen until a key, a click or the close button.
 class WindowHost : public machine::HostLink, public core::RunHooks {
  public:
-  // Opens the window; nothing, with `error` set, when no window can be opened. The window is
+  // Opens the window; the error says why no window can be opened. The window is
   // shown as soon as the window system grants it; when it is still not shown a few seconds
   // later, standard error says so and the run goes on (a stop ends it as always).
   // `stop` is raised by the signal handlers (Ctrl+C, SIGTERM); its flag may be null.
-  static std::unique_ptr<WindowHost> open(machine::Machine& machine, const WindowSettings& settings,
-                                          StopSignal stop, std::string& error);
+  static platform::Expected<std::unique_ptr<WindowHost>> open(machine::Machine& machine,
+                                                              const WindowSettings& settings, StopSignal stop);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Records from now on into `file` (--record); false, with `error` set, when it cannot.
-  bool startRecording(const std::filesystem::path& file, std::string& error);
+  // Records from now on into `file` (--record); the error says why it cannot.
+  platform::Expected<void> startRecording(const std::filesystem::path& file);
   // After the run: shows how it ended, with its last screen, until the user closes the window
   // (at once after a stop, which needs no showing).
   void linger();
@@ -80,7 +80,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
 
  private:
   WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop);
-  bool create(std::string& error);
+  platform::Expected<void> create();
   void show();
   void warnIfNotShown(double t);
 

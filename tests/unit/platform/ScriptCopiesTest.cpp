@@ -12,6 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The copy is made; else the test fails with the reason.
+::testing::AssertionResult made(const Expected<void>& created) {
+  if (created) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << created.message();
+}
+
 std::vector<std::string> entries(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -23,22 +29,21 @@ std::vector<std::string> entries(const fs::path& dir) {
 TEST(ScriptCopies, ASecondInstanceWritesIntoALockedDirectoryOfItsOwn) {
   test::TempDir dir;
   DosNames names(dir.path());
-  std::string error;
   auto first = std::make_unique<ScriptCopies>(names);
-  ASSERT_TRUE(first->create(1, "first\r\n", error)) << error;
+  ASSERT_TRUE(made(first->create(1, "first\r\n")));
   EXPECT_EQ(first->shownName(1), "temp/Temp1.tmp");
   EXPECT_EQ(fs::status(dir.path() / "temp/Temp1.tmp").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   {
     ScriptCopies second(names);
-    ASSERT_TRUE(second.create(1, "second\r\n", error)) << error;
+    ASSERT_TRUE(made(second.create(1, "second\r\n")));
     const std::string own = second.shownName(1);
     ASSERT_NE(own, "temp/Temp1.tmp");
     EXPECT_EQ(dir.read(own), "second\r\n");
     EXPECT_EQ(dir.read("temp/Temp1.tmp"), "first\r\n");
     // The second one's directory is alive while it runs: a third instance leaves it alone.
     ScriptCopies third(names);
-    ASSERT_TRUE(third.create(2, "third\r\n", error)) << error;
+    ASSERT_TRUE(made(third.create(2, "third\r\n")));
     EXPECT_TRUE(dir.exists(own));
     second.remove(1);
     EXPECT_FALSE(dir.exists(own));
@@ -63,10 +68,9 @@ TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
   ASSERT_EQ(flock(live, LOCK_EX), 0);
 
   DosNames names(dir.path());
-  std::string error;
   {
     ScriptCopies copies(names);
-    ASSERT_TRUE(copies.create(1, "new\r\n", error)) << error;
+    ASSERT_TRUE(made(copies.create(1, "new\r\n")));
     // The link in the way of the new copy went; the other one is no copy and stays.
     EXPECT_EQ(entries(dir.path() / "temp"),
               (std::vector<std::string>{"Temp1.tmp", "Temp1.txt", "Temp2.tmp", "voranex-live01",
@@ -76,7 +80,7 @@ TEST(ScriptCopies, StaleEntriesOfADeadInstanceGoAndLinksAreNeverFollowed) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "missing")));
     // A link planted while it runs is removed, not followed.
     fs::create_symlink(dir.path() / "target", dir.path() / "temp/Temp4.tmp");
-    ASSERT_TRUE(copies.create(4, "four\r\n", error)) << error;
+    ASSERT_TRUE(made(copies.create(4, "four\r\n")));
     EXPECT_EQ(dir.read("target"), "keep");
     // A copy replaced behind its back is not the copy any more: it is not deleted.
     fs::remove(dir.path() / "temp/Temp4.tmp");
@@ -93,10 +97,9 @@ TEST(ScriptCopies, OneSpellingWhenTempAndTempExistSideBySide) {
   dir.write("Temp/temp1.tmp", "the user's");
   dir.write("temp/.keep", "");
   DosNames names(dir.path());
-  std::string error;
   {
     ScriptCopies copies(names);
-    ASSERT_TRUE(copies.create(1, "copy\r\n", error)) << error;
+    ASSERT_TRUE(made(copies.create(1, "copy\r\n")));
     EXPECT_EQ(dir.read("temp/Temp1.tmp"), "copy\r\n");
   }
   EXPECT_FALSE(dir.exists("temp/Temp1.tmp"));
@@ -121,8 +124,7 @@ TEST(ScriptCopies, TheCleanUpTakesOnlyWhatTheProgramMakes) {
     fs::permissions(dir.path() / "temp" / own, fs::perms::owner_all);
   DosNames names(dir.path());
   ScriptCopies copies(names);
-  std::string error;
-  ASSERT_TRUE(copies.create(1, "x", error)) << error;
+  ASSERT_TRUE(made(copies.create(1, "x")));
   for (const std::string& name : kept) EXPECT_TRUE(dir.exists("temp/" + name)) << name;
   for (const std::string& name : gone) EXPECT_FALSE(dir.exists("temp/" + name)) << name;
   EXPECT_FALSE(dir.exists("temp/voranex-dead01"));
@@ -135,9 +137,9 @@ TEST(ScriptCopies, ATempThatIsALinkIsRefused) {
   fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "temp");
   DosNames names(dir.path());
   ScriptCopies copies(names);
-  std::string error;
-  EXPECT_FALSE(copies.create(1, "x", error));
-  EXPECT_EQ(error, "cannot use temp: it is a symbolic link");
+  auto created = copies.create(1, "x");
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.message(), "cannot use temp: it is a symbolic link");
   EXPECT_EQ(entries(dir.path() / "elsewhere"), std::vector<std::string>{"Temp3.tmp"});
 }
 
@@ -150,17 +152,15 @@ TEST(ScriptCopies, TempIsFoundByEitherSpellingAndMadeAsTheUserMakesDirectories) 
     dir.write("Temp/.keep", "");
     DosNames names(dir.path());
     ScriptCopies copies(names);
-    std::string error;
-    ASSERT_TRUE(copies.create(1, "x", error)) << error;
+    ASSERT_TRUE(made(copies.create(1, "x")));
     EXPECT_EQ(copies.shownName(1), "Temp/Temp1.tmp");
   }
   test::TempDir dir;
   DosNames names(dir.path());
-  std::string error;
   const mode_t before = umask(002);
   {
     ScriptCopies copies(names);
-    ASSERT_TRUE(copies.create(1, "x", error)) << error;
+    ASSERT_TRUE(made(copies.create(1, "x")));
     EXPECT_EQ(fs::status(dir.path() / "temp").permissions(), fs::perms(0775));
   }
   umask(before);
@@ -168,7 +168,7 @@ TEST(ScriptCopies, TempIsFoundByEitherSpellingAndMadeAsTheUserMakesDirectories) 
   fs::create_directory(dir.path() / "temp");
   {
     ScriptCopies copies(names);
-    ASSERT_TRUE(copies.create(1, "x", error)) << error;
+    ASSERT_TRUE(made(copies.create(1, "x")));
   }
   EXPECT_TRUE(fs::is_empty(dir.path() / "temp")) << "the user's own temp stays";
 }
@@ -198,9 +198,9 @@ TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
     }
     DosNames names(dir.path());
     ScriptCopies copies(names);
-    std::string error;
-    EXPECT_EQ(copies.create(1, "x", error), *c.error == 0) << c.what;
-    EXPECT_EQ(error, c.error) << c.what;
+    auto created = copies.create(1, "x");
+    EXPECT_EQ(bool(created), *c.error == 0) << c.what;
+    EXPECT_EQ(created ? "" : created.message(), c.error) << c.what;
     EXPECT_EQ(dir.exists("temp/Temp1.tmp"), *c.error == 0) << c.what;
   }
 }
