@@ -19,14 +19,16 @@ build:
 	@cmake --build build -j $(JOBS)
 
 # In a window when one can be opened (closing it is a normal way out), else headless with a
-# replay of clicks that ends with the demo's "quit" button.
+# replay of clicks that ends with the demo's "quit" button. The examples name their files from
+# their own folder; the replay's picture goes to build/.
 demo: build
 	@status=2; \
 	if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex --window examples/desktop.scr; status=$$?; \
+	  build/voranex --window --in-script-dir examples/desktop.scr; status=$$?; \
 	fi; \
 	if [ $$status -eq 2 ]; then \
-	  build/voranex --headless --max-passes 5000 --input examples/desktop.replay examples/desktop.scr && \
+	  build/voranex -C build --headless --in-script-dir --max-passes 5000 --input ../examples/desktop.replay \
+	    ../examples/desktop.scr && \
 	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
 	elif [ $$status -ne 0 ] && [ $$status -ne 4 ]; then exit $$status; fi
 

@@ -139,6 +139,8 @@ platform::Expected<Options> loadOptions(const std::vector<std::string>& argument
     return platform::Error{"--config and --no-config exclude each other"};
   if (commandLine->noConfig) return commandLine;
   std::optional<std::filesystem::path> file = commandLine->configFile;
+  // -C: the file is named from the folder the run takes place in.
+  if (file && commandLine->directory && file->is_relative()) file = *commandLine->directory / *file;
   if (!file) file = defaultSettingsFile(environment);
   if (!file) return commandLine;
   auto text = readSettingsFile(*file, !commandLine->configFile);

@@ -1,8 +1,12 @@
 #include "Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "platform/RegularFile.h"
+
+#include "core/NearestName.h"
 
 namespace vx::app {
 
@@ -10,6 +14,12 @@ const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
     "       voranex --check FILE...\n"
     "       voranex --lsp\n"
+    "  -C DIR, --directory DIR\n"
+    "                      run in DIR, as if started there (as make -C and git -C)\n"
+    "  --in-script-dir     run in the folder that holds SCRIPT: the scripts, pictures and\n"
+    "                      temp\\ are found there; the files named here, from where you are\n"
+    "  --watch             start the run again when the script or a script or picture it\n"
+    "                      loaded changes on disk\n"
     "  --headless          run without a window\n"
 #if VORANEX_HAS_WINDOW
     "  --window            run in a window (the default when a display is available)\n"
@@ -58,6 +68,26 @@ bool parseCount(const std::string& s, uint64_t& out, uint64_t min, uint64_t max)
   return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
 }
 
+// The options --help lists, for the likely meaning of a misspelt one.
+std::vector<std::string_view> listedOptions() {
+  std::vector<std::string_view> names;
+  const std::string_view usage = kUsage;
+  for (size_t at = usage.find("--"); at != std::string_view::npos; at = usage.find("--", at)) {
+    size_t end = at + 2;
+    while (end < usage.size() && (std::islower(uint8_t(usage[end])) || usage[end] == '-')) ++end;
+    if (end > at + 2 && std::find(names.begin(), names.end(), usage.substr(at, end - at)) == names.end())
+      names.push_back(usage.substr(at, end - at));
+    at = end;
+  }
+  return names;
+}
+
+std::string didYouMean(const std::string& option) {
+  const auto names = listedOptions();
+  auto nearest = core::nearestName(option, names);
+  return nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string();
+}
+
 bool parseSeconds(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
   return ec == std::errc() && p == s.data() + s.size() && out > 0 && out <= kLongestTimeout;
@@ -88,7 +118,7 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       }
       return true;
     };
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+    if ((a.size() < 2 || a.compare(0, 2, "--") != 0) && a != "-C") {
       rest.push_back(a);
       continue;
     }
@@ -116,6 +146,12 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       std::optional<std::string> v;
       if (!value(v)) return platform::Error{error};
       o.captureDir = *v;
+    } else if (a == "-C" || a == "--directory") {
+      if (!value(o.directory)) return platform::Error{error};
+    } else if (a == "--in-script-dir") {
+      o.inScriptDir = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--exit") {
       o.exitAtEnd = true;
     } else if (a == "--max-passes") {
@@ -167,7 +203,7 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
     } else if (a == "--version") {
       o.version = true;
     } else {
-      return platform::Error{"unknown option " + a};
+      return platform::Error{"unknown option " + a + didYouMean(a)};
     }
   }
   if (o.keys && o.keys->size() > kLargestInput) return platform::Error{"--keys holds more than 16 MiB"};

@@ -39,6 +39,12 @@ struct Options {
   std::optional<std::string> configFile;  // --config: the settings file instead of the default
   bool noConfig = false;
   std::optional<std::string> script;  // the command-line text after the options
+  // -C, --directory: the folder the program runs in, as if started there (make -C, git -C).
+  std::optional<std::string> directory;
+  // --in-script-dir: the run's folder is the one that holds SCRIPT; the files named on the
+  // command line are still found from the folder the program was started in.
+  bool inScriptDir = false;
+  bool watch = false;  // --watch: the run starts again when a file it loaded changes
   bool help = false;
   bool version = false;
 };

@@ -44,7 +44,7 @@ std::vector<Token> placed(const expr::TokenBuffer& tokens, std::string_view raw,
   std::vector<Token> out;
   size_t column = std::min(raw.find_first_not_of(' '), raw.size());
   const size_t leading = column;
-  for (int k = 1; k <= tokens.count; ++k) {
+  for (int k = 1; k <= tokens.count(); ++k) {
     const std::string_view t = tokens.get(k);
     if (t.data() >= normalised.data() && t.data() + t.size() <= normalised.data() + normalised.size())
       column = leading + size_t(t.data() - normalised.data());
@@ -87,7 +87,7 @@ ScriptOutline::ScriptOutline(std::string_view text) {
     }
     const int16_t before = state.exclusiveScript;
     expr::TokenBuffer tokens;
-    tokens.count = 1;
+    tokens.startLine();
     core::TokenizeLine(normalised, tokens, state, 1);
     line.tokens = placed(tokens, raw, normalised);
     if (before == 0 && state.exclusiveScript != 0) sectionOpened = n;

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vx::platform {
@@ -145,7 +147,57 @@ ScriptCopies::~ScriptCopies() {
   if (rootFd_ >= 0) close(rootFd_);
 }
 
+std::vector<std::filesystem::path> ScriptCopies::defaultElsewhere() {
+  std::vector<std::filesystem::path> folders;
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"})
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') folders.emplace_back(value);
+  folders.emplace_back("/tmp");
+  return folders;
+}
+
+std::string ScriptCopies::takeNotice() { return std::exchange(notice_, {}); }
+
+// The first copy goes elsewhere when the folder cannot take it; once a copy is in place, the
+// others follow it there or fail.
 Expected<void> ScriptCopies::create(int number, std::string_view text) {
+  auto created = createHere(number, text);
+  if (created || !written_.empty() || wentElsewhere_ || elsewhere_.empty()) return created;
+  if (auto moved = moveElsewhere(created.error()); !moved) return moved;
+  return createHere(number, text);
+}
+
+Expected<void> ScriptCopies::moveElsewhere(const Error& why) {
+  removeTempIfEmpty();
+  closeAreas();
+  createdTemp_ = false;
+  for (const std::filesystem::path& folder : elsewhere_) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (!trustedParent(fd)) {
+      close(fd);
+      continue;
+    }
+    tempFd_ = fd;
+    tempName_ = folder.string();
+    removeStalePrivateAreas();
+    if (auto made = makePrivateArea(); made && *made == Opened::Ready) {
+      wentElsewhere_ = true;
+      notice_ = why.message + "; the script copies are kept in " + tempName_ + "/" + privateName_;
+      return {};
+    }
+    closeAreas();
+  }
+  return Error{why.message + " (and no other folder could take the copies)"};
+}
+
+// A folder elsewhere is the user's or the system's, and sticky when every user may write to it.
+bool ScriptCopies::trustedParent(int directory) const {
+  struct stat st {};
+  return fstat(directory, &st) == 0 && (st.st_uid == geteuid() || st.st_uid == 0) &&
+         ((st.st_mode & S_IWOTH) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+Expected<void> ScriptCopies::createHere(int number, std::string_view text) {
   if (auto opened = openArea(number); !opened) return opened;
   const std::string name = copyName(number);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;

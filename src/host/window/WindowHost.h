@@ -12,6 +12,7 @@
 #include "host/Paste.h"
 #include "host/Recording.h"
 #include "host/ShownFrame.h"
+#include "host/TextDump.h"
 #include "host/Viewport.h"
 #include "host/window/StopWake.h"
 #include "machine/HostLink.h"
@@ -27,6 +28,7 @@ class Machine;
 namespace vx::host {
 
 class WindowBeeper;
+class XWindowWatch;
 
 struct WindowSettings {
   std::string title = "voranex";
@@ -60,6 +62,16 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
+  // Shows another machine from now on, for a new run (--watch); the machine before is let go.
+  // The window must let go of a machine before it goes.
+  void attach(machine::Machine& machine);
+  void detach();
+  // Whether the user ended the program: closed the window (or lost it), asked for the stop,
+  // or closed a window that lingered.
+  bool closedByUser() const;
+  // Says something in the title for a moment ("reloaded").
+  void announce(const std::string& text);
+
   // Records from now on into `file` (--record); the error says why it cannot.
   platform::Expected<void> startRecording(const std::filesystem::path& file);
   // After the run: shows how it ended, with its last screen, until the user closes the window
@@ -73,8 +85,10 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool awaitInput() override;
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
-  bool userCanAct() override { return !closed_ && !xConnectionLost_; }
-  bool stopRequested() const override { return closed_ || breakPressed_ || xConnectionLost_ || stop_.raised(); }
+  bool userCanAct() override { return !closed_ && !xConnectionLost_ && !windowGone_; }
+  bool stopRequested() const override {
+    return closed_ || breakPressed_ || xConnectionLost_ || windowGone_ || stop_.raised();
+  }
   void waitForInput(double seconds) override;
   void runEnded(const core::RunEnding& ending) override;
 
@@ -99,6 +113,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool handleOwnKey(const SDL_Event& event);
   void handleMouse(int windowX, int windowY, uint16_t buttons);
   void handleLingering(const SDL_Event& event);
+  void physicalCtrlAltF5();
   void updateShiftFlags();
   void toggleFullscreen();
   Viewport currentViewport(double* pixelsPerPoint = nullptr);
@@ -111,17 +126,24 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void toggleRecording();
   void stopRecording();
   void paste(bool primarySelection);
+  bool showsText() const;
+  std::optional<TextCell> cellAt(int windowX, int windowY);
+  bool handleSelection(const SDL_Event& event);
+  void copyScreen();
+  void copy(const std::string& text, const std::string& what);
   bool feedPaste();
   // The title: the script, how the run ended or the recording under way, and a note for a moment.
   void note(const std::string& text);
+  std::string stateText() const;
   void reportLostOutput(const std::string& error);
   void showTitle();
 
-  machine::Machine& machine_;
+  machine::Machine* machine_;
+  bool attached_ = false;
   WindowSettings settings_;
   StopSignal stop_;
   std::unique_ptr<StopWake> stopWake_;
-  ShownFrame shown_;
+  std::optional<ShownFrame> shown_;
   bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
@@ -134,6 +156,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool closed_ = false;
   bool breakPressed_ = false;
   bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
+  bool windowGone_ = false;       // another client destroyed the window
+  std::unique_ptr<XWindowWatch> xWatch_;
   uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
@@ -146,10 +170,18 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   PasteQueue paste_;
   std::optional<core::RunEnding> ending_;
   RgbImage endingPicture_;
+  bool endingShowsText_ = false;
+  std::optional<TextSelection> selection_;  // shown until the next key or click
+  bool selecting_ = false;                  // the left button is down with it
+  bool shiftHeld_ = false;                  // as the events handled so far say
+  RgbImage highlighted_;
   bool lingering_ = false;
   bool outputLost_ = false;
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;
+  std::string noteState_;  // the state the note was given in
+  std::string announcement_;
+  double announcementUntil_ = 0;
   double noteUntil_ = 0;
   std::string shownTitle_;
 };

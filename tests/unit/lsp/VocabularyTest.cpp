@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/Keywords.h"
+#include "core/StatementTable.h"
 #include "expr/FunctionNames.h"
 #include "lsp/Reference.h"
 #include "lsp/Vocabulary.h"
@@ -24,7 +24,7 @@ TEST(Vocabulary, TheStatementsAreTheInterpretersAndTheTables) {
   std::set<std::string> table;
   for (const lsp::Word& w : lsp::vocabulary())
     if (w.kind == lsp::WordKind::Statement) {
-      EXPECT_NE(core::keywordOf(w.text), core::Keyword::None) << w.text;
+      EXPECT_NE(core::keywordOf(w.text), core::keywordNamed("")) << w.text;
       EXPECT_FALSE(reference.statementRows(w.text).empty()) << w.text;
     }
   EXPECT_EQ(wordsOf(lsp::WordKind::Statement).size(), 28u);

@@ -130,17 +130,76 @@ TEST(ScriptCopies, TheCleanUpTakesOnlyWhatTheProgramMakes) {
   EXPECT_FALSE(dir.exists("temp/voranex-dead01"));
 }
 
-// A link named temp is never followed: the copies are refused, the folder it names untouched.
-TEST(ScriptCopies, ATempThatIsALinkIsRefused) {
+// A folder of the user's, as $XDG_RUNTIME_DIR is, for the copies that the folder cannot hold.
+fs::path runtimeFolder(const test::TempDir& dir) {
+  fs::create_directory(dir.path() / "runtime");
+  fs::permissions(dir.path() / "runtime", fs::perms::owner_all);
+  return dir.path() / "runtime";
+}
+
+// The notice of copies that went elsewhere, for a copy shown as FOLDER/voranex-XXXXXX/Temp1.tmp.
+std::string elsewhereNotice(const std::string& why, const ScriptCopies& copies) {
+  return why + "; the script copies are kept in " + fs::path(copies.shownName(1)).parent_path().string();
+}
+
+// A link named temp is never followed: the folder it names stays untouched, and the copies go
+// to a private directory elsewhere.
+TEST(ScriptCopies, ATempThatIsALinkIsNeverFollowed) {
   test::TempDir dir;
   dir.write("elsewhere/Temp3.tmp", "mine");
   fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "temp");
   DosNames names(dir.path());
-  ScriptCopies copies(names);
+  ScriptCopies copies(names, {}, {runtimeFolder(dir)});
   auto created = copies.create(1, "x");
-  ASSERT_FALSE(created);
-  EXPECT_EQ(created.message(), "cannot use temp: it is a symbolic link");
+  ASSERT_TRUE(created) << created.message();
+  EXPECT_EQ(copies.takeNotice(), elsewhereNotice("cannot use temp: it is a symbolic link", copies));
   EXPECT_EQ(entries(dir.path() / "elsewhere"), std::vector<std::string>{"Temp3.tmp"});
+}
+
+// Where the folder cannot hold temp, the first copy goes to a private directory under the first
+// folder elsewhere that can take one and that others do not control, the others follow it, and
+// all goes as the instance ends. Once a copy is in temp, the others do not go elsewhere.
+TEST(ScriptCopies, CopiesTheFolderCannotHoldGoToAPrivateDirectoryElsewhere) {
+  test::TempDir dir;
+  dir.write("temp", "a file of the user's");
+  fs::create_directory(dir.path() / "open-to-all");
+  fs::permissions(dir.path() / "open-to-all", fs::perms::all);
+  const fs::path runtime = runtimeFolder(dir);
+  dir.write("runtime/voranex-dead01/Temp1.tmp", "left by a killed instance");
+  fs::permissions(runtime / "voranex-dead01", fs::perms::owner_all);
+  DosNames names(dir.path());
+  {
+    ScriptCopies copies(names, {}, {dir.path() / "open-to-all", dir.path() / "missing", runtime});
+    ASSERT_TRUE(copies.create(1, "one"));
+    ASSERT_TRUE(copies.create(2, "two"));
+    const fs::path area = fs::path(copies.shownName(1)).parent_path();
+    EXPECT_EQ(area.parent_path(), runtime);
+    EXPECT_EQ(fs::status(area).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(copies.shownName(2)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.read(fs::relative(copies.shownName(2), dir.path())), "two");
+    EXPECT_EQ(copies.takeNotice(), elsewhereNotice("cannot create temp/Temp1.tmp: Not a directory", copies));
+    EXPECT_EQ(copies.takeNotice(), "");
+    EXPECT_EQ(entries(runtime), (std::vector<std::string>{area.filename().string(),
+                                                          area.filename().string() + "/Temp1.tmp",
+                                                          area.filename().string() + "/Temp2.tmp"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "open-to-all"));
+  }
+  EXPECT_TRUE(fs::is_empty(runtime));
+  EXPECT_EQ(dir.read("temp"), "a file of the user's");
+
+  ScriptCopies nowhere(names, {}, {dir.path() / "missing"});
+  auto nowhereMade = nowhere.create(1, "x");
+  ASSERT_FALSE(nowhereMade);
+  EXPECT_EQ(nowhereMade.message(), "cannot create temp/Temp1.tmp: Not a directory (and no other folder could take the copies)");
+
+  fs::remove(dir.path() / "temp");
+  fs::create_directories(dir.path() / "temp/Temp2.tmp");  // in the way of the second copy
+  ScriptCopies here(names, {}, {runtime});
+  ASSERT_TRUE(made(here.create(1, "x")));
+  auto second = here.create(2, "x");
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.message(), "cannot create temp/Temp2.tmp: File exists");
+  EXPECT_TRUE(fs::is_empty(runtime));
 }
 
 // The temp directory is found by either spelling, a directory first; the one an instance made
@@ -180,6 +239,7 @@ struct RefusalCase {
   const char* error;  // empty: accepted
 };
 
+// A temp others control is not used: the copies go elsewhere.
 TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
   const RefusalCase cases[] = {
       {"writable by all", fs::perms::all, false,
@@ -197,10 +257,10 @@ TEST(ScriptCopies, RefusesATempDirectoryOthersControl) {
       continue;
     }
     DosNames names(dir.path());
-    ScriptCopies copies(names);
+    ScriptCopies copies(names, {}, {runtimeFolder(dir)});
     auto created = copies.create(1, "x");
-    EXPECT_EQ(bool(created), *c.error == 0) << c.what;
-    EXPECT_EQ(created ? "" : created.message(), c.error) << c.what;
+    EXPECT_TRUE(created) << c.what << ": " << (created ? "" : created.message());
+    EXPECT_EQ(copies.takeNotice(), *c.error == 0 ? "" : elsewhereNotice(c.error, copies)) << c.what;
     EXPECT_EQ(dir.exists("temp/Temp1.tmp"), *c.error == 0) << c.what;
   }
 }
