@@ -4,14 +4,14 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build deps demo web test test-release test-asan bench fuzz install uninstall deb clean
+.PHONY: all build deps demo web test test-release test-asan bench fuzz install uninstall deb vscode clean
 
 all: build
 
 # Each target installs the Debian packages it needs (tools/install-deps TARGET); make deps
 # installs those of every target.
 deps:
-	@tools/install-deps build test web bench fuzz deb
+	@tools/install-deps build test web bench fuzz deb vscode
 
 build:
 	@tools/install-deps build
@@ -19,14 +19,16 @@ build:
 	@cmake --build build -j $(JOBS)
 
 # In a window when one can be opened (closing it is a normal way out), else headless with a
-# replay of clicks that ends with the demo's "quit" button.
+# replay of clicks that ends with the demo's "quit" button. The examples name their files from
+# their own folder; the replay's picture goes to build/.
 demo: build
 	@status=2; \
 	if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  build/voranex --window examples/desktop.scr; status=$$?; \
+	  build/voranex --window --in-script-dir examples/desktop.scr; status=$$?; \
 	fi; \
 	if [ $$status -eq 2 ]; then \
-	  build/voranex --headless --max-passes 5000 --input examples/desktop.replay examples/desktop.scr && \
+	  build/voranex -C build --headless --in-script-dir --max-passes 5000 --input ../examples/desktop.replay \
+	    ../examples/desktop.scr && \
 	  echo "(headless: the replayed clicks left a picture in build/desktop-demo.png)"; \
 	elif [ $$status -ne 0 ] && [ $$status -ne 4 ]; then exit $$status; fi
 
@@ -97,6 +99,12 @@ update_desktop_databases = if [ -z "$(DESTDIR)" ]; then \
 deb:
 	@tools/install-deps deb
 	@tools/make-deb build-deb
+
+# The VS Code extension (editors/vscode), packaged by its pinned packager into
+# build/voranex-VERSION.vsix: code --install-extension FILE installs it (docs/EDITORS.md).
+vscode:
+	@tools/install-deps vscode
+	@tools/make-vsix build
 
 clean:
 	rm -rf build build-asan build-fuzz build-web build-deb

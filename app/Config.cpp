@@ -51,10 +51,9 @@ struct Setting {
   std::string where;  // "FILE:LINE: "
 };
 
-// The settings of the file in the order of their first lines, each with its last value; nothing,
-// with `error` set, for a line that is not "name = value" of a known name.
-std::optional<std::vector<Setting>> readSettings(std::string_view text, const std::string& fileName,
-                                                 std::string& error) {
+// The settings of the file in the order of their first lines, each with its last value; the
+// error names a line that is not "name = value" of a known name.
+platform::Expected<std::vector<Setting>> readSettings(std::string_view text, const std::string& fileName) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte order mark
   std::vector<Setting> settings;
   size_t lineNumber = 0;
@@ -66,16 +65,11 @@ std::optional<std::vector<Setting>> readSettings(std::string_view text, const st
     if (line.empty() || line.front() == '#') continue;
     std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
     size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      error = where + "expected \"name = value\", found \"" + std::string(line) + "\"";
-      return std::nullopt;
-    }
+    if (equals == std::string_view::npos)
+      return platform::Error{where + "expected \"name = value\", found \"" + std::string(line) + "\""};
     std::string_view name = trimmed(line.substr(0, equals));
     const SettingsName* known = findName(name);
-    if (known == nullptr) {
-      error = where + "no setting is called \"" + std::string(name) + "\"";
-      return std::nullopt;
-    }
+    if (known == nullptr) return platform::Error{where + "no setting is called \"" + std::string(name) + "\""};
     Setting setting{known, std::string(trimmed(line.substr(equals + 1))), where};
     auto same = std::find_if(settings.begin(), settings.end(), [&](const Setting& s) { return s.name == known; });
     if (same != settings.end())
@@ -86,38 +80,29 @@ std::optional<std::vector<Setting>> readSettings(std::string_view text, const st
   return settings;
 }
 
-// The command-line arguments of one setting; nothing, with `error` set, for a value that is
-// not one.
-std::optional<std::vector<std::string>> arguments(const Setting& setting, std::string& error) {
+// The command-line arguments of one setting; the error names a value that is not one.
+platform::Expected<std::vector<std::string>> arguments(const Setting& setting) {
   std::string option = "--" + std::string(setting.name->name);
   if (setting.name->isSwitch) {
     auto on = switchValue(setting.value);
-    if (!on) {
-      error = setting.where + std::string(setting.name->name) + " is yes or no, not \"" + setting.value + "\"";
-      return std::nullopt;
-    }
+    if (!on)
+      return platform::Error{setting.where + std::string(setting.name->name) + " is yes or no, not \"" + setting.value + "\""};
     if (*on) return std::vector<std::string>{option};
     return std::vector<std::string>{};
   }
-  if (setting.value.empty()) {
-    error = setting.where + std::string(setting.name->name) + " needs a value";
-    return std::nullopt;
-  }
+  if (setting.value.empty())
+    return platform::Error{setting.where + std::string(setting.name->name) + " needs a value"};
   return std::vector<std::string>{option, setting.value};
 }
 
-// The whole of a settings file; nothing, with `error` set, when it cannot be read. A missing
-// file is not an error when `mayBeMissing`: then the text is empty.
-std::optional<std::string> readSettingsFile(const std::filesystem::path& file, bool mayBeMissing,
-                                            std::string& error) {
+// The whole of a settings file, or why it cannot be read. A missing file is no error when
+// `mayBeMissing`: then the text is empty.
+platform::Expected<std::string> readSettingsFile(const std::filesystem::path& file, bool mayBeMissing) {
   std::error_code ec;
   if (mayBeMissing && !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::string();
   auto text = platform::readRegularFile(file, kLargestSettingsFile);
-  if (!text) {
-    error = "cannot read the settings file " + file.string() + ": " + text.message();
-    return std::nullopt;
-  }
-  return std::move(*text);
+  if (!text) return platform::Error{"cannot read the settings file " + file.string() + ": " + text.message()};
+  return text;
 }
 
 }  // namespace
@@ -130,43 +115,40 @@ std::optional<std::filesystem::path> defaultSettingsFile(const Environment& envi
   return std::nullopt;
 }
 
-std::optional<Options> applySettings(std::string_view text, const std::string& fileName, Options options,
-                                     std::string& error) {
-  auto settings = readSettings(text, fileName, error);
-  if (!settings) return std::nullopt;
+platform::Expected<Options> applySettings(std::string_view text, const std::string& fileName, Options options) {
+  auto settings = readSettings(text, fileName);
+  if (!settings) return settings.error();
   for (const Setting& setting : *settings) {
-    auto args = arguments(setting, error);
-    if (!args) return std::nullopt;
-    std::string parseError;
-    auto next = parseOptions(*args, parseError, std::move(options));
+    auto args = arguments(setting);
+    if (!args) return args.error();
+    auto next = parseOptions(*args, std::move(options));
     if (!next) {
       // The parser names the option ("--scale needs ..."); the file names the setting.
-      if (parseError.rfind("--", 0) == 0) parseError.erase(0, 2);
-      error = setting.where + parseError;
-      return std::nullopt;
+      std::string why = next.message();
+      if (why.rfind("--", 0) == 0) why.erase(0, 2);
+      return platform::Error{setting.where + why};
     }
     options = std::move(*next);
   }
   return options;
 }
 
-std::optional<Options> loadOptions(const std::vector<std::string>& arguments, const Environment& environment,
-                                   std::string& error) {
-  auto commandLine = parseOptions(arguments, error);
+platform::Expected<Options> loadOptions(const std::vector<std::string>& arguments, const Environment& environment) {
+  auto commandLine = parseOptions(arguments);
   if (!commandLine || commandLine->help || commandLine->version) return commandLine;
-  if (commandLine->noConfig && commandLine->configFile) {
-    error = "--config and --no-config exclude each other";
-    return std::nullopt;
-  }
+  if (commandLine->noConfig && commandLine->configFile)
+    return platform::Error{"--config and --no-config exclude each other"};
   if (commandLine->noConfig) return commandLine;
   std::optional<std::filesystem::path> file = commandLine->configFile;
+  // -C: the file is named from the folder the run takes place in.
+  if (file && commandLine->directory && file->is_relative()) file = *commandLine->directory / *file;
   if (!file) file = defaultSettingsFile(environment);
   if (!file) return commandLine;
-  auto text = readSettingsFile(*file, !commandLine->configFile, error);
-  if (!text) return std::nullopt;
-  auto settings = applySettings(*text, file->string(), Options{}, error);
-  if (!settings) return std::nullopt;
-  return parseOptions(arguments, error, std::move(*settings));
+  auto text = readSettingsFile(*file, !commandLine->configFile);
+  if (!text) return text.error();
+  auto settings = applySettings(*text, file->string(), Options{});
+  if (!settings) return settings;
+  return parseOptions(arguments, std::move(*settings));
 }
 
 }  // namespace vx::app

@@ -21,14 +21,11 @@ std::optional<std::filesystem::path> defaultSettingsFile(const Environment& envi
 // Applies the lines of a settings file over `options`: "name = value", where the name is a long
 // option without its dashes and the value what the option takes (yes or no for a switch); blank
 // lines and lines starting with "#" are skipped, and the last line of a name counts. The lines
-// go through the command-line parser. On a malformed line returns nothing and sets `error` to
-// a message that names the file and the line.
-std::optional<Options> applySettings(std::string_view text, const std::string& fileName, Options options,
-                                     std::string& error);
+// go through the command-line parser. The error names the file and the line of a malformed one.
+platform::Expected<Options> applySettings(std::string_view text, const std::string& fileName, Options options);
 
 // The program's options: the settings file (the default one, the one --config names, or none
-// with --no-config), then the command line over it.
-std::optional<Options> loadOptions(const std::vector<std::string>& arguments, const Environment& environment,
-                                   std::string& error);
+// with --no-config), then the command line over it; the error is the usage error.
+platform::Expected<Options> loadOptions(const std::vector<std::string>& arguments, const Environment& environment);
 
 }  // namespace vx::app

@@ -1,14 +1,25 @@
 #include "Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "platform/RegularFile.h"
+
+#include "core/NearestName.h"
 
 namespace vx::app {
 
 const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
     "       voranex --check FILE...\n"
+    "       voranex --lsp\n"
+    "  -C DIR, --directory DIR\n"
+    "                      run in DIR, as if started there (as make -C and git -C)\n"
+    "  --in-script-dir     run in the folder that holds SCRIPT: the scripts, pictures and\n"
+    "                      temp\\ are found there; the files named here, from where you are\n"
+    "  --watch             start the run again when the script or a script or picture it\n"
+    "                      loaded changes on disk\n"
     "  --headless          run without a window\n"
 #if VORANEX_HAS_WINDOW
     "  --window            run in a window (the default when a display is available)\n"
@@ -29,6 +40,7 @@ const char* const kUsage =
     "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
     "  --check FILE...     read the scripts without running them and report, in the same form,\n"
     "                      what can be seen so (status 5 when anything was found)\n"
+    "  --lsp               a language server for editors on standard input and output\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --speak             for a screen reader: the desktop's windows, buttons and presses and\n"
@@ -64,6 +76,26 @@ bool parseCount(const std::string& s, uint64_t& out, uint64_t min, uint64_t max)
   return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
 }
 
+// The options --help lists, for the likely meaning of a misspelt one.
+std::vector<std::string_view> listedOptions() {
+  std::vector<std::string_view> names;
+  const std::string_view usage = kUsage;
+  for (size_t at = usage.find("--"); at != std::string_view::npos; at = usage.find("--", at)) {
+    size_t end = at + 2;
+    while (end < usage.size() && (std::islower(uint8_t(usage[end])) || usage[end] == '-')) ++end;
+    if (end > at + 2 && std::find(names.begin(), names.end(), usage.substr(at, end - at)) == names.end())
+      names.push_back(usage.substr(at, end - at));
+    at = end;
+  }
+  return names;
+}
+
+std::string didYouMean(const std::string& option) {
+  const auto names = listedOptions();
+  auto nearest = core::nearestName(option, names);
+  return nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string();
+}
+
 bool parseSeconds(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
   return ec == std::errc() && p == s.data() + s.size() && out > 0 && out <= kLongestTimeout;
@@ -71,8 +103,9 @@ bool parseSeconds(const std::string& s, double& out) {
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error, Options defaults) {
+platform::Expected<Options> parseOptions(const std::vector<std::string>& args, Options defaults) {
   Options o = std::move(defaults);
+  std::string error;  // set where a value is read
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -93,7 +126,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       return true;
     };
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+    if ((a.size() < 2 || a.compare(0, 2, "--") != 0) && a != "-C") {
       rest.push_back(a);
       continue;
     }
@@ -106,33 +139,39 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--window") {
       o.frontEnd = FrontEnd::Window;
     } else if (a == "--keys") {
-      if (!value(o.keys)) return std::nullopt;
+      if (!value(o.keys)) return platform::Error{error};
     } else if (a == "--input") {
-      if (!value(o.inputFile)) return std::nullopt;
+      if (!value(o.inputFile)) return platform::Error{error};
     } else if (a == "--text-dump") {
-      if (!value(o.textDump)) return std::nullopt;
+      if (!value(o.textDump)) return platform::Error{error};
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return std::nullopt;
+      if (!value(o.screenshot)) return platform::Error{error};
     } else if (a == "--font") {
-      if (!value(o.font)) return std::nullopt;
+      if (!value(o.font)) return platform::Error{error};
     } else if (a == "--record") {
-      if (!value(o.record)) return std::nullopt;
+      if (!value(o.record)) return platform::Error{error};
     } else if (a == "--capture-dir") {
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return platform::Error{error};
       o.captureDir = *v;
+    } else if (a == "-C" || a == "--directory") {
+      if (!value(o.directory)) return platform::Error{error};
+    } else if (a == "--in-script-dir") {
+      o.inScriptDir = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--exit") {
       o.exitAtEnd = true;
     } else if (a == "--max-passes") {
-      if (!number(o.maxPasses, 1, UINT64_MAX)) return std::nullopt;
+      if (!number(o.maxPasses, 1, UINT64_MAX)) return platform::Error{error};
     } else if (a == "--scale") {
-      if (!number(n, 1, 16)) return std::nullopt;
+      if (!number(n, 1, 16)) return platform::Error{error};
       o.scale = int(n);
     } else if (a == "--vram") {
-      if (!number(n, 1, 256)) return std::nullopt;
+      if (!number(n, 1, 256)) return platform::Error{error};
       o.videoMemoryMiB = uint32_t(n);
     } else if (a == "--xms") {
-      if (!number(n, 1, 4095)) return std::nullopt;
+      if (!number(n, 1, 4095)) return platform::Error{error};
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
@@ -146,7 +185,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--high-contrast") {
       o.highContrast = true;
     } else if (a == "--config") {
-      if (!value(o.configFile)) return std::nullopt;
+      if (!value(o.configFile)) return platform::Error{error};
     } else if (a == "--no-config") {
       o.noConfig = true;
     } else if (a == "--trace") {
@@ -155,22 +194,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.warn = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--lsp") {
+      o.lsp = true;
+    } else if (a == "--stdio" && o.lsp) {  // what some editors add for a server on standard input
     } else if (a == "--timeout") {
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
-      if (!parseSeconds(*v, o.timeoutSeconds)) {
-        error = a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout));
-        return std::nullopt;
-      }
+      if (!value(v)) return platform::Error{error};
+      if (!parseSeconds(*v, o.timeoutSeconds))
+        return platform::Error{a + " needs a number of seconds above 0, at most " + std::to_string(int(kLongestTimeout))};
     } else if (a == "--idle-waits") {  // for the tests: waits also while passes are counted, or never
       std::optional<std::string> v;
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return platform::Error{error};
       if (*v == "always") o.idleWaits = core::IdleWaits::Always;
       else if (*v == "never") o.idleWaits = core::IdleWaits::Never;
       else if (*v == "auto") o.idleWaits = core::IdleWaits::Automatic;
       else {
-        error = a + " needs always, never or auto";
-        return std::nullopt;
+        return platform::Error{a + " needs always, never or auto"};
       }
     } else if (a == "--no-line-cache") {
       o.lineCache = false;
@@ -181,26 +220,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--version") {
       o.version = true;
     } else {
-      error = "unknown option " + a;
-      return std::nullopt;
+      return platform::Error{"unknown option " + a + didYouMean(a)};
     }
   }
-  if (o.keys && o.keys->size() > kLargestInput) {
-    error = "--keys holds more than 16 MiB";
-    return std::nullopt;
+  if (o.keys && o.keys->size() > kLargestInput) return platform::Error{"--keys holds more than 16 MiB"};
+  if (o.lsp) {
+    if (!rest.empty() || o.check) return platform::Error{"--lsp takes no scripts: the editor opens them"};
+    return o;
   }
   if (o.check) {
-    if (rest.empty() && !o.help && !o.version) {
-      error = "--check needs the scripts to read";
-      return std::nullopt;
-    }
+    if (rest.empty() && !o.help && !o.version) return platform::Error{"--check needs the scripts to read"};
     o.checkFiles = std::move(rest);
     return o;
   }
-  if (rest.size() > 1) {
-    error = "one script at most (a name with blanks is given as one quoted argument)";
-    return std::nullopt;
-  }
+  if (rest.size() > 1)
+    return platform::Error{"one script at most (a name with blanks is given as one quoted argument)"};
   if (!rest.empty()) o.script = rest[0];
   return o;
 }

@@ -29,6 +29,7 @@ struct Options {
   bool warn = false;                    // --warn: findings about the running scripts on stderr
   std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
   bool check = false;
+  bool lsp = false;  // --lsp: the language server on standard input and output
   bool lineCache = true;
   bool compiledLines = true;
   int scale = 0;
@@ -44,6 +45,12 @@ struct Options {
   std::optional<std::string> configFile;  // --config: the settings file instead of the default
   bool noConfig = false;
   std::optional<std::string> script;  // the command-line text after the options
+  // -C, --directory: the folder the program runs in, as if started there (make -C, git -C).
+  std::optional<std::string> directory;
+  // --in-script-dir: the run's folder is the one that holds SCRIPT; the files named on the
+  // command line are still found from the folder the program was started in.
+  bool inScriptDir = false;
+  bool watch = false;  // --watch: the run starts again when a file it loaded changes
   bool help = false;
   bool version = false;
 };
@@ -51,10 +58,8 @@ struct Options {
 // The most that --keys and --input may hold.
 inline constexpr size_t kLargestInput = size_t(16) << 20;
 
-// Parses the command line over `defaults` (the settings file's); on a usage error returns
-// nothing and sets `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error,
-                                    Options defaults = {});
+// Parses the command line over `defaults` (the settings file's); the error is the usage error.
+platform::Expected<Options> parseOptions(const std::vector<std::string>& arguments, Options defaults = {});
 
 // The contents of the --input file; the error says why it cannot be read: it is not a regular
 // file (a pipe or a device is not waited on), or it holds more than kLargestInput bytes.

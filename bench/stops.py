@@ -36,7 +36,8 @@ def whole_seconds(command, cwd):
 
 def stop_milliseconds(command, cwd, delay):
     """Starts the command, sends SIGTERM `delay` seconds after it started, and returns the
-    milliseconds until it has ended; it must end with status 4 and leave temp empty."""
+    milliseconds until it has ended; it must end with status 4 and leave temp empty. Nothing
+    when the run ended (status 0) before the signal came."""
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                stdin=subprocess.DEVNULL)
     time.sleep(delay)
@@ -46,6 +47,8 @@ def stop_milliseconds(command, cwd, delay):
     milliseconds = (time.perf_counter() - sent) * 1000
     temp = Path(cwd) / "temp"
     left = list(temp.iterdir()) if temp.is_dir() else []
+    if status == 0 and not left:
+        return None
     if status != 4 or left:
         sys.exit(f"stops.py: {command} stopped after {delay:.3f} s ended with {status}, temp holding {left}")
     return milliseconds
@@ -65,12 +68,12 @@ def main():
         long_terms = 3_000_000  # "1 + " is four characters: 12 MB
         write_script(w / "long.scr", ["dim x as integer", "begin", "x% = " + " + ".join(["1"] * long_terms), "system"])
         write_script(w / "terms.scr", ["dim x as integer", "begin", "x% = " + " + ".join(["1"] * 2_000_000), "system"])
+        # A script that ends at its first line: its whole run is its loading and its end.
         lines = args.large_mb * 1_000_000 // 13
         with open(w / "large.scr", "wb") as f:
-            f.write(b"dim x as integer\r\nbegin\r\n")
+            f.write(b"dim x as integer\r\nbegin\r\nsystem\r\n")
             for _ in range(lines // 10_000):
                 f.write(b"x% = x% + 1\r\n" * 10_000)
-            f.write(b"print x%\r\nsystem\r\n")
 
         cases = {
             "a line of 12 MB (3,000,000 terms)": ["long.scr"],
@@ -84,11 +87,11 @@ def main():
         for name, arguments in cases.items():
             command = [voranex, "--headless"] + arguments
             whole = whole_seconds(command, work)
-            # The last tenth of a run is left out (a run may be quicker than the one timed), and
-            # the large script is stopped while it loads: the first third of its run.
-            span = whole / 3 if "loading" in name else whole * 0.9
+            span = whole
             times = [stop_milliseconds(command, work, span * (k + 0.5) / args.signals) for k in range(args.signals)]
-            print(f"  {name:42} {whole:9.2f}s {statistics.median(times):6.1f}ms {max(times):6.1f}ms", flush=True)
+            times = [t for t in times if t is not None]
+            print(f"  {name:42} {whole:9.2f}s {statistics.median(times):6.1f}ms {max(times):6.1f}ms"
+                  f"   ({len(times)} stopped)", flush=True)
         os.unlink(w / "large.scr")
 
         print()

@@ -232,21 +232,20 @@ EMSCRIPTEN_KEEPALIVE const char* vx_check(const char* directory, const char* tex
 // not.
 EMSCRIPTEN_KEEPALIVE const char* vx_screenshot() {
   Page& p = page();
-  std::string error = "nothing has run yet";
-  std::optional<std::filesystem::path> file;
+  vx::platform::Expected<std::filesystem::path> file = vx::platform::Error{"nothing has run yet"};
   if (p.session)
-    file = p.session->host().saveScreenshot(error);
+    file = p.session->host().saveScreenshot();
   else if (p.ended)
-    file = vx::host::saveScreenshot(p.ended->captures, p.ended->picture, error);
-  p.text = file ? file->string() : "!" + error;
+    file = vx::host::saveScreenshot(p.ended->captures, p.ended->picture);
+  p.text = file ? file->string() : "!" + file.message();
   return p.text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vx_record() {
   Page& p = page();
-  std::string error = "nothing runs";
-  const auto file = running() ? running()->host().toggleRecording(running()->seconds(), error) : std::nullopt;
-  p.text = file ? file->string() : "!" + error;
+  const auto file = running() ? running()->host().toggleRecording(running()->seconds())
+                              : vx::platform::Expected<std::filesystem::path>(vx::platform::Error{"nothing runs"});
+  p.text = file ? file->string() : "!" + file.message();
   return p.text.c_str();
 }
 

@@ -18,13 +18,13 @@ bool beginsWith(std::string_view text, std::string_view prefix) {
 bool statementOpens(Kind kind, const BodyLine& line) {
   switch (kind) {
     case Kind::If:
-      return line.keyword == Keyword::If;
+      return line.keyword == keywordNamed("if");
     case Kind::Select:
-      return line.keyword == Keyword::Select;
+      return line.keyword == keywordNamed("select");
     case Kind::Do:
-      return line.keyword == Keyword::Do;
+      return line.keyword == keywordNamed("do");
     case Kind::For:
-      return line.keyword == Keyword::For;
+      return line.keyword == keywordNamed("for");
   }
   return false;
 }
@@ -32,13 +32,13 @@ bool statementOpens(Kind kind, const BodyLine& line) {
 bool statementCloses(Kind kind, const BodyLine& line) {
   switch (kind) {
     case Kind::If:
-      return line.keyword == Keyword::End && line.count() >= 2 && line.token(2) == "if";
+      return line.keyword == keywordNamed("end") && line.count() >= 2 && line.token(2) == "if";
     case Kind::Select:
-      return line.keyword == Keyword::End && line.count() >= 2 && line.token(2) == "select";
+      return line.keyword == keywordNamed("end") && line.count() >= 2 && line.token(2) == "select";
     case Kind::Do:
-      return line.keyword == Keyword::Loop;
+      return line.keyword == keywordNamed("loop");
     case Kind::For:
-      return line.keyword == Keyword::Next;
+      return line.keyword == keywordNamed("next");
   }
   return false;
 }
@@ -89,7 +89,7 @@ void BlockCheck::line(const BodyLine& line, platform::Diagnostics& out) {
     if (statementOpens(kind, line)) open_.push_back({kind, line.number});
     if (statementCloses(kind, line)) close(kind, out);
   }
-  if (line.keyword == Keyword::Case) {
+  if (line.keyword == keywordNamed("case")) {
     if (!isOpen(Kind::Select))
       out.nothingOpen("case", "select");
     else if (open_.back().kind != Kind::Select) {
@@ -98,8 +98,8 @@ void BlockCheck::line(const BodyLine& line, platform::Diagnostics& out) {
       while (open_.back().kind != Kind::Select) open_.pop_back();
     }
   }
-  if (line.keyword == Keyword::Exit && line.token(2) == "for") exitLoop(Kind::For, out);
-  if (line.keyword == Keyword::Exit && line.token(2) == "do") exitLoop(Kind::Do, out);
+  if (line.keyword == keywordNamed("exit") && line.token(2) == "for") exitLoop(Kind::For, out);
+  if (line.keyword == keywordNamed("exit") && line.token(2) == "do") exitLoop(Kind::Do, out);
 }
 
 void BlockCheck::close(Kind kind, platform::Diagnostics& out) {
@@ -151,7 +151,7 @@ void BlockCheck::prefixTraps(const BodyLine& line, platform::Diagnostics& out) c
       out.report({text, " does not begin with '", opens ? opening : closing,
                   "': a skip does not count it"});
   }
-  if (beginsWith(line.text, "case") && line.keyword != Keyword::Case && isOpen(Kind::Select))
+  if (beginsWith(line.text, "case") && line.keyword != keywordNamed("case") && isOpen(Kind::Select))
     out.report(
         {text, " begins with 'case': the search for the matching case reads it as a case line"});
 }

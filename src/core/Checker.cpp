@@ -92,7 +92,7 @@ class ScriptReader {
   void bodyLine(int number, const std::string& line) {
     const int16_t sectionBefore = state_.exclusiveScript;
     state_.comparisonIndex = -1;
-    tokens_.count = 1;
+    tokens_.startLine();
     TokenizeLine(line, tokens_, state_, 1, &out_);
     if (state_.exclusiveScript != 0 && sectionBefore == 0) sectionOpenedAt_ = number;
     const BodyLine body{tokens_, keywordOf(tokens_.get(1)), number, line,

@@ -53,7 +53,7 @@ IdleRule::State IdleRule::capture() const {
   const expr::TokenBuffer& tokens = in.tokens();
   s.tokens.reserve(size_t(tokens.size()));
   for (int k = 0; k < tokens.size(); ++k) s.tokens.emplace_back(tokens.get(k));
-  s.tokenCount = tokens.count;
+  s.tokenCount = tokens.count();
   s.desktop = in.desktop().status();
   s.activeWindow = in.desktop().tables().activeWindow;
   s.windowCount = in.desktop().tables().windowCount;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/LineCache.h"
 #include "core/Normalise.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
@@ -10,13 +11,14 @@ namespace vx::core {
 
 Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions options)
     : platform_(platform), options_(options),
-      evaluator_(tokens_, expr::ScriptVariables(variables_, 0), platform, *this, random_), display_(platform),
+      evaluator_(expr::ScriptVariables(variables_, 0), platform, *this, random_), display_(platform),
       desktop_(platform, display_) {
   scripts_.push_back(std::make_unique<Script>(0));
+  evaluator_.useOracle(options_.oracle);
   if (options_.warn) {
     std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
     warnings_ = std::make_unique<Warnings>(platform_.files().names(), out, scripts_, runningScript_,
-                                           runningPosition_);
+                                           current_.position);
     platform_.setWarnings(warnings_.get());
     tokens_.warnings = warnings_.get();
   }
@@ -36,11 +38,6 @@ const Script* Interpreter::script(int16_t number) const {
                                                           : nullptr;
 }
 
-expr::Evaluator& Interpreter::evaluatorFor(const Script& script) {
-  evaluator_.workFor(script.number);
-  return evaluator_;
-}
-
 int16_t Interpreter::procStatus(int n) {
   if (n < 0 || n >= int(scripts_.size())) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
   return scripts_[size_t(n)]->entry.status;
@@ -51,17 +48,19 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   if (s == nullptr) return;
   std::string line = normaliseLine(text);
   runningScript_ = number;
-  runningPosition_ = s->copy.position();
-  tokens_.count = 1;
+  current_.position = s->copy.position();
+  tokens_.startLine();
   lineState_.semicolonSeen = 0;
   TokenizeLine(line, tokens_, lineState_, number);
-  runTokenizedLine(*s, runningPosition_, keywordOf(token(1)), nullptr);
+  evaluator_.workFor(number);
+  readAndRun(*s, current_.position, nullptr);
+  tokens_.materialize();  // the tokens refer to the line, which goes now
 }
 
 std::string Interpreter::whereText() const {
   const Script* s = script(runningScript_);
   if (s == nullptr) return {};
-  return s->name + " line " + std::to_string(s->copy.lineNumberAt(runningPosition_));
+  return s->name + " line " + std::to_string(s->copy.lineNumberAt(current_.position));
 }
 
 }  // namespace vx::core

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -6,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Keywords.h"
-#include "core/Operands.h"
+#include "core/CompiledLine.h"
+#include "core/ForwardJumps.h"
+#include "core/LineReader.h"
 #include "core/Script.h"
+#include "core/StatementTable.h"
 #include "core/Tokenizer.h"
+#include "core/Values.h"
 #include "core/Warnings.h"
 #include "desktop/Desktop.h"
 #include "expr/Evaluator.h"
@@ -25,17 +29,24 @@ class Platform;
 
 namespace vx::core {
 
+template <Statement S, ValueType T>
+struct RunnerOf;
+
 struct InterpreterOptions {
   bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
   std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
   bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
   bool lineCache = true;      // replay tokenized lines kept by file position
-  bool compiledLines = true;  // with the line cache: run the lines that have one in a compiled form
+  bool compiledLines = true;  // with the line cache: keep the lines' compiled forms too
+  // The tests' oracle: every operand evaluated by it, on the tokens, as the line runs.
+  const expr::RangeEvaluator* oracle = nullptr;
 };
 
 // The interpreter: the scripts, the per-line state, the variable tables, and every statement.
 // Scripts advance one line each per pass; a script's position in its copy is its program
-// counter.
+// counter. Each line is read by its row of the statement table into a compiled form
+// (LineReader.h), which the executor runs (Executor.cpp); the line cache keeps lines
+// tokenized, and compiled where their form depends on nothing but their own tokens.
 class Interpreter final : public expr::ExpressionEnvironment {
  public:
   static constexpr int kScriptLimit = 25;
@@ -60,6 +71,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
   desktop::Desktop& desktop() { return desktop_; }
+  gfx::Display& display() { return display_; }
   // Deletes the copy of every script still running (the program's clean-up path does this).
   void deleteRunningCopies();
   // Where the running line is, for the fatal error report ("DEMO.SCR line 12").
@@ -87,101 +99,90 @@ class Interpreter final : public expr::ExpressionEnvironment {
   uint16_t memorySegment() override { return memorySegment_; }
 
  private:
-  // The line being run, as its statement sees it: the script it belongs to, where it starts
-  // in the script's copy (`LinePosition`), the evaluator of its tokens, which works with the
-  // script's variables, and the line as the cache keeps it (none on the plain path).
-  struct Line {
-    Script& script;
-    uint32_t position;
-    expr::Evaluator& eval;
-    const CachedLine* cached = nullptr;
-    ScriptEntry& entry() const { return script.entry; }
-  };
+  template <Statement S, ValueType T>
+  friend struct RunnerOf;
 
   Script* scriptAt(int16_t number);
-  expr::Evaluator& evaluatorFor(const Script& script);
-  // The operands of the statement being run, as token ranges of the buffer.
-  TokenOperands tokenOperands(const Line& line, std::initializer_list<TokenOperands::Range> ranges) {
-    return TokenOperands(line.eval, operandText_, ranges);
-  }
-  std::string_view token(int k) const { return tokens_.get(k); }
 
-  // One line of a script: read, tokenized (or replayed from the cache), run.
+  // One line of a script: read, tokenized (or replayed from the cache), run (Scheduler.cpp).
   [[gnu::always_inline]] inline void runPass();
   [[gnu::always_inline]] inline void passFrom(int16_t from, int16_t lastNumber);
   uint64_t runAlone(uint64_t most);
+  [[gnu::hot]] uint64_t runKeepingPass(Script& script, uint64_t most);
   [[gnu::always_inline]] inline void runLine(Script& script);
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
-  void runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached);
   template <bool kKeepsPass>
   [[gnu::always_inline]] inline void runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached);
-  [[gnu::always_inline]] inline void runCompiledLine(Script& script, uint32_t position, const CachedLine& cached);
-  [[gnu::cold, gnu::noinline]] void runOnTokens(Script& script, uint32_t position, const CachedLine& cached);
-  template <CompiledLine::Statement kStatement, ValueType kType, typename Operands>
-  [[gnu::noinline]] void compiledStatement(Script& script, uint32_t position, const CachedLine& cached);
-  // A numeric statement whose form is not yet known: with KnownOperands once it is.
-  template <CompiledLine::Statement kStatement, ValueType kType>
-  [[gnu::always_inline]] inline void numericStatement(Script& script, uint32_t position, const CachedLine& cached);
+  // The line the buffer shows, read afresh into the scratch form and run.
+  void readAndRun(Script& script, uint32_t position, const CachedLine* cached);
+  ReadContext readContext(bool ownComparison);
   // The cached line at `position`, stored now if it is not yet; nothing when the cache cannot
   // hold it.
   const CachedLine* cacheLine(Script& script, uint32_t position);
+  // With warnings, a line whose tokenizing or form is found wrong is tokenized anew each time
+  // it is reached, so that its findings come at its place and in their order.
+  void retokenize(Script& script, const CachedLine& line, Keyword keyword);
   bool endsAtItsEnd(Script& script);
+  int tokenCountAt(const ScriptCopy& copy, uint32_t position);
   void traceLine(const Script& script, uint32_t position, std::string_view text) const;
-  void statementFindings(const CachedLine& line);
 
-  // Statements (Dispatcher.cpp, SimpleStatements.cpp, ControlFlow.cpp, ScriptLifecycle.cpp).
-  void ExecuteStatement(Keyword keyword, const Line& line);
-  void assign(const Line& line, int targetToken, int first);
-  void printStatement(const Line& line);
-  void locateStatement(const Line& line);
-  void clsStatement();
-  void randomizeStatement(const Line& line);
-  void sleepStatement(const Line& line);
-  void waitStatement(const Line& line);
-  void defStatement(const Line& line);
-  void ifStatement(const Line& line);
-  void selectStatement(const Line& line);
+  // The executor (Executor.cpp): the runner of a compiled line's form.
+  static Runner runnerOf(const CompiledLine& line);
+  // Runs `line` as the line at `position` of the script, kept in the cache as `cached`.
+  void run(Script& script, uint32_t position, const CompiledLine& line, const CachedLine* cached) {
+    current_.script = &script;
+    current_.position = position;
+    current_.line = &line;
+    current_.cached = cached;
+    line.run(*this, current_);
+  }
+
+  // The statements' bodies, one for each row of the table (SimpleStatements.cpp,
+  // ControlFlow.cpp, DesktopStatements.cpp, ScriptLifecycle.cpp; the TYPED rows' in
+  // TypedStatements.h).
+#define VX_BODY_DECLARATION(name, row, body) void body(const Exec& x);
+#define VX_TYPED_BODY_DECLARATION(name, row, body) \
+  template <ValueType T>                          \
+  void body(const Exec& x);
+  VX_STATEMENTS(VX_BODY_DECLARATION, VX_TYPED_BODY_DECLARATION)
+#undef VX_BODY_DECLARATION
+#undef VX_TYPED_BODY_DECLARATION
+  // The TYPED bodies' longer way, where their values take more than a short form.
+  template <ValueType T>
+  [[gnu::noinline]] void assignFully(const Exec& x);
+  [[gnu::noinline]] void forFully(const Exec& x);
+  [[gnu::noinline]] void forEnds(const Exec& x, int16_t cur);
+  template <ValueType T>
+  [[gnu::noinline]] void ifFully(const Exec& x);
+  template <ValueType T>
+  [[gnu::noinline]] void loopFully(const Exec& x);
+  // Shared by the bodies.
+  void printText(const Exec& x, std::string_view text);
+  void selectCase(const Exec& x, bool strings, int16_t selector, const std::string* textSelector);
+  bool caseMatches(const CaseItems& items, bool strings, int16_t selector, const std::string* textSelector);
+  const CaseItems& caseItemsOf(const CachedLine& line, ValueType type);
   const CaseScan& caseScanAfter(Script& script, const CachedLine& select);
-  void doStatement(const Line& line);
-  void loopStatement(const Line& line);
-  void forStatement(const Line& line);
-  void exitStatement(const Line& line);
-
-  // What the statements do with their operands' values, on the token path (TokenOperands) and
-  // on compiled lines (CompiledOperands) alike; made for both in the files that define them.
-  template <typename Operands>
-  void assignValue(const Line& line, typename Operands::Variable target, ValueType type, Operands& operands);
-  template <typename Operands>
-  void printValue(const Line& line, bool value, ValueType type, Operands& operands);
-  template <typename Operands>
-  void compareAndSkip(const Line& line, ValueType type, Comparison op, Operands& operands);
-  template <typename Operands>
-  void selectCase(const Line& line, ValueType type, Operands& operands);
-  template <typename Operands>
-  void loopUntil(const Line& line, ValueType type, Comparison op, Operands& operands);
-  template <typename Operands>
-  void forLoop(const Line& line, typename Operands::Variable counter, Operands& operands, bool hasStep);
-  void exitLoop(const Line& line, Block block);
-  void openStatement(const Line& line);
-  void endStatement(const Line& line);
-  void systemStatement();
+  gfx::ColourValue colourOf(const Exec& x, int operand, size_t first);
+  void drawRectangle(const Exec& x, bool filled);
+  void exitLoop(const Exec& x, Block block);
+  void endScript(Script& script);
   uint16_t segmentInForce() const;
 
   // Control flow on a script's copy and its loop stack.
   ScanStep paceScan();
   // A block found closed before from this line ends where it ended then; any other scan reads.
-  void SkipBlock(const Line& line, Block block) {
-    if (const CachedLine* from = line.cached) {
+  void SkipBlock(const Exec& x, Block block) {
+    if (const CachedLine* from = x.cached) {
       const uint32_t known = from->blockEnds[size_t(block)];
-      if (known != 0 && known != from->next && line.script.copy.position() == from->next) {
-        line.script.copy.moveTo(known);
+      if (known != 0 && known != from->next && x.script->copy.position() == from->next) {
+        x.script->copy.moveTo(known);
         return;
       }
     }
-    skipBlockScanning(line, block);
+    skipBlockScanning(x, block);
   }
-  [[gnu::noinline]] void skipBlockScanning(const Line& line, Block block);
+  [[gnu::noinline]] void skipBlockScanning(const Exec& x, Block block);
   // Opens a loop level for the "do" or "for" line at `linePosition`, unless it is the open
   // level already (the loop came back to its line). True when a level was opened.
   static bool pushLoop(ScriptEntry& entry, uint32_t linePosition) {
@@ -202,7 +203,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // More levels than the stack holds, or none to go back to: "Subscript out of range".
   [[noreturn]] static void noLevelFree();
   [[noreturn]] void noLevelOpen();
-  void endScript(Script& script);
   void declarationPass(Script& script);
   int16_t refuseLoad(std::string reason);
 
@@ -219,9 +219,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;
   LineState lineState_;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
-  // The line being run (its script number and position), for the trace and the fatal report.
+  // The line being run: its script number, and the line as its body sees it (its position
+  // also for the trace, the warnings and the fatal report).
   int16_t runningScript_ = 0;
-  uint32_t runningPosition_ = 0;
+  Exec current_;
 
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;
@@ -230,9 +231,13 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // statement's string operands are built in.
   expr::Evaluator evaluator_;
   std::array<std::string, 2> operandText_;
+  // The compiled forms of the lines read for one run, and of the case items of a scan.
+  CompiledLine scratch_;
+  CaseItems scratchItems_;
+  // A buffer that shows a line being cached alone, to read its compiled form.
+  expr::TokenBuffer probe_;
   gfx::Display display_;
   desktop::Desktop desktop_;
-
 
   // --warn: where the statements and the layers below report; nothing while warnings are off.
   std::unique_ptr<Warnings> warnings_;

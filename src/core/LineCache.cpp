@@ -2,9 +2,10 @@
 
 namespace vx::core {
 
-CachedLine CachedLine::fromText(std::string_view text, uint32_t next, platform::Diagnostics* warnings,
-                                const ScanStep& step) {
+CachedLine CachedLine::fromText(std::string_view text, uint32_t position, uint32_t next,
+                                platform::Diagnostics* warnings, const ScanStep& step) {
   CachedLine c;
+  c.position = position;
   c.next = next;
   c.comment = isCommentLine(text);
   c.text = text;
@@ -14,13 +15,12 @@ CachedLine CachedLine::fromText(std::string_view text, uint32_t next, platform::
   constexpr int16_t kUntouchedSection = -32768;
   expr::TokenBuffer buffer;
   LineState probe{kUntouchedIndex, kUntouchedSection, 0};
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(text, buffer, probe, 1, warnings, step);
 
-  c.count = buffer.count;
-  c.tokens.reserve(size_t(buffer.count));
-  for (int k = 1; k <= buffer.count; ++k) c.tokens.push_back(buffer.get(k));
-  c.hints.assign(c.tokens.size(), expr::TokenHint());
+  c.count = buffer.count();
+  c.tokens.reserve(size_t(c.count));
+  for (int k = 1; k <= c.count; ++k) c.tokens.push_back(buffer.get(k));
   c.keyword = keywordOf(c.tokens[0]);
   c.setsComparison = probe.comparisonIndex != kUntouchedIndex;
   c.comparisonIndex = probe.comparisonIndex;
@@ -30,30 +30,22 @@ CachedLine CachedLine::fromText(std::string_view text, uint32_t next, platform::
     c.exclusive = probe.exclusiveScript == 0 ? Exclusive::Closed : Exclusive::Opened;
   c.semicolon = probe.semicolonSeen == -1;
   c.rareEffects = c.exclusive != Exclusive::Untouched || c.semicolon;
-  c.view = {c.tokens.data(), c.hints.data(), c.count};  // the vectors keep their storage as the line moves
+  c.view = {c.tokens.data(), c.count};  // the vector keeps its storage as the line moves
   return c;
-}
-
-// A "}" with no section open; a line that opens a section of its own before it closes nothing
-// from before.
-void CachedLine::closingFindings(const LineState& state, platform::Diagnostics& warnings) const {
-  if (state.exclusiveScript == 0 && text.find('{') == std::string_view::npos) warnings.nothingOpen("}", "{");
 }
 
 namespace {
 constexpr size_t kPlaceInTheCache = 48;  // a hash map's node and bucket, or a table's slot
-constexpr size_t kTokenBytes = sizeof(std::string_view) + sizeof(expr::TokenHint);
 }  // namespace
 
 size_t CachedLine::footprint() const {
-  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + tokens.capacity() * sizeof(std::string_view) +
-                 hints.capacity() * sizeof(expr::TokenHint);
-  if (compiled) bytes += compiled->footprint();
+  size_t bytes = sizeof(CachedLine) + kPlaceInTheCache + tokens.capacity() * sizeof(std::string_view);
+  if (compiled) bytes += sizeof(CompiledLine) + compiled->footprint();
   return bytes;
 }
 
 size_t CachedLine::mostTokenFootprint(size_t length) {
-  return sizeof(CachedLine) + kPlaceInTheCache + (length + 1) * kTokenBytes;
+  return sizeof(CachedLine) + kPlaceInTheCache + (length + 1) * sizeof(std::string_view);
 }
 
 const CachedLine* LineCache::store(uint32_t position, CachedLine line) {

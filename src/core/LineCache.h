@@ -10,7 +10,7 @@
 
 #include "core/CompiledLine.h"
 #include "core/ForwardJumps.h"
-#include "core/Keywords.h"
+#include "core/StatementTable.h"
 #include "core/Tokenizer.h"
 #include "expr/TokenBuffer.h"
 
@@ -24,6 +24,7 @@ struct CaseScan {
   std::vector<const CachedLine*> caseLines;
   uint32_t end = 0;
   bool kept = true;  // false when the cache cannot hold the case lines: the scan reads them anew
+  bool rareEffects = false;  // one of its case lines opens or closes a section, or holds a ";"
 };
 
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The
@@ -39,23 +40,35 @@ struct CachedLine {
   // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
   // starts the desktop: the walk of its pass goes on as before it.
   bool keepsPass = false;
+  // Such a line that goes on to the next line, which has at least as many tokens: the next
+  // line, whichever way it runs, covers this one's tokens in the buffer before anything can
+  // read them, so they need no note while lines run back to back.
+  bool coveredByNext = false;
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
   bool rareEffects = false;     // sets ExclusiveScript or SemicolonSeen
-  expr::TokenBuffer::View view;  // the tokens and their hints, for the buffer
+  expr::TokenBuffer::View view;  // the tokens, for the buffer
+  // With warnings on: tokenizing the line or its statement's form finds something, or it
+  // holds a "}" (whether that closes anything depends on the run): it is tokenized anew
+  // each time it is reached, so that what is found comes in its place and its order.
+  bool noisy = false;
 
+  uint32_t position = 0;
   std::string_view text;
   std::vector<std::string_view> tokens;  // tokens 1 to count
-  mutable std::vector<expr::TokenHint> hints;  // the evaluators' notes on each token
   int count = 1;
-  Keyword keyword = Keyword::None;
+  Keyword keyword = keywordNamed("");
   int comparisonIndex = 0;
   Exclusive exclusive = Exclusive::Untouched;
   bool semicolon = false;
 
-  // The statement compiled, when the line has that form (CompiledLine.h).
+  // The statement compiled, when its form depends on nothing but the line's own tokens
+  // (CompiledLine.h).
   std::unique_ptr<const CompiledLine> compiled;
+  // Of a "case" line that a scan replays: its items for an integer and for a string
+  // selector, made the first time a scan needs them, when they read nothing beyond the line.
+  mutable std::array<std::unique_ptr<const CaseItems>, 2> caseItems;
 
   // The ends of the forward scans from `next`, found when each first runs (0: not yet).
   mutable std::array<uint32_t, kBlockKinds> blockEnds{};
@@ -63,37 +76,27 @@ struct CachedLine {
 
   // Tokenizes `text` once and records what the tokenizer did; what it finds quietly wrong
   // goes to `warnings`, if any.
-  static CachedLine fromText(std::string_view text, uint32_t next, platform::Diagnostics* warnings = nullptr,
-                             const ScanStep& step = {});
+  static CachedLine fromText(std::string_view text, uint32_t position, uint32_t next,
+                             platform::Diagnostics* warnings = nullptr, const ScanStep& step = {});
   // About what the line costs in memory, with its place in the cache.
   size_t footprint() const;
   // The most that the tokens of a line of `length` characters can cost: at most one token
   // starts at each character, and one more at the end.
   static size_t mostTokenFootprint(size_t length);
-  // Does to the buffer and the state what tokenizing the line did; the buffer shows the
-  // tokens where this line keeps them. A "}" that finds no section open goes to `warnings`.
-  void replay(expr::TokenBuffer& buffer, LineState& state, int16_t currentScript,
-              platform::Diagnostics* warnings = nullptr) const {
-    buffer.show(view);
-    replayState(state, currentScript, warnings);
-  }
-  // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`.
-  void replayState(LineState& state, int16_t currentScript, platform::Diagnostics* warnings = nullptr) const {
+  // What tokenizing the line did to `ComparisonIndex`, `ExclusiveScript` and `SemicolonSeen`
+  // (with warnings on, a line with a "}" is tokenized anew instead: noisy).
+  void replayState(LineState& state, int16_t currentScript) const {
     replayComparison(state);
     if (!rareEffects) [[likely]]
       return;
     if (exclusive == Exclusive::Opened) state.exclusiveScript = currentScript;
-    if (exclusive == Exclusive::Closed) {
-      if (warnings != nullptr) closingFindings(state, *warnings);
-      state.exclusiveScript = 0;
-    }
+    if (exclusive == Exclusive::Closed) state.exclusiveScript = 0;
     if (semicolon) state.semicolonSeen = -1;
   }
   // All that a line without the rare effects did.
   void replayComparison(LineState& state) const {
     if (setsComparison) state.comparisonIndex = comparisonIndex;
   }
-  void closingFindings(const LineState& state, platform::Diagnostics& warnings) const;
 };
 
 // The cached lines of one script's copy. Lines never move once stored, so a buffer can show
@@ -109,6 +112,8 @@ class LineCache {
   // as it is read (a line longer than the budget never is); once a line's compiled form does
   // not fit, the cache is full and every line it does not hold runs so.
   static constexpr size_t kSmallestBudget = 32u << 20;
+  // What a place in the hash map costs: its node and its bucket.
+  static constexpr size_t kPlaceInTheMap = 48;
 
   void reset(size_t copyLength) {
     tabled_ = copyLength <= kLargestTabledCopy;
@@ -126,7 +131,9 @@ class LineCache {
     return !full() && CachedLine::mostTokenFootprint(length) <= budget_ - spent_;
   }
   // Every position of the copy (and the one after its end) has its slot while the copy is
-  // tabled; any other position is none of a line.
+  // tabled; any other position is none of a line. A line that has run once (ranOnce) is not
+  // kept yet: most code that runs once is never run again, and costs nothing more than on the
+  // plain path; its second run keeps it.
   const CachedLine* find(uint32_t position) const {
     if (tabled_) [[likely]]
       return position < slots_ ? slot_[position] : nullptr;
@@ -136,6 +143,19 @@ class LineCache {
   }
   // Keeps the line, or nothing when it does not fit.
   const CachedLine* store(uint32_t position, CachedLine line);
+  // What find gives for a line that ran once and is not kept.
+  const CachedLine* ranOnce() const { return &ranOnce_; }
+  void noteRun(uint32_t position) {
+    if (position < slot_.size()) {
+      slot_[position] = &ranOnce_;
+      return;
+    }
+    large_[position] = &ranOnce_;
+    spent_ += kPlaceInTheMap;
+  }
+  // The table by position, for the loop that runs lines back to back (none for a large copy).
+  const CachedLine* const* table() const { return tabled_ ? slot_.data() : nullptr; }
+  uint32_t tableSize() const { return slots_; }
 
  private:
   bool tabled_ = false;
@@ -145,6 +165,7 @@ class LineCache {
   std::deque<CachedLine> lines_;
   size_t budget_ = kSmallestBudget;
   size_t spent_ = 0;
+  CachedLine ranOnce_;
 };
 
 // A script line is a comment when it is empty or begins with "rem".

@@ -76,14 +76,14 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   std::string copy = normalisedCopy(*files.contents(n), paceScan(), [this] { platform_.console().serviceHost(); });
   if (warnings_) warnings_->sourceRead(script, *files.contents(n));
   files.close(n);
-  std::string error;
-  if (!files.createCopy(n, copy, error)) {
+  if (auto created = files.createCopy(n, copy); !created) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.
-    std::cerr << "voranex: " << error << std::endl;
+    std::cerr << "voranex: " << created.message() << std::endl;
     script.entry.status = 0;
     --runningScripts_;
     return 0;
   }
+  if (const std::string notice = files.takeCopyNotice(); !notice.empty()) std::cerr << "voranex: " << notice << std::endl;
   script.copy = ScriptCopy(std::move(copy));
   script.cache.reset(script.copy.size());
   declarationPass(script);
@@ -97,7 +97,7 @@ void Interpreter::declarationPass(Script& script) {
   int number = 0;
   bool begun = false;
   while (!begun && !script.copy.atEnd()) {
-    tokens_.count = 1;
+    tokens_.startLine();
     // The copy's lines are normalised already; the tokens refer to the copy.
     const std::string_view line = script.copy.readLine();
     ++number;
@@ -108,8 +108,8 @@ void Interpreter::declarationPass(Script& script) {
       warnings_->atLine(script, number);
       check::declarationLine(tokens_, *warnings_);
     }
-    if (token(1) == "dim") variables_.DeclareVariable(token(2), token(4), script.number);
-    begun = token(1) == "begin";
+    if (tokens_.get(1) == "dim") variables_.DeclareVariable(tokens_.get(2), tokens_.get(4), script.number);
+    begun = tokens_.get(1) == "begin";
   }
   if (warnings_) warnings_->declarationsRead(script, begun);
 }

@@ -25,14 +25,14 @@ void appendNormalised(std::string& out, std::string_view line, const ScanStep& s
 
 void splitAtSpaces(std::string_view line, expr::TokenBuffer& tokens, const ScanStep& step) {
   constexpr size_t kCharactersPerStep = 64;
-  tokens.count = 1;
+  tokens.startLine();
   size_t start = 0;
   for (size_t i = 0; i <= line.size(); ++i) {
     if (i % kCharactersPerStep == kCharactersPerStep - 1 && step) step();
     if (i == line.size() || line[i] == ' ') {
-      tokens.refer(tokens.count, line.substr(start, i - start));
+      tokens.refer(tokens.count(), line.substr(start, i - start));
       if (i == line.size()) break;
-      ++tokens.count;
+      tokens.nextToken();
       start = i + 1;
     }
   }

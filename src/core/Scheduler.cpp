@@ -6,52 +6,18 @@
 
 namespace vx::core {
 
-using Statement = CompiledLine::Statement;
+namespace {
 
-template <Statement kStatement, ValueType kType>
-void Interpreter::numericStatement(Script& script, uint32_t position, const CachedLine& cached) {
-  if (cached.compiled->known()) return compiledStatement<kStatement, kType, KnownOperands>(script, position, cached);
-  return compiledStatement<kStatement, kType, CompiledOperands>(script, position, cached);
-}
+// What tokenizing a line and its statement's form find, counted and not written: a line of
+// any findings is noisy (CachedLine::noisy).
+class FindingCount final : public platform::Diagnostics {
+ public:
+  void finding(std::string_view) override { ++found; }
+  void readBeyondLine(std::string_view, int, int) override { ++found; }
+  int found = 0;
+};
 
-// A compiled line runs the statement its form names, with the same steps as on the tokens.
-// The shortest are done here; each of the others has a function of its own for each type of
-// its operands, so that the dispatch is one jump and every statement keeps only what it needs.
-// A numeric statement whose variables are all found runs with KnownOperands, which look up
-// nothing; its form says so once it is known.
-void Interpreter::runCompiledLine(Script& script, uint32_t position, const CachedLine& cached) {
-  constexpr ValueType I = ValueType::Integer, D = ValueType::Double, S = ValueType::String;
-  switch (cached.compiled->form) {
-    case formOf(Statement::Nothing, I): return;
-    case formOf(Statement::Next, I):
-    case formOf(Statement::LoopBack, I): jumpBack(script); return;
-    case formOf(Statement::Do, I): pushLoop(script.entry, position); return;
-    case knownFormOf(Statement::Assign, I): return compiledStatement<Statement::Assign, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::Assign, I): return numericStatement<Statement::Assign, I>(script, position, cached);
-    case knownFormOf(Statement::Assign, D): return compiledStatement<Statement::Assign, D, KnownOperands>(script, position, cached);
-    case formOf(Statement::Assign, D): return numericStatement<Statement::Assign, D>(script, position, cached);
-    case formOf(Statement::Assign, S): return compiledStatement<Statement::Assign, S, CompiledOperands>(script, position, cached);
-    case knownFormOf(Statement::For, I): return compiledStatement<Statement::For, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::For, I): return numericStatement<Statement::For, I>(script, position, cached);
-    case knownFormOf(Statement::LoopUntil, I): return compiledStatement<Statement::LoopUntil, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::LoopUntil, I): return numericStatement<Statement::LoopUntil, I>(script, position, cached);
-    case formOf(Statement::LoopUntil, S):
-      return compiledStatement<Statement::LoopUntil, S, CompiledOperands>(script, position, cached);
-    case knownFormOf(Statement::If, I): return compiledStatement<Statement::If, I, KnownOperands>(script, position, cached);
-    case formOf(Statement::If, I): return numericStatement<Statement::If, I>(script, position, cached);
-    case knownFormOf(Statement::If, D): return compiledStatement<Statement::If, D, KnownOperands>(script, position, cached);
-    case formOf(Statement::If, D): return numericStatement<Statement::If, D>(script, position, cached);
-    case formOf(Statement::If, S): return compiledStatement<Statement::If, S, CompiledOperands>(script, position, cached);
-    case formOf(Statement::Select, I): return compiledStatement<Statement::Select, I, CompiledOperands>(script, position, cached);
-    case formOf(Statement::Select, S): return compiledStatement<Statement::Select, S, CompiledOperands>(script, position, cached);
-    case formOf(Statement::Case, I): return compiledStatement<Statement::Case, I, CompiledOperands>(script, position, cached);
-    case formOf(Statement::ExitFor, I): return compiledStatement<Statement::ExitFor, I, CompiledOperands>(script, position, cached);
-    case formOf(Statement::ExitDo, I): return compiledStatement<Statement::ExitDo, I, CompiledOperands>(script, position, cached);
-    case formOf(Statement::Print, I): return compiledStatement<Statement::Print, I, CompiledOperands>(script, position, cached);
-    case formOf(Statement::Print, S): return compiledStatement<Statement::Print, S, CompiledOperands>(script, position, cached);
-    default: return runOnTokens(script, position, cached);  // no form the compiler makes
-  }
-}
+}  // namespace
 
 void Interpreter::RunPass() {
   runPass();
@@ -82,15 +48,8 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     if (scripts_[size_t(n)]->running()) alone = scripts_[size_t(n)].get();
   uint64_t ran = 0;
   while (ran < most) {
-    // A line that keeps the pass as it was runs, and the next follows at once.
-    const uint32_t position = alone->copy.position();
-    const CachedLine* cached = alone->cache.find(position);
-    if (cached != nullptr && cached->keepsPass) [[likely]] {
-      runCachedCompiled<true>(*alone, position, *cached);
-      platform_.console().pace();
-      ++ran;
-      continue;
-    }
+    ran += runKeepingPass(*alone, most - ran);
+    if (ran == most) break;
     const int16_t lastNumber = highest_;
     runLine(*alone);
     platform_.console().pace();
@@ -100,6 +59,39 @@ uint64_t Interpreter::runAlone(uint64_t most) {
       break;
     }
   }
+  return ran;
+}
+
+// The compiled lines that keep the pass as it was, one after the other, up to `most`: the
+// way most lines of a busy script run. Each line's own work besides its statement is the
+// least the language asks: the line's place (for the fatal report), the copy's position
+// moved on, its comparison position, and a note of its tokens for the buffer.
+uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
+  // The table has a slot for every position the copy can be at.
+  const CachedLine* const* table = script.cache.table();
+  if (table == nullptr) return 0;  // a large copy's lines take the longer way
+  ScriptCopy& copy = script.copy;
+  runningScript_ = script.number;
+  lineState_.semicolonSeen = 0;
+  evaluator_.workFor(script.number);
+  uint64_t ran = 0;
+  const CachedLine* last = nullptr;
+  current_.script = &script;
+  for (uint32_t position = copy.position(); ran < most; position = copy.position()) {
+    const CachedLine* line = table[position];
+    if (line == nullptr || !line->keepsPass) break;
+    copy.moveTo(line->next);
+    line->replayComparison(lineState_);
+    if (!line->coveredByNext) tokens_.defer(&line->view);  // shown when something reads them
+    current_.position = position;
+    current_.line = line->runsCompiled;
+    current_.cached = line;
+    line->runsCompiled->run(*this, current_);
+    last = line;
+    ++ran;
+  }
+  if (last != nullptr && last->coveredByNext) tokens_.defer(&last->view);  // the next runs later
+  platform_.console().pace(int(ran));
   return ran;
 }
 
@@ -131,7 +123,7 @@ void Interpreter::runLine(Script& script) {
     return;
   }
   runningScript_ = script.number;
-  runningPosition_ = position;
+  current_.position = position;
   lineState_.semicolonSeen = 0;
   runOtherLine(script, position, cached);
 }
@@ -139,67 +131,47 @@ void Interpreter::runLine(Script& script) {
 template <bool kKeepsPass>
 void Interpreter::runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached) {
   runningScript_ = script.number;
-  runningPosition_ = position;
+  current_.position = position;
   lineState_.semicolonSeen = 0;
   script.copy.moveTo(cached.next);
   if constexpr (kKeepsPass) cached.replayComparison(lineState_);
   else cached.replayState(lineState_, script.number);
   tokens_.defer(&cached.view);  // shown when something reads them
-  runCompiledLine(script, position, cached);
+  evaluator_.workFor(script.number);
+  run(script, position, *cached.runsCompiled, &cached);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
-  if (cached == nullptr && options_.lineCache && !script.cache.full()) {
-    if (endsAtItsEnd(script)) return;
+  LineCache& cache = script.cache;
+  if (cached == cache.ranOnce()) {  // its second run: kept from now on, if the cache holds it
     cached = cacheLine(script, position);
     if (cached != nullptr && cached->runsCompiled != nullptr) {
-      runLine(script);  // its first run
+      runLine(script);
       return;
     }
+  } else if (cached == nullptr && options_.lineCache && !cache.full()) {  // its first run, as on the plain path
+    if (endsAtItsEnd(script)) return;
+    cache.noteRun(position);
   }
   if (cached == nullptr) {  // the lines the cache holds already run from it
-    tokens_.count = 1;
     runPlainLine(script, position);
     return;
   }
   script.copy.moveTo(cached->next);
   if (cached->comment) return;
   if (options_.trace) traceLine(script, position, cached->text);
-  cached->replayState(lineState_, script.number, warnings_.get());
+  if (warnings_ && cached->noisy) {
+    retokenize(script, *cached, cached->keyword);
+  } else {
+    cached->replayState(lineState_, script.number);
+    tokens_.show(cached->view);
+  }
+  evaluator_.workFor(script.number);
   if (cached->compiled) {
-    tokens_.defer(&cached->view);
-    runCompiledLine(script, position, *cached);
+    run(script, position, *cached->compiled, cached);
     return;
   }
-  tokens_.show(cached->view);
-  runTokenizedLine(script, position, cached->keyword, cached);
-}
-
-const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
-  if (const CachedLine* cached = script.cache.find(position)) return cached;
-  uint32_t next = 0;
-  const std::string_view text = script.copy.lineAt(position, next);
-  // A line that the cache could not hold is not even split for it.
-  if (!script.cache.hasRoomFor(text.size())) return nullptr;
-  CachedLine line = CachedLine::fromText(text, next, warnings_.get(), paceScan());
-  // With --warn every line runs on its tokens, where the findings are made.
-  if (options_.compiledLines && !warnings_) line.compiled = compileLine(line);
-  // With --trace every line takes the way that writes it out.
-  if (!options_.trace) line.runsCompiled = line.compiled.get();
-  // A "select" replays its case lines, which may open or close a section.
-  line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects &&
-                   line.compiled->statement != CompiledLine::Statement::Select;
-  const CachedLine* stored = script.cache.store(position, std::move(line));
-  if (warnings_ && stored != nullptr && !stored->comment) statementFindings(*stored);
-  return stored;
-}
-
-// What a line's statement finds in its fixed places does not change from run to run: the
-// first run of a cached line looks.
-void Interpreter::statementFindings(const CachedLine& line) {
-  expr::TokenBuffer tokens;
-  tokens.show(line.view);
-  check::statementForm(check::BodyLine{tokens, line.keyword}, *warnings_);
+  readAndRun(script, position, cached);
 }
 
 void Interpreter::runPlainLine(Script& script, uint32_t position) {
@@ -207,13 +179,81 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   const std::string_view text = script.copy.readLine();  // the tokens refer to the copy
   if (isCommentLine(text)) return;
   if (options_.trace) traceLine(script, position, text);
+  tokens_.startLine();
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
-  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(token(1))}, *warnings_);
-  runTokenizedLine(script, position, keywordOf(token(1)), nullptr);
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1))}, *warnings_);
+  evaluator_.workFor(script.number);
+  readAndRun(script, position, nullptr);
 }
 
-void Interpreter::runTokenizedLine(Script& script, uint32_t position, Keyword keyword, const CachedLine* cached) {
-  ExecuteStatement(keyword, Line{script, position, evaluatorFor(script), cached});
+ReadContext Interpreter::readContext(bool ownComparison) {
+  ReadContext context{tokens_, lineState_, ownComparison, warnings_.get(), options_.oracle};
+  context.pace = [](void* in) { static_cast<Interpreter*>(in)->platform_.console().pace(); };
+  context.paceWith = this;
+  return context;
+}
+
+void Interpreter::readAndRun(Script& script, uint32_t position, const CachedLine* cached) {
+  readLine(readContext(cached != nullptr && cached->setsComparison), scratch_);
+  scratch_.run = runnerOf(scratch_);
+  run(script, position, scratch_, cached);
+}
+
+const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
+  if (const CachedLine* cached = script.cache.find(position); cached != nullptr && cached != script.cache.ranOnce())
+    return cached;
+  uint32_t next = 0;
+  const std::string_view text = script.copy.lineAt(position, next);
+  // A line that the cache could not hold is not even split for it.
+  if (!script.cache.hasRoomFor(text.size())) return nullptr;
+  FindingCount found;
+  CachedLine line = CachedLine::fromText(text, position, next, warnings_ ? &found : nullptr, paceScan());
+  if (!line.comment) {
+    probe_.reset();
+    probe_.show(line.view);  // the line alone: its compiled form may read only its own tokens
+    if (warnings_) {
+      check::statementForm(check::BodyLine{probe_, line.keyword}, found);
+      line.noisy = found.found > 0 || line.text.find('}') != std::string_view::npos;
+    }
+    if (options_.compiledLines) {
+      LineState state;
+      state.comparisonIndex = line.comparisonIndex;
+      ReadContext context{probe_, state, line.setsComparison, warnings_.get(), options_.oracle};
+      auto compiled = std::make_unique<CompiledLine>();
+      readLine(context, *compiled);
+      if (compiled->reusable) {
+        compiled->run = runnerOf(*compiled);
+        line.compiled = std::move(compiled);
+      }
+    }
+  }
+  // With --trace every line takes the way that writes it out.
+  if (!options_.trace && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
+  line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
+  line.coveredByNext = line.keepsPass && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
+  const int count = line.count;
+  const CachedLine* stored = script.cache.store(position, std::move(line));
+  if (stored != nullptr) tokens_.deferLinesOf(count);
+  return stored;
+}
+
+// The tokens of the line at `position` of the copy; none for a comment or the copy's end.
+int Interpreter::tokenCountAt(const ScriptCopy& copy, uint32_t position) {
+  if (copy.endsBefore(position)) return 0;
+  uint32_t next = 0;
+  const std::string_view text = copy.lineAt(position, next);
+  if (isCommentLine(text)) return 0;
+  probe_.reset();
+  LineState state;
+  TokenizeLine(text, probe_, state, 0);
+  return probe_.count();
+}
+
+// The line's text tokenized again, its findings written where it stands.
+void Interpreter::retokenize(Script& script, const CachedLine& line, Keyword keyword) {
+  tokens_.startLine();
+  TokenizeLine(line.text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
+  check::statementForm(check::BodyLine{tokens_, keyword}, *warnings_);
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.

@@ -16,10 +16,15 @@ class ScriptCopy {
   ScriptCopy() = default;
   explicit ScriptCopy(std::string text) : text_(std::move(text)) {}
 
-  bool atEnd() const { return offset_ >= text_.size(); }
+  bool atEnd() const { return position_ > text_.size(); }
   // The next line without its end (a carriage return, a line feed after it passed over);
   // valid until the copy changes.
-  std::string_view readLine() { return platform::nextLine(text_, offset_); }
+  std::string_view readLine() {
+    size_t offset = position_ - 1;
+    std::string_view line = platform::nextLine(text_, offset);
+    position_ = uint32_t(offset + 1);
+    return line;
+  }
   // The line that starts at `position`, read without moving; `next` becomes the position of
   // the line after it.
   std::string_view lineAt(uint32_t position, uint32_t& next) const {
@@ -30,20 +35,20 @@ class ScriptCopy {
     return line;
   }
   bool endsBefore(uint32_t position) const { return position > text_.size(); }
-  uint32_t position() const { return uint32_t(offset_ + 1); }
+  uint32_t position() const { return position_; }
   void setPosition(uint32_t position) {
     const size_t p = position == 0 ? 0 : position - 1;
-    offset_ = p > text_.size() ? text_.size() : p;
+    position_ = uint32_t((p > text_.size() ? text_.size() : p) + 1);
   }
   // A position this copy gave (a line's start, or the position after its last line).
-  void moveTo(uint32_t position) { offset_ = position - 1; }
+  void moveTo(uint32_t position) { position_ = position; }
   size_t size() const { return text_.size(); }
   // The number of the line (from 1) that holds the character at `position`.
   int lineNumberAt(uint32_t position) const;
 
  private:
   std::string text_;
-  size_t offset_ = 0;
+  uint32_t position_ = 1;  // 1-based: the offset of the next character read, plus 1
 };
 
 }  // namespace vx::core

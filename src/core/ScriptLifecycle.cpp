@@ -6,16 +6,21 @@
 
 namespace vx::core {
 
-void Interpreter::openStatement(const Line& line) {
-  if (token(4) != "script") return;
-  const std::string name = line.eval.EvaluateString(2, tokens_.count);
-  if (LoadScript(name) == 0 && warnings_) warnings_->scriptNotLoaded(name, loadFailure_);
+// "open" name as "script": the name is the string value of tokens 2 to the last, which takes
+// only the quoted strings and string names of the range.
+void Interpreter::openStatement(const Exec& x) {
+  std::string& name = operandText_[0];
+  evaluator_.EvaluateString(x.line->values[kSlot<Statement::OpenScript, 0>], name);
+  const std::string loaded = name;
+  if (LoadScript(loaded) == 0 && warnings_) warnings_->scriptNotLoaded(loaded, loadFailure_);
 }
 
-void Interpreter::endStatement(const Line& line) {
-  if (warnings_ && tokens_.count > 1) warnings_->endLine(line.script, token(2));
-  if (tokens_.count != 1) return;  // "end if", "end select", "end" with a comment
-  endScript(line.script);
+// "end" alone ends the script.
+void Interpreter::endStatement(const Exec& x) { endScript(*x.script); }
+
+// "end if", "end select", "end" with a comment: nothing.
+void Interpreter::endBlockStatement(const Exec& x) {
+  if (warnings_) warnings_->endLine(*x.script, x.line->word);
 }
 
 void Interpreter::endScript(Script& script) {
@@ -37,6 +42,6 @@ void Interpreter::deleteRunningCopies() {
 
 // The program's clean-up path, which every way out takes, closes every file, writes the
 // buffers out and deletes the copies of the running scripts.
-void Interpreter::systemStatement() { throw platform::ProgramEnd(platform::exit_status::kSystem); }
+void Interpreter::systemStatement(const Exec&) { throw platform::ProgramEnd(platform::exit_status::kSystem); }
 
 }  // namespace vx::core

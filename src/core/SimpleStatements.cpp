@@ -16,45 +16,20 @@ uint16_t Interpreter::segmentInForce() const {
   return memorySegment_ != 0 ? memorySegment_ : platform::MachineAccess::kDataSegment;
 }
 
-void Interpreter::assign(const Line& line, int targetToken, int first) {
-  const std::optional<ValueType> type = assignedType(token(targetToken));
-  if (!type) return;
-  TokenOperands operands = tokenOperands(line, {{first, tokens_.count}});
-  assignValue(line, {token(targetToken), tokens_.hint(targetToken)}, *type, operands);
-}
+void Interpreter::nothingStatement(const Exec&) {}
 
-// The target is looked up (and made) after its value is evaluated.
-template <typename Operands>
-void Interpreter::assignValue(const Line& line, typename Operands::Variable target, ValueType type, Operands& operands) {
-  const expr::ScriptVariables& variables = line.eval.variables();
-  switch (type) {
-    case ValueType::String: variables.SetStringVariable(target.name, operands.text(0), target.where()); return;
-    case ValueType::Integer: variables.SetIntegerVariable(target.name, operands.integer(0), target.where()); return;
-    case ValueType::Double: variables.SetDoubleVariable(target.name, operands.real(0), target.where()); return;
+void Interpreter::beepStatement(const Exec&) { platform_.console().beep(); }
+
+void Interpreter::clsStatement(const Exec&) {
+  if (desktopActive() != 0) {
+    desktop_.clearActiveWindow();
+    return;
   }
+  platform_.console().clearScreen();
 }
 
-void Interpreter::printStatement(const Line& line) {
-  const bool value = tokens_.count >= 2;
-  const ValueType type = value && endsStringOperand(token(2)) ? ValueType::String : ValueType::Integer;
-  TokenOperands operands = tokenOperands(line, {{2, tokens_.count}});
-  printValue(line, value, type, operands);
-}
-
-// "print" never uses the double evaluator: an operand that is no string is printed as an
-// integer.
-template <typename Operands>
-void Interpreter::printValue(const Line& line, bool value, ValueType type, Operands& operands) {
-  std::string number;
-  std::string_view text;
-  if (value && type == ValueType::String) {
-    text = operands.text(0);
-  } else if (value) {
-    const int16_t v = operands.integer(0);
-    number = (v >= 0 ? " " : "") + std::to_string(v);
-    text = number;
-  }
-  const ScriptEntry& entry = line.entry();
+void Interpreter::printText(const Exec& x, std::string_view text) {
+  const ScriptEntry& entry = x.script->entry;
   if (desktopActive() == 0) {
     auto& console = platform_.console();
     console.setColours(entry.foreColour, entry.backColour);
@@ -65,61 +40,53 @@ void Interpreter::printValue(const Line& line, bool value, ValueType type, Opera
                           gfx::ColourValue(entry.backColour));
 }
 
-void Interpreter::locateStatement(const Line& line) {
+// On the desktop the first operand is horizontal, in text mode it is the row.
+void Interpreter::locateStatement(const Exec& x) {
+  const int16_t a = evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Locate, 0>]);
+  const int16_t b = evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Locate, 1>]);
   if (desktopActive() != 0) {
-    line.entry().textX = int16_t(std::abs(int(line.eval.EvaluateInteger(2, 2))));
-    line.entry().textY = int16_t(std::abs(int(line.eval.EvaluateInteger(3, 3))));
+    x.script->entry.textX = int16_t(std::abs(int(a)));
+    x.script->entry.textY = int16_t(std::abs(int(b)));
     return;
   }
-  int row = line.eval.EvaluateInteger(2, 2);
-  int column = line.eval.EvaluateInteger(3, 3);
-  platform_.console().moveCursor(row, column);
+  platform_.console().moveCursor(a, b);
 }
 
-void Interpreter::clsStatement() {
-  if (desktopActive() != 0) {
-    desktop_.clearActiveWindow();
-    return;
-  }
-  platform_.console().clearScreen();
+void Interpreter::randomizeTimerStatement(const Exec&) { random_.seed(platform_.console().secondsSinceMidnight()); }
+
+void Interpreter::randomizeStatement(const Exec& x) {
+  random_.seed(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Randomize, 0>]));
 }
 
-void Interpreter::randomizeStatement(const Line& line) {
-  if (tokens_.count == 1) return;
-  if (token(2) == "timer") {
-    random_.seed(platform_.console().secondsSinceMidnight());
-    return;
-  }
-  random_.seed(line.eval.EvaluateInteger(3, tokens_.count));
-}
-
-void Interpreter::sleepStatement(const Line& line) {
+void Interpreter::sleepStatement(const Exec& x) {
   if (platform_.console().takeKey()) return;  // a waiting key is taken and discarded
-  line.script.copy.setPosition(line.position);
+  x.script->copy.setPosition(x.position);
 }
 
-void Interpreter::waitStatement(const Line& line) {
-  const int count = tokens_.count;
-  if (count != 3 && count != 4) return;
-  const uint16_t port = uint16_t(line.eval.EvaluateInteger(2, 2));
-  const uint8_t andMask = uint8_t(line.eval.EvaluateInteger(3, 3));
-  const uint8_t xorMask = count == 4 ? uint8_t(line.eval.EvaluateInteger(4, 4)) : 0;
+void Interpreter::waitStatement(const Exec& x) {
+  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 0>]));
+  const uint8_t andMask = uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 1>]));
+  const uint8_t xorMask = x.line->has(2) ? uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 2>])) : 0;
   for (int reads = 1;; ++reads) {
-    uint8_t value = platform_.access().in(port);
+    const uint8_t value = platform_.access().in(port);
     if (((value ^ xorMask) & andMask) != 0) return;
     if (reads % kPortReadsBetweenHostService == 0) platform_.console().serviceHost();
   }
 }
 
-void Interpreter::defStatement(const Line& line) {
-  if (token(2) != "seg") return;
-  memorySegment_ = tokens_.count > 2 ? uint16_t(line.eval.EvaluateInteger(4, tokens_.count)) : 0;
+void Interpreter::defSegStatement(const Exec& x) {
+  memorySegment_ = x.line->has(0) ? uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::DefSeg, 0>])) : 0;
 }
 
-template void Interpreter::assignValue(const Line&, TokenVariable, ValueType, TokenOperands&);
-template void Interpreter::assignValue(const Line&, CompiledVariable, ValueType, CompiledOperands&);
-template void Interpreter::assignValue(const Line&, KnownVariable, ValueType, KnownOperands&);
-template void Interpreter::printValue(const Line&, bool, ValueType, TokenOperands&);
-template void Interpreter::printValue(const Line&, bool, ValueType, CompiledOperands&);
+void Interpreter::outStatement(const Exec& x) {
+  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Out, 0>]));
+  platform_.access().out(port, uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Out, 1>])));
+}
+
+void Interpreter::pokeStatement(const Exec& x) {
+  const uint16_t offset = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Poke, 0>]));
+  platform_.access().poke(segmentInForce(), offset,
+                          uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Poke, 1>])));
+}
 
 }  // namespace vx::core

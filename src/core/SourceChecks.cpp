@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Keywords.h"
+#include "core/StatementTable.h"
 #include "core/Normalise.h"
 
 namespace vx::core::check {
@@ -74,14 +74,14 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
   const std::string_view first = words.get(1);
   if (first != "dim") {
     if (first != "begin" &&
-        (keywordOf(first) != Keyword::None || (words.count >= 2 && words.get(2) == "=")))
+        (keywordOf(first) != keywordNamed("") || (words.count() >= 2 && words.get(2) == "=")))
       out.report({platform::quoted(first), " before the 'begin' line never runs"});
     return std::nullopt;
   }
   const std::string_view name = words.read(2), type = words.read(4);
   const char suffix = type == "integer" ? '%' : type == "double" ? '#' : type == "string" ? '$' : 0;
   if (suffix == 0) {
-    if (words.count >= 4)
+    if (words.count() >= 4)
       out.report({"'dim' declares nothing: word 4 is ", platform::quoted(type),
                   ", not integer, double or string (the words are split at every blank)"});
     return std::nullopt;

@@ -1,10 +1,11 @@
 #pragma once
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/Keywords.h"
+#include "core/StatementTable.h"
 #include "expr/TokenBuffer.h"
 #include "platform/Diagnostics.h"
 #include "platform/DosNames.h"
@@ -32,18 +33,49 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
 // number, its text and whether the tokenizer met a comparison character on it.
 struct BodyLine {
   const expr::TokenBuffer& tokens;
-  Keyword keyword = Keyword::None;
+  Keyword keyword = keywordNamed("");
   int number = 0;
   std::string_view text = {};
   bool hasComparison = true;
   std::string_view token(int k) const { return tokens.get(k); }
-  int count() const { return tokens.count; }
+  int count() const { return tokens.count(); }
 };
 
 // The directories in which a file named by a literal is looked for.
 struct Places {
   const std::vector<platform::DosNames>& roots;
   bool hold(std::string_view dosName) const;
+};
+
+// The look at a line's form: its reads of fixed places in the order the statement makes
+// them, the first read beyond the line's last token being a finding, and the words it takes.
+class Form {
+ public:
+  Form(const BodyLine& line, platform::Diagnostics& out, const Places* places)
+      : line_(line), out_(out), places_(places) {}
+
+  void read(int k);
+  void reads(std::initializer_list<int> positions) {
+    for (int k : positions) read(k);
+  }
+  // Reads token k, which must be one of `words` for the statement to do what it says.
+  bool word(int k, std::initializer_list<std::string_view> words, std::string_view statement,
+            std::string_view expected);
+  // A colour operand at `at` as the desktop reads it: a number, or "rgb" and three numbers.
+  // Returns the position after it.
+  int colour(int at);
+  // A file named by the literals of tokens first to last, which no place holds.
+  void file(std::string_view what, int first, int last);
+  // The checker looks (with places), not the running interpreter.
+  bool checking() const { return places_ != nullptr; }
+  // The row the line is read by, as the table's words choose it.
+  Statement chosen = Statement::Nothing;
+
+ private:
+  const BodyLine& line_;
+  platform::Diagnostics& out_;
+  const Places* places_;
+  bool reported_ = false;
 };
 
 // What the line's statement finds in its fixed places: a first token that is no statement,

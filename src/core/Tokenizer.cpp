@@ -28,12 +28,12 @@ class LineTokenizer {
         return;
       }
       if (nextStart_ == 0) {  // no delimiter set a next start: the token is the whole rest
-        tokens_.refer(tokens_.count, line_.substr(from_));
+        tokens_.refer(tokens_.count(), line_.substr(from_));
         return;
       }
       storeToken();
       moveToNextStart();
-      ++tokens_.count;
+      tokens_.nextToken();
     }
   }
 
@@ -114,8 +114,8 @@ class LineTokenizer {
   // A parenthesis that opens a token right after a function's name only separates its
   // arguments, as it seems to; anywhere else it seems to group and does not.
   bool afterFunctionName() const {
-    if (tokens_.count < 2) return false;
-    const std::string_view name = tokens_.get(tokens_.count - 1);
+    if (tokens_.count() < 2) return false;
+    const std::string_view name = tokens_.get(tokens_.count() - 1);
     return expr::integerFunctionNamed(name) != expr::IntegerFunction::None ||
            expr::mathFunctionNamed(name) != expr::MathFunction::None ||
            expr::stringFunctionNamed(name) != expr::StringFunction::None;
@@ -126,7 +126,7 @@ class LineTokenizer {
     else if (j < remaining() && std::string_view(" ,()+").find(at(j + 1)) == std::string_view::npos)
       warnings_->swallowedAfterQuote(at(j + 1));
   }
-  void comparison() { state_.comparisonIndex = tokens_.count; }
+  void comparison() { state_.comparisonIndex = tokens_.count(); }
   // "{" opens the exclusive section and takes the first character off R.
   void openSection(size_t i) {
     state_.exclusiveScript = currentScript_;
@@ -161,7 +161,7 @@ class LineTokenizer {
     hasToken_ = true;
   }
   void storeToken() {
-    if (hasToken_) tokens_.refer(tokens_.count, line_.substr(tokenFrom_, tokenLength_));
+    if (hasToken_) tokens_.refer(tokens_.count(), line_.substr(tokenFrom_, tokenLength_));
   }
   // R from the next start on, leading spaces removed.
   void moveToNextStart() {

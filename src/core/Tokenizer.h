@@ -16,7 +16,7 @@ struct LineState {
 };
 
 // Splits `line` into tokens 1, 2, ... of the buffer by the character rules of the language.
-// The caller sets `tokens.count` to 1 first. "{" hands the exclusive section to
+// The caller starts the line first (TokenBuffer::startLine). "{" hands the exclusive section to
 // `currentScript`, "}" takes it away. Each character is looked at a bounded number of times,
 // so a line costs time in proportion to its length. What the rules do quietly to what the
 // line seems to say (a character swallowed after a comma, a "}" with nothing open) goes to

@@ -8,10 +8,6 @@
 #include "desktop/SoftwareCursor.h"
 #include "gfx/Display.h"
 
-namespace vx::expr {
-class Evaluator;
-class TokenBuffer;
-}  // namespace vx::expr
 namespace vx::platform {
 class Platform;
 }
@@ -51,17 +47,21 @@ class Desktop {
   // routine and frees every block of the store.
   void shutdown();
 
-  // Statements. Each reads its operands from the tokens of the line by position; the line's
-  // evaluator gives their values and stores results in the running script's variables.
-  void initStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);   // "init"
-  void exitStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);   // "exit"
-  void setStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);    // "set"
-  void getStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);    // "get"
-  void resetStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);  // "reset"
-  void drawStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval);   // "draw"
-  // "color": the running script's text colours.
-  void colorStatement(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int32_t& foreColour,
-                      int32_t& backColour);
+  // What the desktop and drawing statements do, their operands evaluated already (the
+  // interpreter reads them from the line's tokens, in the order the statements name them).
+  // "init" "gui": the desktop starts on a background of colour value 0, which is saved.
+  void InitGui(int16_t width, int16_t height, int16_t bits);
+  // "set" "background": a picture (placed by `option`: "stretch", "center" or anything else)
+  // or a colour drawn over the screen; then whatever the screen shows is saved as the
+  // background. The statement hides the cursor before it evaluates its operands.
+  void drawBackgroundPicture(std::string_view file, std::string_view option);
+  void paintBackground(gfx::ColourValue colour);
+  void saveBackground();
+  // "draw" "box" / "fillbox": a rectangle relative to the active window's top-left corner
+  // (entry 0, all zero, with no window active), in 16-bit sums.
+  void drawRectangle(bool filled, int16_t x1, int16_t y1, int16_t x2, int16_t y2, gfx::ColourValue colour);
+  // "reset" "event": no event is waiting.
+  void resetEvent();
   // "cls" while the desktop runs: the active window's client area back to its fill colour.
   void clearActiveWindow();
   // "print" while the desktop runs: text relative to the active window's top-left corner.
@@ -84,12 +84,6 @@ class Desktop {
   void ShowCursor() { cursor_.ShowCursor(); }
 
  private:
-  // "set" "background" "image": draws the picture named by token 4 (and placed by token 5).
-  void setBackgroundImage(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
-  void setBackground(const expr::TokenBuffer& tokens, expr::Evaluator& eval);
-  gfx::ColourValue colourOperand(const expr::TokenBuffer& tokens, expr::Evaluator& eval, int at,
-                                 int* next);
-
   // The mode set and the return to text mode, with what the mouse and the cursor need.
   void selectMode(int16_t width, int16_t height, int16_t bits);
   void returnToTextMode();

@@ -1,24 +1,38 @@
 #pragma once
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "expr/Fold.h"
 #include "expr/FunctionSignatures.h"
-#include "expr/TokenHint.h"
+
+namespace vx::platform {
+class Diagnostics;
+}
 
 namespace vx::expr {
+
+class TokenBuffer;
+class RangeEvaluator;
 
 // What kind of value an expression folds to: `EvaluateInteger`, `EvaluateDouble` or
 // `EvaluateString` of a token range.
 enum class Fold : uint8_t { Integer, Double, String };
 
-// One operand of a compiled expression: what an evaluator does with one token, and for a
-// function with the tokens of its arguments.
-struct Operand {
+// What a finding node reports when the evaluation reaches it (--warn).
+enum class Finding : uint8_t {
+  ModDivides,            // "mod" sets the operator of "/"
+  StringWhereNumber,     // `text` read as a number
+  DoubleWhereInteger,
+  WordReadsZero,
+  DoubleLiteralRounded,
+  NumberWhereString,     // `text` passed over by a string evaluation
+  ReadBeyondLine,        // statement `text` reads token `position` of a line of `count` tokens
+};
+
+// One node of a compiled expression: what an evaluator does with one token, for a function
+// with the tokens of its arguments.
+struct Node {
   enum class Kind : uint8_t {
     Nothing,      // reads as 0, 0.0 or the empty string (an operator token read alone, ...)
     Integer,      // a number read as an integer
@@ -32,80 +46,127 @@ struct Operand {
     DoubleMath,   // the same of a double argument
     DoubleVal,    // "val" in a double expression: the number its string reads as
     StringCall,   // a string function (a StringFunction)
+    IntegerRead,  // a literal whose reading stops the program: read anew when reached
+    DoubleRead,
+    Finding,      // reports `function` (a Finding), then is the node it wraps, if any
+    Range,        // tokens `position` to `count` evaluated by an outside evaluator (tests)
   };
+  static constexpr uint32_t kNone = ~0u;
+
   Kind kind = Kind::Nothing;
   PendingOperator op = PendingOperator::Add;  // of a term: the operator in force
   uint8_t function = 0;
   Signature signature;          // of a call: its arguments' kinds, "len"'s resolved
-  uint32_t firstArgument = 0;   // of a call: where its arguments are
+  uint32_t firstArgument = 0;   // of a call: where its arguments are; of a finding: what it wraps
+  int32_t position = 0;
+  int32_t count = 0;
   int16_t integer = 0;
   double real = 0.0;
-  std::string text;             // a quoted string's text, a name, "readinf$"'s key token
+  std::string_view text;        // a quoted string's text, a name, "readinf$"'s key token
   mutable int32_t record = -1;  // a name's variable record, kept by its first look-up
 };
 
-// A token range of a line, compiled once: for each token what the evaluator would do with
-// it, the literals read, the function names looked up and their arguments placed. Evaluating
-// it (Evaluator::EvaluateInteger and its siblings) gives what evaluating the tokens gives,
-// with the same effects in the same order; variables are looked up (and made) when the
-// evaluation reaches them, as the evaluator does.
+// Where an expression is compiled from, and where its nodes go.
+struct CompileContext {
+  // The line as the buffer shows it, with what earlier lines left beyond its last token.
+  const TokenBuffer& tokens;
+  // The nodes of every expression of the line; an expression refers to them once placed.
+  std::vector<Node>& nodes;
+  // With warnings on, finding nodes report what the evaluation of the tokens reports.
+  platform::Diagnostics* warnings = nullptr;
+  // The tests' oracle: every range evaluated by it, on the tokens, when the line runs.
+  const RangeEvaluator* oracle = nullptr;
+  // Called every so many tokens of a long expression, so that a stop is seen.
+  void (*pace)(void*) = nullptr;
+  void* paceWith = nullptr;
+  // Out: the expression read a token beyond the line's last one (an earlier line's token).
+  bool readBeyond = false;
+};
+
+// A token range of a line, compiled: for each token what the evaluator would do with it, the
+// literals read, the function names looked up and their arguments placed. Evaluating it
+// (Evaluator::EvaluateInteger and its siblings) gives what evaluating the tokens gives, with
+// the same effects in the same order; variables are looked up (and made) when the evaluation
+// reaches them, as the evaluator of the tokens does. Any range compiles: tokens beyond the
+// line's last one are read where the buffer holds them, a literal that stops the program
+// stops it when it is reached, and functions nested in argument positions beyond the bounds
+// of an evaluation (Evaluator) read as 0 or the empty string, as they do there.
 class CompiledExpression {
  public:
-  // The range first..last of the line whose tokens are `tokens` (token k is tokens[k - 1]);
-  // nothing when an evaluation of it would read a position beyond the line's last token
-  // (where an earlier line's token lies), when a literal would stop the program, or when it
-  // is larger or deeper than a line usefully is.
-  static std::optional<CompiledExpression> compile(Fold fold, std::span<const std::string_view> tokens, int first,
-                                                   int last);
+  static CompiledExpression compile(CompileContext& context, Fold fold, int first, int last);
   // One position evaluated alone, as a function argument or a statement's single-token
   // operand is.
-  static std::optional<CompiledExpression> compile(Fold fold, std::span<const std::string_view> tokens, int position) {
-    return compile(fold, tokens, position, position);
+  static CompiledExpression compile(CompileContext& context, Fold fold, int position) {
+    return compile(context, fold, position, position);
   }
 
-  static constexpr int kMostOperands = 256;
-  static constexpr int kDeepestNesting = 32;
+  // Functions nested deeper than this in argument positions, or beyond this many
+  // evaluations within one outermost evaluation, read as 0 or the empty string: a line of
+  // thousands of function names cannot exhaust the stack, and one of three-argument
+  // functions in a row (each argument a further call) cannot run for ages.
+  static constexpr int kDeepestNesting = 256;
+  static constexpr long kMostEvaluations = 100000;
+  // An expression of more terms than this looks for a stop while it is evaluated.
+  static constexpr uint32_t kPacedTerms = 4096;
+
+  // The nodes it refers to are `nodes` (the line's), placed once the line is read.
+  void place(const Node* nodes) { nodes_ = nodes; }
 
   Fold fold() const { return fold_; }
-  const std::vector<Operand>& terms() const { return terms_; }
-  // A range of literals alone always folds to the same value, found when it is compiled.
-  bool constant() const { return constant_; }
+  const Node* begin() const { return nodes_ + first_; }
+  const Node* end() const { return nodes_ + first_ + count_; }
+  uint32_t size() const { return count_; }
+  const Node& argument(const Node& call, int k) const { return nodes_[call.firstArgument + uint32_t(k)]; }
+  const Node& wrapped(const Node& finding) const { return nodes_[finding.firstArgument]; }
+
+  // What evaluating it takes: any of its terms, or, once known, one of the short forms below.
+  enum class Shape : uint8_t {
+    Terms,     // each term in turn
+    Constant,  // literals alone: the value found when it was compiled
+    Record,    // one variable of the fold's kind: its record
+    // A variable and a literal added or subtracted, or two variables: record `a` with the
+    // literal (negated for a difference of integers), or with record `b`.
+    RecordAddLiteral,
+    RecordSubtractLiteral,
+    RecordAddRecord,
+    RecordSubtractRecord,
+  };
+  Shape shape() const { return shape_; }
+  bool constant() const { return shape_ == Shape::Constant; }
   // Every operand is a literal or a variable of the fold's own kind.
   bool simple() const { return simple_; }
-  // Known: constant, or simple with the record of every variable found (by an evaluation that
-  // looked them up): evaluating it then reads nothing but literals and those records.
-  bool known() const { return constant_ || resolved_; }
-  // After an evaluation: a simple expression whose records are all found is known from now on
-  // (records are never lost).
+  // After an evaluation: a simple expression whose records are all found takes its short
+  // form from now on (records are never lost).
   void noteRecords() const {
-    if (!simple_ || resolved_ || fold_ == Fold::String) return;
-    auto found = [](const Operand& o) {
-      return (o.kind != Operand::Kind::IntegerName && o.kind != Operand::Kind::DoubleName) || o.record >= 0;
-    };
-    for (const Operand& o : terms_)
-      if (!found(o) || (o.kind == Operand::Kind::DoubleMath && !found(argument(o, 0)))) return;
-    resolved_ = true;
+    if (simple_ && shape_ == Shape::Terms && fold_ != Fold::String) takeShape();
   }
+  int32_t recordA() const { return a_; }
+  int32_t recordB() const { return b_; }
+  int16_t integerLiteral() const { return integerConstant_; }
+  double doubleLiteral() const { return doubleConstant_; }
+  // It holds finding nodes, or is long enough to look for a stop as it is evaluated.
+  bool slow() const { return slow_; }
+  bool paced() const { return count_ > kPacedTerms; }
   int16_t integerConstant() const { return integerConstant_; }
   double doubleConstant() const { return doubleConstant_; }
-  const std::string& textConstant() const { return textConstant_; }
-  const Operand& argument(const Operand& call, int k) const { return arguments_[call.firstArgument + size_t(k)]; }
-  // About what it costs in memory beyond its own size.
-  size_t footprint() const;
+  std::string_view textConstant() const { return textConstant_; }
 
  private:
   friend class ExpressionCompiler;
   void foldConstant();
+  void takeShape() const;
 
+  const Node* nodes_ = nullptr;
+  uint32_t first_ = 0, count_ = 0;  // the terms of the fold, in order
   Fold fold_ = Fold::Integer;
-  bool constant_ = false;
+  mutable Shape shape_ = Shape::Terms;
   bool simple_ = false;
-  mutable bool resolved_ = false;
-  int16_t integerConstant_ = 0;
-  double doubleConstant_ = 0.0;
-  std::string textConstant_;
-  std::vector<Operand> terms_;      // the operands of the fold, in order
-  std::vector<Operand> arguments_;  // the calls' arguments, each call's together
+  bool slow_ = false;
+  mutable int32_t a_ = -1, b_ = -1;
+  // The value of a constant, or the literal of the short form.
+  mutable int16_t integerConstant_ = 0;
+  mutable double doubleConstant_ = 0.0;
+  std::string_view textConstant_;
 };
 
 }  // namespace vx::expr

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace vx::expr {
 
@@ -31,6 +32,10 @@ class NameTable {
     return Function::None;
   }
 
+  void appendNames(std::vector<std::string_view>& out) const {
+    for (const Entry& e : names_) out.push_back(e.first);
+  }
+
  private:
   static constexpr size_t letter(char c) { return size_t(uint8_t(c) - uint8_t('a')); }
 
@@ -38,75 +43,86 @@ class NameTable {
   std::array<size_t, 26> first_{};
 };
 
+constexpr NameTable<MathFunction, 10> kMathNames({{
+    {"abs", MathFunction::Abs},
+    {"atn", MathFunction::Atn},
+    {"cos", MathFunction::Cos},
+    {"exp", MathFunction::Exp},
+    {"fix", MathFunction::Fix},
+    {"log", MathFunction::Log},
+    {"sgn", MathFunction::Sgn},
+    {"sin", MathFunction::Sin},
+    {"sqr", MathFunction::Sqr},
+    {"tan", MathFunction::Tan},
+}});
+
+constexpr NameTable<IntegerFunction, 21> kIntegerNames({{
+    {"activewin", IntegerFunction::ActiveWin},
+    {"asc", IntegerFunction::Asc},
+    {"csrlin", IntegerFunction::CsrLin},
+    {"event", IntegerFunction::Event},
+    {"eventid", IntegerFunction::EventId},
+    {"fre", IntegerFunction::Fre},
+    {"freefile", IntegerFunction::FreeFile},
+    {"initalised", IntegerFunction::Initalised},
+    {"inp", IntegerFunction::Inp},
+    {"instr", IntegerFunction::Instr},
+    {"len", IntegerFunction::Len},
+    {"peek", IntegerFunction::Peek},
+    {"pos", IntegerFunction::Pos},
+    {"procstatus", IntegerFunction::ProcStatus},
+    {"rnd", IntegerFunction::Rnd},
+    {"ssad", IntegerFunction::SSad},
+    {"sseg", IntegerFunction::SSeg},
+    {"ssegadd", IntegerFunction::SSegAdd},
+    {"val", IntegerFunction::Val},
+    {"varptr", IntegerFunction::VarPtr},
+    {"varseg", IntegerFunction::VarSeg},
+}});
+
+constexpr NameTable<StringFunction, 17> kStringNames({{
+    {"chr$", StringFunction::Chr},
+    {"date$", StringFunction::Date},
+    {"hex$", StringFunction::Hex},
+    {"inkey$", StringFunction::Inkey},
+    {"lcase$", StringFunction::LCase},
+    {"left$", StringFunction::Left},
+    {"ltrim$", StringFunction::LTrim},
+    {"mid$", StringFunction::Mid},
+    {"oct$", StringFunction::Oct},
+    {"readinf$", StringFunction::ReadInf},
+    {"right$", StringFunction::Right},
+    {"rtrim$", StringFunction::RTrim},
+    {"str$", StringFunction::Str},
+    {"string$", StringFunction::String},
+    {"time$", StringFunction::Time},
+    {"ucase$", StringFunction::UCase},
+    {"ver$", StringFunction::Ver},
+}});
+
 }  // namespace
 
 MathFunction mathFunctionNamed(std::string_view t) {
   if (t.size() != 3) return MathFunction::None;
-  static constexpr NameTable<MathFunction, 10> kNames({{
-      {"abs", MathFunction::Abs},
-      {"atn", MathFunction::Atn},
-      {"cos", MathFunction::Cos},
-      {"exp", MathFunction::Exp},
-      {"fix", MathFunction::Fix},
-      {"log", MathFunction::Log},
-      {"sgn", MathFunction::Sgn},
-      {"sin", MathFunction::Sin},
-      {"sqr", MathFunction::Sqr},
-      {"tan", MathFunction::Tan},
-  }});
-  return kNames.find(t);
+  return kMathNames.find(t);
 }
 
 IntegerFunction integerFunctionNamed(std::string_view t) {
   if (t.size() < 3 || t.size() > 10) return IntegerFunction::None;
-  static constexpr NameTable<IntegerFunction, 21> kNames({{
-      {"activewin", IntegerFunction::ActiveWin},
-      {"asc", IntegerFunction::Asc},
-      {"csrlin", IntegerFunction::CsrLin},
-      {"event", IntegerFunction::Event},
-      {"eventid", IntegerFunction::EventId},
-      {"fre", IntegerFunction::Fre},
-      {"freefile", IntegerFunction::FreeFile},
-      {"initalised", IntegerFunction::Initalised},
-      {"inp", IntegerFunction::Inp},
-      {"instr", IntegerFunction::Instr},
-      {"len", IntegerFunction::Len},
-      {"peek", IntegerFunction::Peek},
-      {"pos", IntegerFunction::Pos},
-      {"procstatus", IntegerFunction::ProcStatus},
-      {"rnd", IntegerFunction::Rnd},
-      {"ssad", IntegerFunction::SSad},
-      {"sseg", IntegerFunction::SSeg},
-      {"ssegadd", IntegerFunction::SSegAdd},
-      {"val", IntegerFunction::Val},
-      {"varptr", IntegerFunction::VarPtr},
-      {"varseg", IntegerFunction::VarSeg},
-  }});
-  return kNames.find(t);
+  return kIntegerNames.find(t);
 }
 
 StringFunction stringFunctionNamed(std::string_view t) {
   if (t.size() < 4 || t.size() > 8 || t.back() != '$') return StringFunction::None;
-  static constexpr NameTable<StringFunction, 17> kNames({{
-      {"chr$", StringFunction::Chr},
-      {"date$", StringFunction::Date},
-      {"hex$", StringFunction::Hex},
-      {"inkey$", StringFunction::Inkey},
-      {"lcase$", StringFunction::LCase},
-      {"left$", StringFunction::Left},
-      {"ltrim$", StringFunction::LTrim},
-      {"mid$", StringFunction::Mid},
-      {"oct$", StringFunction::Oct},
-      {"readinf$", StringFunction::ReadInf},
-      {"right$", StringFunction::Right},
-      {"rtrim$", StringFunction::RTrim},
-      {"str$", StringFunction::Str},
-      {"string$", StringFunction::String},
-      {"time$", StringFunction::Time},
-      {"ucase$", StringFunction::UCase},
-      {"ver$", StringFunction::Ver},
-  }});
-  return kNames.find(t);
+  return kStringNames.find(t);
+}
+
+std::vector<std::string_view> functionNames() {
+  std::vector<std::string_view> names;
+  kMathNames.appendNames(names);
+  kIntegerNames.appendNames(names);
+  kStringNames.appendNames(names);
+  return names;
 }
 
 }  // namespace vx::expr

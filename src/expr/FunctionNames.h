@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // The names of the built-in functions, in tables like the statement keywords'; a token is
 // compared with a name only when its length fits the table and its first character matches.
@@ -31,5 +32,9 @@ enum class StringFunction : uint8_t {
 MathFunction mathFunctionNamed(std::string_view token);
 IntegerFunction integerFunctionNamed(std::string_view token);
 StringFunction stringFunctionNamed(std::string_view token);
+
+// Every function's name: the mathematical ones, then the other integer ones and the string
+// ones, each in the order of its table (for the tools that offer them, the language server).
+std::vector<std::string_view> functionNames();
 
 }  // namespace vx::expr

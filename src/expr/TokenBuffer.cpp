@@ -5,7 +5,7 @@
 namespace vx::expr {
 
 void TokenBuffer::readBeyondLine(int k) const {
-  if (warnings != nullptr) warnings->readBeyondLine(get(1), k, count);
+  if (warnings != nullptr) warnings->readBeyondLine(get(1), k, count());
 }
 
 // The texts go into one new block (the ones copied before among them), so that what the buffer
@@ -18,7 +18,6 @@ void TokenBuffer::materialize() {
   auto texts = std::make_unique_for_overwrite<char[]>(length);
   size_t at = 0;
   for (size_t k = 0; k < source_.size(); ++k) {
-    hints_[k] = nullptr;
     if (ownsText(k)) continue;
     const size_t n = source_[k].size();
     if (n > 0) std::memcpy(texts.get() + at, source_[k].data(), n);

@@ -8,20 +8,18 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/TokenHint.h"
 #include "platform/Diagnostics.h"
 
 namespace vx::expr {
 
-// The tokens of the line being run, in elements 1 to `count` (`TokenCount`). Elements above
-// `count` are not cleared: they keep the tokens of earlier lines, which statements with missing
+// The tokens of the line being run, in elements 1 to count() (`TokenCount`). Elements above
+// it are not cleared: they keep the tokens of earlier lines, which statements with missing
 // operands read. The buffer starts with elements 0 to 12 and grows when a line has more tokens.
 //
 // An element is a view of its token's text where that text is kept: in the line it was split
 // from (a line of a script's copy, which stays as long as the copy; `refer`), in the buffer's
 // own storage (`set`), or, for a line replayed from the interpreter's line cache, where the
-// cache keeps the line's tokens, together with a hint slot in which the evaluators remember
-// what they found for that token. An element costs the same whatever its token's length, so
+// cache keeps the line's tokens. An element costs the same whatever its token's length, so
 // that a line's tokens cost a small multiple of the line. Before the text an element refers to
 // goes (a script's copy and cache, when the script ends), the buffer is materialized.
 //
@@ -32,10 +30,9 @@ class TokenBuffer {
  public:
   static constexpr int kInitialElements = 13;
 
-  // The n tokens of a line kept elsewhere, with their hint slots.
+  // The n tokens of a line kept elsewhere.
   struct View {
     const std::string_view* tokens = nullptr;
-    TokenHint* hints = nullptr;
     int n = 0;
   };
 
@@ -49,7 +46,6 @@ class TokenBuffer {
     settle();
     grow(k);
     source_[size_t(k)] = text;
-    hints_[size_t(k)] = nullptr;
   }
   // Element k becomes a copy of `text`, kept by the buffer.
   void set(int k, std::string_view text) {
@@ -59,60 +55,69 @@ class TokenBuffer {
     std::string& own = owned_[size_t(k)];
     own.assign(text);
     source_[size_t(k)] = own;
-    hints_[size_t(k)] = nullptr;
   }
   // Element k for reading: an element never written (or k < 0) is the empty string.
   std::string_view get(int k) const {
     settle();
     return (k >= 0 && k < int(source_.size())) ? source_[size_t(k)] : std::string_view();
   }
-  // The same where the position depends on the line (a function's argument, an item of a
-  // "case" line): reading beyond the line's last token is a finding while warnings are on.
-  // The fixed places of the statements are looked at once for each line (core/SourceChecks.h).
-  std::string_view read(int k) const { return get(readAt(k)); }
-  int readAt(int k) const {
-    if (k > count) [[unlikely]]
+  // The same where the position depends on the line (the words of a "dim" line): reading
+  // beyond the line's last token is a finding while warnings are on.
+  std::string_view read(int k) const {
+    if (k > count()) [[unlikely]]
       readBeyondLine(k);
-    return k;
-  }
-  // The hint slot of element k when it refers to a cached token (nullptr otherwise).
-  TokenHint* hint(int k) const {
-    settle();
-    return (k >= 0 && k < int(hints_.size())) ? hints_[size_t(k)] : nullptr;
+    return get(k);
   }
   int size() const {
     settle();
     return int(source_.size());
   }
 
+  // The number of the line's last token, `TokenCount`: a line's tokens are written from
+  // startLine() on, token by token (nextToken()), or shown.
+  int count() const {
+    settle();
+    return count_;
+  }
+  void startLine() {
+    settle();
+    count_ = 1;
+  }
+  void nextToken() { ++count_; }
+  void setCount(int n) {
+    settle();
+    count_ = n;
+  }
+
   // Shows the tokens of `line` as elements 1 to n; they must stay in place until the buffer is
-  // materialized. `count` becomes n.
+  // materialized. The count becomes n.
   void show(const View& line) {
     settle();
     showNow(line);
-    count = line.n;
+    count_ = line.n;
   }
   // The same, left until the buffer is next read, written or shown; `line` must stay in place
   // until then.
   void defer(const View* line) {
-    const int n = line->n;
-    size_t k = deferredCount_;
-    while (deferredN_[k] <= n) --k;  // the lines it covers whole (place 0 covers every line)
-    if (k == kMostDeferred) {
+    deferred_[deferredCount_] = line;
+    if (++deferredCount_ == kMostDeferred) [[unlikely]]
       settle();
-      k = 0;
-    }
-    ++k;
-    deferredN_[k] = n;
-    deferred_[k] = line;
-    deferredCount_ = k;
-    count = n;
+  }
+  // Lines of up to `n` tokens may be deferred: showing them stops once that many elements
+  // are shown.
+  void deferLinesOf(int n) {
+    if (n > deferredReach_) deferredReach_ = n;
+  }
+  // Empties every element, as a fresh buffer has them.
+  void reset() {
+    deferredCount_ = 0;
+    for (std::string_view& element : source_) element = {};
+    count_ = 1;
   }
   // Copies the text of every element not kept by `set` into the buffer's own storage: after
   // it, no element refers to anything outside the buffer.
   void materialize();
 
-  int count = 1;
   // Where a read beyond the line's last token is reported; nothing while warnings are off.
   platform::Diagnostics* warnings = nullptr;
 
@@ -123,42 +128,41 @@ class TokenBuffer {
   void grow(int k) const {
     if (int(source_.size()) > k) return;
     source_.resize(size_t(k) + 1);
-    hints_.resize(size_t(k) + 1, nullptr);
   }
   // Elements `from` to n from `line`.
   void showNow(const View& line, int from = 1) const {
     grow(line.n);
-    for (int k = from; k <= line.n; ++k) {
-      source_[size_t(k)] = line.tokens[k - 1];
-      hints_[size_t(k)] = line.hints + (k - 1);
-    }
+    for (int k = from; k <= line.n; ++k) source_[size_t(k)] = line.tokens[k - 1];
   }
-  // The deferred lines, oldest first, have ever fewer tokens: element k is the newest one's
-  // that reaches it.
+  // Element k is the newest deferred line's that reaches it: from the newest back, each line
+  // shows the elements beyond those the lines after it showed, until the elements reached.
   void settle() const {
     if (deferredCount_ == 0) return;
+    count_ = deferred_[deferredCount_ - 1]->n;
+    const int reach = deferredReach_ > 0 ? deferredReach_ : std::numeric_limits<int>::max();
     int shown = 0;
-    for (size_t k = deferredCount_; k > 0; --k) {
-      showNow(*deferred_[k], shown + 1);
-      shown = deferredN_[k];
+    for (size_t k = deferredCount_; k-- > 0 && shown < reach;) {
+      const View& line = *deferred_[k];
+      if (line.n > shown) {
+        showNow(line, shown + 1);
+        shown = line.n;
+      }
     }
     deferredCount_ = 0;
   }
-  bool ownsText(size_t k) const {
-    return k < owned_.size() && source_[k].data() == owned_[k].data();
-  }
+  bool ownsText(size_t k) const { return k < owned_.size() && source_[k].data() == owned_[k].data(); }
 
   // The buffer is logically unchanged by showing what was deferred; reads do it.
   mutable std::vector<std::string_view> source_;
-  mutable std::vector<TokenHint*> hints_;
   std::deque<std::string> owned_;  // the texts given to `set`, by element (a deque: they stay in place)
   std::unique_ptr<char[]> materialized_;  // the texts copied by `materialize`, one after the other
-  static constexpr size_t kMostDeferred = 16;
-  // The deferred lines in places 1 to deferredCount_, oldest first, and their token counts;
-  // place 0 holds a count above any line's.
-  mutable std::array<const View*, kMostDeferred + 1> deferred_{};
-  mutable std::array<int, kMostDeferred + 1> deferredN_{std::numeric_limits<int>::max()};
+  // The deferred lines in places 0 to deferredCount_ - 1, oldest first; so many are shown at
+  // once when they are read or when the places are full.
+  static constexpr size_t kMostDeferred = 64;
+  mutable std::array<const View*, kMostDeferred> deferred_{};
   mutable size_t deferredCount_ = 0;
+  int deferredReach_ = 0;  // the most tokens of a line that may be deferred (0: unknown)
+  mutable int count_ = 1;
 };
 
 }  // namespace vx::expr

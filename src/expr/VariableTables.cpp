@@ -15,19 +15,8 @@ void VariableTables::remember(Index& index, int16_t owner, std::string_view name
   index.emplace(Key{owner, std::string(name)}, record);  // keeps the first record of a pair
 }
 
-namespace {
 template <typename Record>
-constexpr TokenHint::Table tableOf() {
-  if constexpr (std::is_same_v<Record, IntegerVariable>) return TokenHint::Table::Integer;
-  else if constexpr (std::is_same_v<Record, DoubleVariable>) return TokenHint::Table::Double;
-  else return TokenHint::Table::String;
-}
-}  // namespace
-
-template <typename Record>
-size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name,
-                              TokenHint* hint) {
-  if (const Record* r = hinted(table, tableOf<Record>(), owner, hint)) return size_t(r - table.data());
+size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name) {
   long k = find(index, owner, name);
   if (k < 0) {
     Record record{};
@@ -39,12 +28,7 @@ size_t VariableTables::locate(std::vector<Record>& table, Index& index, int16_t 
     remember(index, owner, name, size_t(k));
     if constexpr (std::is_same_v<Record, StringVariable>) stringValues_.emplace_back();
   }
-  if (hint != nullptr) hint->setRecord(tableOf<Record>(), size_t(k));
   return size_t(k);
-}
-
-void VariableTables::SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint) {
-  store(stringValues_[locate(strings_, stringIndex_, owner, name, hint)], value);
 }
 
 void VariableTables::DeclareVariable(std::string_view name, std::string_view typeWord, int16_t owner) {
@@ -74,10 +58,10 @@ void VariableTables::DeclareVariable(std::string_view name, std::string_view typ
 
 
 template size_t VariableTables::locate<IntegerVariable>(std::vector<IntegerVariable>&, Index&, int16_t,
-                                                         std::string_view, TokenHint*);
+                                                         std::string_view);
 template size_t VariableTables::locate<DoubleVariable>(std::vector<DoubleVariable>&, Index&, int16_t,
-                                                        std::string_view, TokenHint*);
+                                                        std::string_view);
 template size_t VariableTables::locate<StringVariable>(std::vector<StringVariable>&, Index&, int16_t,
-                                                        std::string_view, TokenHint*);
+                                                        std::string_view);
 
 }  // namespace vx::expr

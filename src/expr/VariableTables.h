@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "expr/TokenHint.h"
 
 namespace vx::expr {
 
@@ -38,37 +37,30 @@ struct StringVariable {
 // only appended and never removed; look-up takes the first record of an (owner, name) pair,
 // so a script that later gets the same number finds the earlier script's variables.
 // Names are kept whole.
-//
-// `hint` (optional) is a token's note of the record it found last time; it is checked before
-// it is used and brought up to date, so look-ups of a cached line skip the search.
 class VariableTables {
  public:
-  int16_t GetIntegerVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
-    if (const IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint)) return r->value;
-    return integers_[locate(integers_, integerIndex_, owner, name, hint)].value;
+  int16_t GetIntegerVariable(int16_t owner, std::string_view name) {
+    return integers_[locate(integers_, integerIndex_, owner, name)].value;
   }
-  double GetDoubleVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
-    if (const DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint)) return r->value;
-    return doubles_[locate(doubles_, doubleIndex_, owner, name, hint)].value;
+  double GetDoubleVariable(int16_t owner, std::string_view name) {
+    return doubles_[locate(doubles_, doubleIndex_, owner, name)].value;
   }
-  const std::string& GetStringVariable(int16_t owner, std::string_view name, TokenHint* hint = nullptr) {
-    if (const StringVariable* r = hinted(strings_, TokenHint::Table::String, owner, hint))
-      return stringValues_[size_t(r - strings_.data())];
-    return stringValues_[locate(strings_, stringIndex_, owner, name, hint)];
+  const std::string& GetStringVariable(int16_t owner, std::string_view name) {
+    return stringValues_[locate(strings_, stringIndex_, owner, name)];
   }
-  void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value, TokenHint* hint = nullptr) {
-    IntegerVariable* r = hinted(integers_, TokenHint::Table::Integer, owner, hint);
-    if (r == nullptr) r = &integers_[locate(integers_, integerIndex_, owner, name, hint)];
-    if (r->value != value) ++changes_;
-    r->value = value;
+  void SetIntegerVariable(int16_t owner, std::string_view name, int16_t value) {
+    IntegerVariable& r = integers_[locate(integers_, integerIndex_, owner, name)];
+    if (r.value != value) ++changes_;
+    r.value = value;
   }
-  void SetDoubleVariable(int16_t owner, std::string_view name, double value, TokenHint* hint = nullptr) {
-    DoubleVariable* r = hinted(doubles_, TokenHint::Table::Double, owner, hint);
-    if (r == nullptr) r = &doubles_[locate(doubles_, doubleIndex_, owner, name, hint)];
-    if (std::bit_cast<uint64_t>(r->value) != std::bit_cast<uint64_t>(value)) ++changes_;
-    r->value = value;
+  void SetDoubleVariable(int16_t owner, std::string_view name, double value) {
+    DoubleVariable& r = doubles_[locate(doubles_, doubleIndex_, owner, name)];
+    if (std::bit_cast<uint64_t>(r.value) != std::bit_cast<uint64_t>(value)) ++changes_;
+    r.value = value;
   }
-  void SetStringVariable(int16_t owner, std::string_view name, std::string_view value, TokenHint* hint = nullptr);
+  void SetStringVariable(int16_t owner, std::string_view name, std::string_view value) {
+    store(stringValues_[locate(strings_, stringIndex_, owner, name)], value);
+  }
 
   // The same for a compiled operand's variable: its record is found (and made) by the first
   // look-up, as above, and then by the index kept in `record`. A record never moves to another
@@ -160,18 +152,6 @@ class VariableTables {
   };
   using Index = std::unordered_map<Key, size_t, KeyHash, KeyEqual>;
 
-  // The record a token's hint names, when it is one of the owner's records in the table. The
-  // hint was written by a look-up of this very token in this table, so the record's name is
-  // the token's: only the owner needs checking (a token of a cached line can be read by
-  // another script as a leftover of the buffer).
-  template <typename Record>
-  static Record* hinted(std::vector<Record>& table, TokenHint::Table which, int16_t owner, const TokenHint* hint) {
-    size_t k = 0;
-    if (hint == nullptr || !hint->record(which, k)) return nullptr;
-    Record* r = table.data() + k;
-    return r < table.data() + table.size() && r->owner == owner ? r : nullptr;
-  }
-
   template <typename Record>
   [[gnu::always_inline]] Record& recordOf(std::vector<Record>& table, Index& index, int16_t owner,
                                           std::string_view name, int32_t& record) {
@@ -182,7 +162,7 @@ class VariableTables {
   template <typename Record>
   [[gnu::noinline, gnu::cold]] void firstLookUp(std::vector<Record>& table, Index& index, int16_t owner,
                                                 std::string_view name, int32_t& record) {
-    record = int32_t(locate(table, index, owner, name, nullptr));
+    record = int32_t(locate(table, index, owner, name));
   }
   // A string variable's new value, copied into its own string, whose room is used again.
   void store(std::string& stored, std::string_view value) {
@@ -193,8 +173,7 @@ class VariableTables {
 
   // The record of (owner, name) in `table`, created with the zero value when missing.
   template <typename Record>
-  [[gnu::noinline]] size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name,
-                                  TokenHint* hint);
+  [[gnu::noinline]] size_t locate(std::vector<Record>& table, Index& index, int16_t owner, std::string_view name);
 
   // Index of the first record of (owner, name), or -1.
   static long find(const Index& index, int16_t owner, std::string_view name);
@@ -218,23 +197,17 @@ class ScriptVariables {
   int16_t owner() const { return owner_; }
   VariableTables& tables() const { return *tables_; }
 
-  int16_t GetIntegerVariable(std::string_view name, TokenHint* hint = nullptr) const {
-    return tables_->GetIntegerVariable(owner_, name, hint);
+  int16_t GetIntegerVariable(std::string_view name) const { return tables_->GetIntegerVariable(owner_, name); }
+  double GetDoubleVariable(std::string_view name) const { return tables_->GetDoubleVariable(owner_, name); }
+  const std::string& GetStringVariable(std::string_view name) const {
+    return tables_->GetStringVariable(owner_, name);
   }
-  double GetDoubleVariable(std::string_view name, TokenHint* hint = nullptr) const {
-    return tables_->GetDoubleVariable(owner_, name, hint);
+  void SetIntegerVariable(std::string_view name, int16_t value) const {
+    tables_->SetIntegerVariable(owner_, name, value);
   }
-  const std::string& GetStringVariable(std::string_view name, TokenHint* hint = nullptr) const {
-    return tables_->GetStringVariable(owner_, name, hint);
-  }
-  void SetIntegerVariable(std::string_view name, int16_t value, TokenHint* hint = nullptr) const {
-    tables_->SetIntegerVariable(owner_, name, value, hint);
-  }
-  void SetDoubleVariable(std::string_view name, double value, TokenHint* hint = nullptr) const {
-    tables_->SetDoubleVariable(owner_, name, value, hint);
-  }
-  void SetStringVariable(std::string_view name, std::string_view value, TokenHint* hint = nullptr) const {
-    tables_->SetStringVariable(owner_, name, value, hint);
+  void SetDoubleVariable(std::string_view name, double value) const { tables_->SetDoubleVariable(owner_, name, value); }
+  void SetStringVariable(std::string_view name, std::string_view value) const {
+    tables_->SetStringVariable(owner_, name, value);
   }
   int16_t GetIntegerVariable(std::string_view name, int32_t& record) const {
     return tables_->GetIntegerVariable(owner_, name, record);

@@ -28,13 +28,10 @@ std::string CaptureFolder::stemFor(const std::string& scriptName) {
   return stem.empty() ? "voranex" : stem;
 }
 
-fs::path CaptureFolder::nextFile(const std::string& extension, std::string& error) const {
+platform::Expected<fs::path> CaptureFolder::nextFile(const std::string& extension) const {
   std::error_code failure;
   fs::create_directories(folder_, failure);
-  if (!fs::is_directory(folder_, failure)) {
-    error = "cannot make the capture folder " + folder_.string();
-    return {};
-  }
+  if (!fs::is_directory(folder_, failure)) return platform::Error{"cannot make the capture folder " + folder_.string()};
   const std::string prefix = stem_ + "-", suffix = "." + extension;
   unsigned highest = 0;
   for (const auto& entry : fs::directory_iterator(folder_, failure)) {
@@ -50,7 +47,7 @@ fs::path CaptureFolder::nextFile(const std::string& extension, std::string& erro
   }
   char number[16];
   std::snprintf(number, sizeof number, "%04u", highest + 1);
-  return folder_ / (prefix + number + suffix);
+  return fs::path(folder_ / (prefix + number + suffix));
 }
 
 RgbImage scaledPicture(const RgbImage& picture, int scale) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/FrameRenderer.h"
+#include "platform/Expected.h"
 
 namespace vx::host {
 
@@ -13,8 +14,8 @@ class CaptureFolder {
   CaptureFolder(std::filesystem::path folder, std::string stem);
 
   // A file of this kind that is not there yet: one number past the highest in the folder.
-  // Creates the folder when it is missing; nothing, with `error` set, when it cannot.
-  std::filesystem::path nextFile(const std::string& extension, std::string& error) const;
+  // Creates the folder when it is missing; the error says when it cannot.
+  platform::Expected<std::filesystem::path> nextFile(const std::string& extension) const;
 
   // The stem for a script's captures: its file name without the extension, in lower case
   // ("DESKTOP.SCR" gives "desktop"); "voranex" when there is no script name.

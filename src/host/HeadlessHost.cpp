@@ -13,9 +13,8 @@
 
 namespace vx::host {
 
-HeadlessHost::HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay,
-                           const volatile std::sig_atomic_t* stopFlag, bool echo)
-    : machine_(machine), replay_(std::move(replay)), stopFlag_(stopFlag), echo_(echo), output_(stopFlag) {
+HeadlessHost::HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay, StopSignal stop, bool echo)
+    : machine_(machine), replay_(std::move(replay)), stop_(stop), echo_(echo), output_(stop) {
   stdinIsTerminal_ = isatty(STDIN_FILENO) != 0;
   machine_.setHostLink(this);
   machine_.textScreen().setListener(this);

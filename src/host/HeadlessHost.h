@@ -8,6 +8,7 @@
 #include "core/RunHooks.h"
 #include "host/Replay.h"
 #include "host/StandardOutput.h"
+#include "host/StopSignal.h"
 #include "machine/HostLink.h"
 #include "machine/TextScreen.h"
 
@@ -24,9 +25,8 @@ namespace vx::host {
 // standard input (or, when that has ended, for the clock) instead of spinning.
 class HeadlessHost : public machine::HostLink, public core::RunHooks, public machine::TextListener {
  public:
-  // `stopFlag` is raised by the signal handlers (Ctrl+C, SIGTERM); it may be null.
-  HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay,
-               const volatile std::sig_atomic_t* stopFlag, bool echo = true);
+  // `stop` is raised by the signal handlers (Ctrl+C, SIGTERM), or for a reason of its own.
+  HeadlessHost(machine::Machine& machine, std::vector<ReplayEvent> replay, StopSignal stop, bool echo = true);
   ~HeadlessHost() override;
 
   // HostLink
@@ -60,7 +60,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool finishOutput();
 
  private:
-  bool signalled() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
+  bool signalled() const { return stop_.raised(); }
   void apply(const ReplayEvent& event);
   // Reads what standard input has within `milliseconds` (-1: blocks until it has something).
   bool pollInSlices(bool onInput, int milliseconds) const;
@@ -70,7 +70,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   machine::Machine& machine_;
   std::vector<ReplayEvent> replay_;
   size_t next_ = 0;
-  const volatile std::sig_atomic_t* stopFlag_;
+  StopSignal stop_;
   bool echo_;
   bool stdinEnded_ = false;
   bool stdinIsTerminal_ = false;

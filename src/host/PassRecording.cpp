@@ -7,18 +7,18 @@
 
 namespace vx::host {
 
-bool PassRecording::start(std::string& error, const std::filesystem::path& file) {
-  if (recorder_.recording()) return true;
+platform::Expected<void> PassRecording::start(const std::filesystem::path& file) {
+  if (recorder_.recording()) return {};
   sampledChanges_ = machine_.video().shownScreenChanges();
-  if (!recorder_.start(renderer_.render(), secondsAt(pass_), error, file)) return false;
+  if (auto started = recorder_.start(renderer_.render(), secondsAt(pass_), file); !started) return started;
   startPass_ = pass_;
-  return true;
+  return {};
 }
 
-bool PassRecording::stop(std::string& error) {
-  if (recorder_.stop(secondsAt(pass_), error)) return true;
-  lost_ = true;
-  return false;
+platform::Expected<void> PassRecording::stop() {
+  auto stopped = recorder_.stop(secondsAt(pass_));
+  if (!stopped) lost_ = true;
+  return stopped;
 }
 
 void PassRecording::sample() {
@@ -44,8 +44,7 @@ void PassRecording::runEnded(const core::RunEnding& ending) {
   if (recorder_.recording()) {
     pass_ = ending.passes + 1;
     sample();
-    std::string error;
-    if (!stop(error)) std::cerr << "voranex: " << error << "\n";
+    if (auto stopped = stop(); !stopped) std::cerr << "voranex: " << stopped.message() << "\n";
   }
   inner_.runEnded(ending);
 }

@@ -21,10 +21,10 @@ class PassRecording : public RelayHooks {
       : RelayHooks(inner), machine_(machine), recorder_(recorder), renderer_(machine) {}
 
   // Starts a recording with the screen as it is before the pass about to run (into `file`,
-  // or the next numbered file of the capture folder). False, with `error` set, when it cannot.
-  bool start(std::string& error, const std::filesystem::path& file = {});
-  // Stops it; false, with `error` set, when its file could not be written.
-  bool stop(std::string& error);
+  // or the next numbered file of the capture folder); the error says why it cannot.
+  platform::Expected<void> start(const std::filesystem::path& file = {});
+  // Stops it; the error says why its file could not be written.
+  platform::Expected<void> stop();
   // Whether a recording could not be written.
   bool lost() const { return lost_; }
 

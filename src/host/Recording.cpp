@@ -5,31 +5,28 @@ namespace vx::host {
 Recorder::Recorder(RecordingFactory factory, CaptureFolder folder, std::string extension)
     : factory_(std::move(factory)), folder_(std::move(folder)), extension_(std::move(extension)) {}
 
-bool Recorder::start(const RgbImage& picture, double seconds, std::string& error, const std::filesystem::path& file) {
-  if (recording_) return true;
-  if (!factory_) {
-    error = "this build makes no recordings";
-    return false;
-  }
-  std::filesystem::path target = file.empty() ? folder_.nextFile(extension_, error) : file;
-  if (target.empty()) return false;
-  recording_ = factory_(target, error);
-  if (!recording_) return false;
-  file_ = target;
+platform::Expected<void> Recorder::start(const RgbImage& picture, double seconds, const std::filesystem::path& file) {
+  if (recording_) return {};
+  if (!factory_) return platform::Error{"this build makes no recordings"};
+  platform::Expected<std::filesystem::path> target = file.empty() ? folder_.nextFile(extension_) : file;
+  if (!target) return target.error();
+  auto opened = factory_(*target);
+  if (!opened) return opened.error();
+  recording_ = std::move(*opened);
+  file_ = *target;
   startSeconds_ = seconds;
   recording_->frame(picture, 0);
-  return true;
+  return {};
 }
 
 void Recorder::frame(const RgbImage& picture, double seconds) {
   if (recording_) recording_->frame(picture, seconds - startSeconds_);
 }
 
-bool Recorder::stop(double seconds, std::string& error) {
-  if (!recording_) return true;
-  const bool written = recording_->finish(seconds - startSeconds_);
+platform::Expected<void> Recorder::stop(double seconds) {
+  if (!recording_) return {};
+  auto written = recording_->finish(seconds - startSeconds_);
   recording_.reset();
-  if (!written) error = "cannot write " + file_.string();
   return written;
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/Captures.h"
 #include "host/FrameRenderer.h"
+#include "platform/Expected.h"
 
 namespace vx::host {
 
@@ -16,13 +17,14 @@ class Recording {
   // The picture shown from `seconds` on, counted from the recording's start. A picture like
   // the one before it adds nothing: only changes are stored.
   virtual void frame(const RgbImage& picture, double seconds) = 0;
-  // Ends the recording at `seconds` and closes the file; false when it could not be written.
-  virtual bool finish(double seconds) = 0;
+  // Ends the recording at `seconds` and closes the file; the error says why it could not be
+  // written whole.
+  virtual platform::Expected<void> finish(double seconds) = 0;
 };
 
-// Opens a recording into a file; nothing, with `error` set, when it cannot.
+// Opens a recording into a file; the error says why it cannot.
 using RecordingFactory =
-    std::function<std::unique_ptr<Recording>(const std::filesystem::path& file, std::string& error)>;
+    std::function<platform::Expected<std::unique_ptr<Recording>>(const std::filesystem::path& file)>;
 
 // Starts and stops the recordings of one front end, on that front end's clock: one at a time,
 // into a named file or the next numbered file of the capture folder.
@@ -35,13 +37,13 @@ class Recorder {
   bool recording() const { return bool(recording_); }
   const std::filesystem::path& file() const { return file_; }
 
-  // Starts a recording into `file` (empty: the next numbered file) with the picture shown now.
-  // False, with `error` set, when it cannot.
-  bool start(const RgbImage& picture, double seconds, std::string& error, const std::filesystem::path& file = {});
+  // Starts a recording into `file` (empty: the next numbered file) with the picture shown now;
+  // the error says why it cannot.
+  platform::Expected<void> start(const RgbImage& picture, double seconds, const std::filesystem::path& file = {});
   // The picture shown from `seconds` on, while recording.
   void frame(const RgbImage& picture, double seconds);
-  // Ends the recording at `seconds`. False, with `error` set, when its file could not be written.
-  bool stop(double seconds, std::string& error);
+  // Ends the recording at `seconds`; the error says why its file could not be written.
+  platform::Expected<void> stop(double seconds);
 
  private:
   RecordingFactory factory_;

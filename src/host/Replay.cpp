@@ -71,7 +71,7 @@ std::optional<std::vector<machine::Keystroke>> parseKeys(std::string_view text) 
   return keys;
 }
 
-std::vector<ReplayEvent> parseReplay(std::string_view text, std::string& error) {
+platform::Expected<std::vector<ReplayEvent>> parseReplay(std::string_view text) {
   std::vector<ReplayEvent> events;
   size_t lineNumber = 0;
   size_t offset = 0;
@@ -89,10 +89,7 @@ std::vector<ReplayEvent> parseReplay(std::string_view text, std::string& error) 
       }
     line = trimmed(line);
     if (line.empty() || line[0] == '#') continue;
-    auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(lineNumber) + ": " + why;
-      return std::vector<ReplayEvent>{};
-    };
+    auto fail = [&](const std::string& why) { return platform::Error{"line " + std::to_string(lineNumber) + ": " + why}; };
     std::string_view rest = line;
     long long pass = 0;
     if (nextWord(rest) != "at" || !parseNumber(nextWord(rest), pass) || pass < 1)

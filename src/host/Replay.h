@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine/Keyboard.h"
+#include "platform/Expected.h"
 
 namespace vx::host {
 
@@ -26,7 +27,7 @@ struct ReplayEvent {
 
 // Parses a replay file: one event a line ("at N key TEXT", "at N mouse X Y BUTTONS",
 // "at N screenshot FILE", "at N textdump FILE", "at N record start|stop"); "#" starts a comment. The events come back in
-// pass order (events of one pass in file order). On a malformed line, `error` says which.
-std::vector<ReplayEvent> parseReplay(std::string_view text, std::string& error);
+// pass order (events of one pass in file order). On a malformed line the error says which.
+platform::Expected<std::vector<ReplayEvent>> parseReplay(std::string_view text);
 
 }  // namespace vx::host

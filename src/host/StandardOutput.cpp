@@ -11,8 +11,7 @@
 
 namespace vx::host {
 
-StandardOutput::StandardOutput(const volatile std::sig_atomic_t* stopFlag)
-    : stopFlag_(stopFlag), terminal_(isatty(STDOUT_FILENO) != 0) {}
+StandardOutput::StandardOutput(StopSignal stop) : stop_(std::move(stop)), terminal_(isatty(STDOUT_FILENO) != 0) {}
 
 void StandardOutput::write(std::string_view text) {
   if (failed()) return;

@@ -1,6 +1,7 @@
 #pragma once
-#include <csignal>
 #include <string_view>
+
+#include "host/StopSignal.h"
 
 namespace vx::host {
 
@@ -14,19 +15,18 @@ namespace vx::host {
 // is a failure; one other than a closed pipe is reported on standard error.
 class StandardOutput {
  public:
-  // `stopFlag` is raised by the signal handlers; it may be null.
-  explicit StandardOutput(const volatile std::sig_atomic_t* stopFlag);
+  explicit StandardOutput(StopSignal stop);
 
   void write(std::string_view text);
   void flush();
   bool failed() const { return error_ != 0; }
 
  private:
-  bool stopped() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
+  bool stopped() const { return stop_.raised(); }
   bool waitUntilWritable() const;
   void fail(int error);
 
-  const volatile std::sig_atomic_t* stopFlag_;
+  StopSignal stop_;
   bool terminal_;
   int error_ = 0;  // errno of the first failed write
 };

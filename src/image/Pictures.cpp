@@ -22,7 +22,7 @@ namespace {
 std::string_view readerName(std::string_view name) { return name.substr(0, name.find('\0')); }
 
 std::optional<platform::BinaryFile> openPicture(platform::Platform& platform, std::string_view name) {
-  return platform::BinaryFile::open(platform.files().names(), readerName(name));
+  return platform.files().openSource(readerName(name));
 }
 
 OrRefusal<BmpHeader> readHeader(platform::BinaryFile& file) {

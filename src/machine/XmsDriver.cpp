@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "machine/RealMemory.h"
+#include "machine/XmsMoveBlock.h"
 
 namespace vx::machine {
 
@@ -101,20 +102,16 @@ void XmsDriver::release(Registers& r) {
 // Copies between blocks and conventional memory. Each side is checked before anything is
 // written: a block side must lie inside its block, a conventional side inside the megabyte.
 void XmsDriver::move(Registers& r) {
-  uint8_t structure[16];
+  xms::MoveBlock block;
   uint32_t at = RealMemory::linear(r.ds, r.si);
-  if (const uint8_t* bytes = std::as_const(memory_).span(at, sizeof structure))
-    std::memcpy(structure, bytes, sizeof structure);
+  if (const uint8_t* bytes = std::as_const(memory_).span(at, block.size()))
+    std::memcpy(block.data(), bytes, block.size());
   else
-    memory_.copyOut(at, structure, sizeof structure);
-  auto field = [&structure](int at, int bytes) {
-    uint32_t value = 0;
-    for (int b = 0; b < bytes; ++b) value |= uint32_t(structure[at + b]) << (8 * b);
-    return value;
-  };
-  uint32_t length = field(0, 4);
-  MoveEnd source{uint16_t(field(4, 2)), field(6, 4)};
-  MoveEnd destination{uint16_t(field(10, 2)), field(12, 4)};
+    memory_.copyOut(at, block.data(), block.size());
+  const xms::Move m = xms::fromBlock(block);
+  const uint32_t length = m.length;
+  const MoveEnd source{m.sourceHandle, m.sourceOffset};
+  const MoveEnd destination{m.destHandle, m.destOffset};
 
   Block* sourceBlock = nullptr;
   Block* destinationBlock = nullptr;

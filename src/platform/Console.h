@@ -47,6 +47,14 @@ class Console {
       serviceHost();
     }
   }
+  // So many steps at once (lines run back to back, counted as they went).
+  void pace(int steps) {
+    stepsSinceService_ += steps;
+    if (stepsSinceService_ >= kStepsBetweenServices) {
+      stepsSinceService_ = 0;
+      serviceHost();
+    }
+  }
   // Whether a key can still arrive at all.
   bool keysPossible();
 

@@ -53,11 +53,30 @@ Expected<std::string> FileService::readWhole(std::string_view dosName) const {
 
 Expected<void> FileService::openInput(int number, std::string_view dosName) {
   if (number < 1 || number > kHighestNumber || isOpen(number)) return Error{"no file number is free"};
-  auto data = readWhole(dosName);
+  auto path = names_.findExisting(dosName);
+  if (!path) return Error{"no such file"};
+  // Stamped before it is read: a change while it is read is a change since.
+  const FileStamp stamp = FileStamp::of(*path);
+  auto data = readRegularFile(*path, std::numeric_limits<uint64_t>::max(), step_);
   if (!data) return data.error();
+  noteSource(*path, stamp);
   open_[size_t(number)] = std::make_unique<OpenFile>();
   open_[size_t(number)]->data = std::move(*data);
   return {};
+}
+
+std::optional<BinaryFile> FileService::openSource(std::string_view dosName) {
+  auto path = names_.findExisting(dosName);
+  const FileStamp stamp = path ? FileStamp::of(*path) : FileStamp{};
+  auto file = BinaryFile::open(names_, dosName);
+  if (file && path) noteSource(*path, stamp);
+  return file;
+}
+
+void FileService::noteSource(const fs::path& path, const FileStamp& stamp) {
+  for (const Source& source : sources_)
+    if (source.path == path) return;
+  sources_.push_back({path, stamp});
 }
 
 bool FileService::openOutput(int number, std::string_view dosName) {
@@ -126,14 +145,11 @@ bool FileService::remove(std::string_view dosName) {
   return path && fs::is_regular_file(*path, ec) && fs::remove(*path, ec);
 }
 
-bool FileService::createCopy(int number, std::string_view text, std::string& error) {
-  if (number < 1 || number > kHighestNumber || isOpen(number)) {
-    error = "no file number for the copy";
-    return false;
-  }
-  if (!copies_.create(number, text, error)) return false;
+Expected<void> FileService::createCopy(int number, std::string_view text) {
+  if (number < 1 || number > kHighestNumber || isOpen(number)) return Error{"no file number for the copy"};
+  if (auto created = copies_.create(number, text); !created) return created;
   open_[size_t(number)] = std::make_unique<OpenFile>();
-  return true;
+  return {};
 }
 
 void FileService::deleteCopy(int number) {

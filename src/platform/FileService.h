@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/DosNames.h"
+#include "platform/BinaryFile.h"
 #include "platform/Expected.h"
+#include "platform/FileStamp.h"
 #include "platform/RegularFile.h"
 #include "platform/ScriptCopies.h"
 
@@ -42,9 +44,11 @@ class FileService {
   // denied", "not a regular file").
   Expected<void> openInput(int number, std::string_view dosName);
   // Writes `text` as the copy of script `number` (see ScriptCopies), which its script reads
-  // on its own: the number stays taken until the copy is closed. False, with `error` set,
-  // when the copy cannot be made or the number is taken.
-  bool createCopy(int number, std::string_view text, std::string& error);
+  // on its own: the number stays taken until the copy is closed. The error says why the copy
+  // cannot be made, or that the number is taken.
+  Expected<void> createCopy(int number, std::string_view text);
+  // Once, after the copies went elsewhere than temp: why and where (see ScriptCopies).
+  std::string takeCopyNotice() { return copies_.takeNotice(); }
   // Closes script `number`'s copy and deletes it.
   void deleteCopy(int number);
   bool openOutput(int number, std::string_view dosName);
@@ -70,6 +74,17 @@ class FileService {
 
   const DosNames& names() const { return names_; }
 
+  // Opens a picture (see BinaryFile::open), a source of the run as a script is.
+  std::optional<BinaryFile> openSource(std::string_view dosName);
+
+  // The files the run loaded: the scripts opened for reading and the pictures, each once, with
+  // its stamp as it was read (--watch looks whether they changed since).
+  struct Source {
+    std::filesystem::path path;
+    FileStamp stamp;
+  };
+  const std::vector<Source>& sources() const { return sources_; }
+
  private:
   struct OpenFile {
     std::string data;  // input files
@@ -83,6 +98,8 @@ class FileService {
   SliceStep step_;
   ScriptCopies copies_{names_, step_};
   std::vector<std::unique_ptr<OpenFile>> open_;  // by file number; empty when free
+  void noteSource(const std::filesystem::path& path, const FileStamp& stamp);
+  std::vector<Source> sources_;
 };
 
 // Reads one line from text starting at offset (0-based); moves offset past the line's end.

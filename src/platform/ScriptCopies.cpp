@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vx::platform {
@@ -19,6 +21,7 @@ namespace {
 constexpr std::string_view kPrivatePrefix = "voranex-";
 constexpr size_t kPrivateLetters = 6;
 constexpr int kAttempts = 64;
+constexpr int kGone = -1;  // openTempDirectory: the directory went while it was being opened
 
 std::string reason(int error) {
   return std::system_category().message(error);
@@ -144,23 +147,74 @@ ScriptCopies::~ScriptCopies() {
   if (rootFd_ >= 0) close(rootFd_);
 }
 
-bool ScriptCopies::create(int number, std::string_view text, std::string& error) {
-  if (!openArea(number, error)) return false;
+std::vector<std::filesystem::path> ScriptCopies::defaultElsewhere() {
+  std::vector<std::filesystem::path> folders;
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"})
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') folders.emplace_back(value);
+  folders.emplace_back("/tmp");
+  return folders;
+}
+
+std::string ScriptCopies::takeNotice() { return std::exchange(notice_, {}); }
+
+// The first copy goes elsewhere when the folder cannot take it; once a copy is in place, the
+// others follow it there or fail.
+Expected<void> ScriptCopies::create(int number, std::string_view text) {
+  auto created = createHere(number, text);
+  if (created || !written_.empty() || wentElsewhere_ || elsewhere_.empty()) return created;
+  if (auto moved = moveElsewhere(created.error()); !moved) return moved;
+  return createHere(number, text);
+}
+
+Expected<void> ScriptCopies::moveElsewhere(const Error& why) {
+  removeTempIfEmpty();
+  closeAreas();
+  createdTemp_ = false;
+  for (const std::filesystem::path& folder : elsewhere_) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (!trustedParent(fd)) {
+      close(fd);
+      continue;
+    }
+    tempFd_ = fd;
+    tempName_ = folder.string();
+    removeStalePrivateAreas();
+    if (auto made = makePrivateArea(); made && *made == Opened::Ready) {
+      wentElsewhere_ = true;
+      notice_ = why.message + "; the script copies are kept in " + tempName_ + "/" + privateName_;
+      return {};
+    }
+    closeAreas();
+  }
+  return Error{why.message + " (and no other folder could take the copies)"};
+}
+
+// A folder elsewhere is the user's or the system's, and sticky when every user may write to it.
+bool ScriptCopies::trustedParent(int directory) const {
+  struct stat st {};
+  return fstat(directory, &st) == 0 && (st.st_uid == geteuid() || st.st_uid == 0) &&
+         ((st.st_mode & S_IWOTH) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+Expected<void> ScriptCopies::createHere(int number, std::string_view text) {
+  if (auto opened = openArea(number); !opened) return opened;
   const std::string name = copyName(number);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = openat(areaFd_, name.c_str(), kFlags, 0600);
   if (fd < 0 && errno == EEXIST && clearForCopy(areaFd_, name)) fd = openat(areaFd_, name.c_str(), kFlags, 0600);
   if (fd < 0) {
-    error = "cannot create " + shownName(number) + ": " + reason(errno);
-    return false;
+    const int error = errno;
+    return Error{"cannot create " + shownName(number) + ": " + reason(error)};
   }
   written_[number] = fd;  // from now on deleted at the end, however the copy ends (a stop between slices)
   if (!writeAll(fd, text, step_)) {
-    error = "cannot write " + shownName(number) + ": " + reason(errno);
+    const int error = errno;
+    Error failed{"cannot write " + shownName(number) + ": " + reason(error)};
     remove(number);
-    return false;
+    return failed;
   }
-  return true;
+  return {};
 }
 
 void ScriptCopies::remove(int number) {
@@ -174,30 +228,25 @@ void ScriptCopies::remove(int number) {
 
 // The temp directory may be removed by the instance that made it while another one opens it:
 // the other one then opens it again.
-bool ScriptCopies::openArea(int number, std::string& error) {
-  if (areaFd_ >= 0) return true;
+Expected<void> ScriptCopies::openArea(int number) {
+  if (areaFd_ >= 0) return {};
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    switch (tryOpenArea(error)) {
-      case Opened::Ready: return true;
-      case Opened::Failed:
-        if (error.empty()) error = "cannot create " + shownName(number) + ": " + reason(errno);
-        return false;
-      case Opened::Again: break;
-    }
+    auto opened = tryOpenArea(number);
+    if (!opened) return opened.error();
+    if (*opened == Opened::Ready) return {};
   }
-  error = "cannot create " + shownName(number) + ": the temp directory keeps going away";
-  return false;
+  return Error{"cannot create " + shownName(number) + ": the temp directory keeps going away"};
 }
 
-ScriptCopies::Opened ScriptCopies::tryOpenArea(std::string& error) {
-  error.clear();
-  const int fd = openTempDirectory(error);
-  if (fd < 0) return errno == ENOENT && error.empty() ? Opened::Again : Opened::Failed;
-  if (refuseUntrusted(fd, error)) {
-    close(fd);
-    return Opened::Failed;
+Expected<ScriptCopies::Opened> ScriptCopies::tryOpenArea(int number) {
+  auto fd = openTempDirectory(number);
+  if (!fd) return fd.error();
+  if (*fd == kGone) return Opened::Again;
+  if (auto trusted = refuseUntrusted(*fd); !trusted) {
+    close(*fd);
+    return trusted.error();
   }
-  tempFd_ = fd;
+  tempFd_ = *fd;
   removeStalePrivateAreas();
   if (flock(tempFd_, LOCK_EX | LOCK_NB) == 0) {
     if (removedMeanwhile(tempFd_)) {
@@ -209,18 +258,20 @@ ScriptCopies::Opened ScriptCopies::tryOpenArea(std::string& error) {
     return Opened::Ready;
   }
   // Held by a live instance (or locks are not to be had here): a directory of our own.
-  const Opened opened = makePrivateArea(error);
-  if (opened != Opened::Ready) closeAreas();
+  auto opened = makePrivateArea();
+  if (!opened || *opened != Opened::Ready) closeAreas();
   return opened;
 }
 
 // The temp directory by either spelling, created when there is none: "temp" when it is a
 // directory, else another spelling that is one ("Temp", "TEMP"), else whatever entry is
 // there (which then fails to open). Never through a symbolic link: one there is refused.
-int ScriptCopies::openTempDirectory(std::string& error) {
+// kGone when it went while it was being opened.
+Expected<int> ScriptCopies::openTempDirectory(int number) {
   createdTemp_ = false;
+  auto failed = [&](int error) { return Error{"cannot create " + shownName(number) + ": " + reason(error)}; };
   if (rootFd_ < 0) rootFd_ = open(names_.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd_ < 0) return -1;
+  if (rootFd_ < 0) return failed(errno);
   std::string chosen;
   bool chosenIsDirectory = false;
   for (const std::string& name : entriesOf(rootFd_)) {
@@ -240,44 +291,39 @@ int ScriptCopies::openTempDirectory(std::string& error) {
     if (mkdirat(rootFd_, chosen.c_str(), 0775) == 0)
       createdTemp_ = true;
     else if (errno != EEXIST)
-      return -1;
+      return failed(errno);
   }
   tempName_ = chosen;
+  const Error link{"cannot use " + chosen + ": it is a symbolic link"};
   struct stat st {};
-  if (entryStatus(rootFd_, chosen, st) && S_ISLNK(st.st_mode)) {
-    error = "cannot use " + chosen + ": it is a symbolic link";
-    return -1;
-  }
+  if (entryStatus(rootFd_, chosen, st) && S_ISLNK(st.st_mode)) return link;
   const int fd = openat(rootFd_, chosen.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 && errno == ELOOP) error = "cannot use " + chosen + ": it is a symbolic link";
+  if (fd < 0 && errno == ENOENT) return kGone;
+  if (fd < 0 && errno == ELOOP) return link;
+  if (fd < 0) return failed(errno);
   return fd;
 }
 
-bool ScriptCopies::refuseUntrusted(int directory, std::string& error) const {
+Expected<void> ScriptCopies::refuseUntrusted(int directory) const {
   struct stat st {};
   if (fstat(directory, &st) != 0) {
-    error = "cannot use " + tempName_ + ": " + reason(errno);
-    return true;
+    const int error = errno;
+    return Error{"cannot use " + tempName_ + ": " + reason(error)};
   }
-  if (st.st_uid != geteuid()) {
-    error = "cannot use " + tempName_ + ": it belongs to another user";
-    return true;
-  }
-  if ((st.st_mode & S_IWOTH) != 0 && (st.st_mode & S_ISVTX) == 0) {
-    error = "cannot use " + tempName_ + ": every user may write to it and it is not sticky";
-    return true;
-  }
-  return false;
+  if (st.st_uid != geteuid()) return Error{"cannot use " + tempName_ + ": it belongs to another user"};
+  if ((st.st_mode & S_IWOTH) != 0 && (st.st_mode & S_ISVTX) == 0)
+    return Error{"cannot use " + tempName_ + ": every user may write to it and it is not sticky"};
+  return {};
 }
 
-ScriptCopies::Opened ScriptCopies::makePrivateArea(std::string& error) {
+Expected<ScriptCopies::Opened> ScriptCopies::makePrivateArea() {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string name = std::string(kPrivatePrefix) + randomSuffix();
     if (mkdirat(tempFd_, name.c_str(), 0700) != 0) {
       if (errno == EEXIST) continue;
-      if (errno == ENOENT) return Opened::Again;  // the temp directory was removed meanwhile
-      error = "cannot create " + tempName_ + "/" + name + ": " + reason(errno);
-      return Opened::Failed;
+      const int error = errno;
+      if (error == ENOENT) return Opened::Again;  // the temp directory was removed meanwhile
+      return Error{"cannot create " + tempName_ + "/" + name + ": " + reason(error)};
     }
     int fd = openat(tempFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
@@ -293,8 +339,7 @@ ScriptCopies::Opened ScriptCopies::makePrivateArea(std::string& error) {
     privateName_ = name;
     return Opened::Ready;
   }
-  error = "cannot create a private directory in " + tempName_;
-  return Opened::Failed;
+  return Error{"cannot create a private directory in " + tempName_};
 }
 
 // A private directory whose lock can be taken belongs to no live instance: its copies and the

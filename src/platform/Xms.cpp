@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "machine/Machine.h"
+#include "machine/XmsMoveBlock.h"
 #include "platform/ConventionalMemory.h"
 
 namespace vx::platform {
@@ -51,20 +52,14 @@ void Xms::XmsFree(uint16_t handle) {
   machine_.farCall(entry_, r);
 }
 
-// Fills the move structure and calls function 0Bh. False when the driver refused the move.
+// Fills the move structure (machine/XmsMoveBlock.h) and calls function 0Bh. False when the
+// driver refused the move.
 static bool move(machine::Machine& machine, uint32_t entry, uint32_t length, uint16_t sourceHandle,
                  uint32_t sourceOffset, uint16_t destinationHandle, uint32_t destinationOffset) {
-  uint8_t structure[16];
-  auto put = [&structure](int at, uint32_t value, int bytes) {
-    for (int b = 0; b < bytes; ++b) structure[at + b] = uint8_t(value >> (8 * b));
-  };
-  put(0, length, 4);
-  put(4, sourceHandle, 2);
-  put(6, sourceOffset, 4);
-  put(10, destinationHandle, 2);
-  put(12, destinationOffset, 4);
-  machine.memory().copyIn(machine::RealMemory::linear(conventional::kXmsMoveSegment, 0), structure,
-                          sizeof structure);
+  const machine::xms::MoveBlock block =
+      machine::xms::toBlock({length, sourceHandle, sourceOffset, destinationHandle, destinationOffset});
+  machine.memory().copyIn(machine::RealMemory::linear(conventional::kXmsMoveSegment, 0), block.data(),
+                          block.size());
   machine::Registers r;
   r.setAh(0x0B);
   r.ds = conventional::kXmsMoveSegment;

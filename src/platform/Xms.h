@@ -9,7 +9,8 @@ namespace vx::platform {
 
 // The thin layer over the XMS driver: found through interrupt 2Fh (4300h, 4310h) and called
 // far through its entry with functions 09h (allocate), 0Ah (free) and 0Bh (move). Moves use
-// the 16-byte move structure of the XMS standard, placed in real memory.
+// the 16-byte move structure of the XMS standard (machine/XmsMoveBlock.h), placed in real
+// memory.
 // Addresses in conventional memory are real-mode segment:offset pairs packed as
 // (segment << 16) | offset, as the move structure holds them.
 class Xms {

@@ -35,6 +35,9 @@ fi
 
 work=$(mktemp -d)
 cd "$work" || exit 1
+# Where the copies go that a folder cannot hold, as the user's own runtime folder.
+mkdir -m 700 runtime
+export XDG_RUNTIME_DIR=$work/runtime
 pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 failures=0
@@ -314,6 +317,19 @@ case_temp-read-only() {
   mkdir temp
   chmod 555 temp
   run hello.scr
+}
+
+# A folder on a read-only mount (also for root), as the installed documents may be: the run
+# works, its copies kept in the runtime folder.
+case_read-only-folder() {
+  command -v unshare > /dev/null || skip "unshare is not installed"
+  unshare --user --map-root-user --mount true 2> /dev/null || skip "no namespaces of its own can be made here"
+  mkdir folder
+  cp hello.scr folder/
+  unshare --user --map-root-user --mount sh -c 'mount --bind -o ro folder folder && cd folder && exec "$0" --headless hello.scr' \
+    "$voranex" > out 2> err < /dev/null
+  status=$?
+  [ -e folder/temp ] && fail "a temp was made in the read-only folder"
 }
 
 case_temp-open-to-all() {
@@ -607,6 +623,9 @@ matches out "$want_out" || fail "standard output: [$(shown out)], expected [$wan
 matches err "$want_err" || fail "standard error: [$(shown err)], expected [$want_err]"
 if [ -d temp ] && [ -n "$(find temp -mindepth 1 -print -quit)" ]; then
   fail "temp holds: $(find temp -mindepth 1 | tr '\n' ' ')"
+fi
+if [ -n "$(find runtime -mindepth 1 -print -quit)" ]; then
+  fail "the runtime folder holds: $(find runtime -mindepth 1 | tr '\n' ' ')"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -1,7 +1,8 @@
 // libFuzzer target: a hostile script. The input is the script file; it is checked as --check
 // reads it, then run twice on a fresh PC each time — once with every line read and tokenized
-// anew (the plain path; with warnings on for every other input, as --warn runs it) and once
-// the fastest way (the line cache, the forward jumps it keeps and the compiled lines) — for a
+// anew and its operands evaluated by the walk over the tokens (the plain path with the tests'
+// oracle; with warnings on for every other input, as --warn runs it) and once the fastest way
+// (the line cache, the forward jumps it keeps and the compiled lines) — for a
 // bounded number of passes, with a front end that asks the program to stop after a while, so
 // that waits on ports and endless loops inside a section end as well. Besides not crashing,
 // two runs that ended by themselves must end alike: the same exit status, text screen and
@@ -28,6 +29,7 @@
 #include "core/RunHooks.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "oracle/TokenWalk.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -92,7 +94,8 @@ std::string variablesOf(const expr::VariableTables& tables) {
   return text;
 }
 
-Outcome run(const core::InterpreterOptions& options) {
+// `walked`: every operand evaluated by the walk over the tokens (tests/oracle).
+Outcome run(const core::InterpreterOptions& options, bool walked = false) {
   machine::MachineConfig config;
   config.videoMemoryMiB = 4;
   config.extendedMemoryMiB = 16;
@@ -106,7 +109,10 @@ Outcome run(const core::InterpreterOptions& options) {
   std::ostream nowhere(nullptr);  // warnings are made, and not written
   core::InterpreterOptions withNowhere = options;
   withNowhere.warningsTo = &nowhere;
+  test::TokenWalk walk;
+  if (walked) withNowhere.oracle = &walk;
   core::Interpreter interpreter(platform, withNowhere);
+  walk.readFrom(interpreter.tokens());
   core::Program program(platform, interpreter, host);
   core::StartOptions start;
   start.scriptArgument = "main.scr";
@@ -141,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core::InterpreterOptions plain;
   plain.lineCache = false;
   plain.warn = size % 2 == 1;
-  const Outcome reference = run(plain);
+  const Outcome reference = run(plain, true);
   const Outcome fastest = run(core::InterpreterOptions{});
   if (!reference.stopped && !fastest.stopped && !(fastest == reference)) {
     std::fprintf(stderr, "script_fuzz: the fast path differs from the plain path:%s%s%s%s%s\n",

@@ -76,6 +76,15 @@ status=$?
 [ "$status" = 0 ] || fail "voranex --headless .../examples/hello.scr ended with status $status: $(cat "$work/hello.txt")"
 grep -q "hello from voranex" "$work/hello.txt" || fail "hello.scr printed: $(cat "$work/hello.txt")"
 grep -q "^done" "$work/hello.txt" || fail "hello.scr did not run to its end: $(cat "$work/hello.txt")"
+# In the installed examples' own folder, which the user cannot write: the copies go elsewhere.
+as_user voranex --headless --in-script-dir /usr/share/doc/voranex/examples/multitask.scr </dev/null \
+  >"$work/multitask.txt" 2>"$work/multitask.err"
+status=$?
+[ "$status" = 0 ] && grep -q "the counter has ended" "$work/multitask.txt" ||
+  fail "multitask.scr in its read-only folder ended with status $status: $(cat "$work/multitask.txt" "$work/multitask.err")"
+grep -q "the script copies are kept in /tmp/voranex-" "$work/multitask.err" ||
+  fail "multitask.scr in its read-only folder did not say where its copies went: $(cat "$work/multitask.err")"
+[ -z "$(ls -d "$root"/tmp/voranex-* 2>/dev/null)" ] || fail "the copies' folder was left in /tmp"
 printf 'begin\r\ninit gui 640 480 32\r\ndraw fillbox 10 10 100 100 4\r\nsystem\r\n' >"$root/home/user/colours.scr"
 as_user voranex --headless ../colours.scr >"$work/colours.txt" 2>&1
 status=$?

@@ -53,6 +53,36 @@ if [ ! -e "$prefix/share/voranex/8bit.Wgd" ]; then  # no real installation could
   mv "$work/palette" "$root/share/voranex/8bit.Wgd"
 fi
 
+# Every installed example runs from another folder both ways, finding every file it names
+# (--warn says nothing): with --in-script-dir (headless, with its replay where it has one), and
+# by the desktop entry's command, as a file manager opens it (in a window of SDL's dummy driver,
+# which stands in for a display). Nothing is left in the examples' folder or elsewhere.
+examples=$root/share/doc/voranex/examples
+exec_line=$(sed -n 's/^Exec=//p' "$root/share/applications/voranex.desktop")
+[[ "$exec_line" == "voranex "*" %f" ]] || fail "the desktop entry's command is not \"voranex ... %f\": $exec_line"
+read -r -a opener <<<"${exec_line% %f}"
+opener[0]=$root/bin/voranex
+mkdir -m 700 "$work/runtime"
+for script in "$examples"/*.scr; do
+  name=$(basename "$script" .scr)
+  replay=()
+  [ -f "$examples/$name.replay" ] && replay=(--input "$examples/$name.replay")
+  (cd "$work/elsewhere" && XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime "$root/bin/voranex" --headless \
+    --warn --in-script-dir --max-passes 40000 "${replay[@]}" "$script" </dev/null >/dev/null 2>"$work/example.err")
+  status=$?
+  expected=$([ ${#replay[@]} -gt 0 ] && echo 0 || echo "0 4")
+  [[ " $expected " == *" $status "* ]] && [ ! -s "$work/example.err" ] ||
+    fail "examples/$name.scr with --in-script-dir from another folder: status $status, $(head -c 300 "$work/example.err")"
+  (cd "$work/elsewhere" && XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=dummy \
+    SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "${opener[@]}" --exit --warn --max-passes 3000 "$script" </dev/null >/dev/null 2>"$work/example.err")
+  status=$?
+  [[ " 0 4 " == *" $status "* ]] && [ ! -s "$work/example.err" ] ||
+    fail "examples/$name.scr by the desktop entry's command: status $status, $(head -c 300 "$work/example.err")"
+done
+[ -z "$(find "$examples" -name temp)" ] || fail "the examples' folder was left with: $(find "$examples" -name temp)"
+[ -z "$(ls -A "$work/runtime")" ] || fail "the runtime folder was left with: $(ls -A "$work/runtime")"
+
 if [ "$check_paths" = check-paths ]; then
   for tree in "$source_dir" "$build_dir"; do
     grep -q -a -F "$tree" "$root/bin/voranex" && fail "the installed program holds the path $tree"

@@ -419,7 +419,12 @@ await check('the files last: an edited script and an opened picture are there af
   const zip = await downloaded(() => page.click('#download-all'));
   if (zip.name !== 'voranex-files.zip' || zip.bytes.readUInt32LE(0) !== 0x04034b50) fail(`the zip is ${zip.name}`);
   await context.close();
-  await openPage('run=0');
+  // A fresh page in a context of its own: the files the zip brings are stored there, and the
+  // pages after this one do not open with them.
+  const unzipping = await browser.newContext({viewport: {width: 1400, height: 900}});
+  page = await unzipping.newPage();
+  await page.goto(`${origin}/?run=0`);
+  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value.startsWith('examples/'));
   await page.evaluate((bytes) => {
     const data = new DataTransfer();
     data.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'voranex-files.zip'));
@@ -429,7 +434,7 @@ await check('the files last: an edited script and an opened picture are there af
   await page.click('#run');
   await settled();
   await compareCanvas(path.join(shown, 'shown.png'), 'unzipped', fail);
-  await page.close();
+  await unzipping.close();
 });
 
 const photo = fs.readFileSync(path.join(source, 'examples/pictures/stripes4.bmp'));

@@ -13,7 +13,7 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste fullscreen fullscreen_start screenshot noise unmapped keyboard contrast_zoom)
+  paste copy watch fullscreen fullscreen_start screenshot noise unmapped keyboard contrast_zoom)
 case_seconds=${VORANEX_CASE_SECONDS:-150}
 
 skip() {
@@ -31,7 +31,7 @@ mkdir -p "$output_dir"
 # program, which LeakSanitizer would report; memory errors still end a run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d "${TMPDIR:-/tmp}/voranex-window-tests.XXXXXX")
-export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache  # nothing of the user's home read or left
 server=
 manager=
 program=
@@ -263,7 +263,7 @@ keys_case() {
 }
 
 # Closing the window while the desktop runs ends the program with status 4, and the script
-# copies are deleted as "system" deletes them.
+# copies are deleted as "system" deletes them; so does a window destroyed from outside.
 close_case() {
   case_dir close examples/desktop.scr || return
   echo "at 150 screenshot started.png" >started.replay
@@ -276,6 +276,15 @@ close_case() {
   await_exit
   [ "$status" = 4 ] || fail "close: exit status $status after the window was closed, expected 4"
   [ -z "$(ls temp 2>/dev/null)" ] || fail "close: the script copies were left in temp: $(ls temp)"
+
+  # Destroyed by another client, with no word to the program: a stop as well, and no X error.
+  start_window --scale 1 desktop.scr || return
+  await_picture "$window" started.png 300x150+20+20 close-destroyed || return
+  xdotool windowclose "$window"
+  await_exit
+  [ "$status" = 4 ] || fail "close: exit status $status after the window was destroyed, expected 4"
+  [ -z "$(ls temp 2>/dev/null)" ] || fail "close: the copies were left in temp after the window was destroyed: $(ls temp)"
+  [ -s "$work/stderr.txt" ] && fail "close: the destroyed window wrote to standard error: $(cat "$work/stderr.txt")"
 }
 
 # The front end chosen: by default the window when a display is there, headless when asked,
@@ -509,7 +518,9 @@ frame_digests() {
 
 # Ctrl+F6 and Ctrl+Alt+F5 start and stop a recording: each frame of it is a screen that the
 # headless replay of the same click shows at some pass, it begins before the click and ends
-# after it, and its delays add up to the time it took. --record takes the whole run.
+# after it, and its delays add up to the time it took. Ctrl+Alt+F5 works also where the X
+# server keeps it for a console switch and never hands the key on. The title shows the state
+# only: a note of a screenshot goes once a recording starts. --record takes the whole run.
 record_case() {
   local name=record
   case_dir record examples/desktop.scr || return
@@ -523,9 +534,15 @@ record_case() {
   await_picture "$window" before.png 300x150+20+20 record-before || return
   xdotool mousemove --window "$window" 80 250
   await_picture "$window" ready.png 640x480+0+0 record-ready || return
+  xdotool key --window "$window" ctrl+F5
+  await_title "$window" "saved desktop-0001.png" record-screenshot
   local started=$SECONDS
   xdotool key --window "$window" ctrl+F6
   await_title "$window" "recording desktop-0001.gif" record
+  local title
+  title=$(xdotool getwindowname "$window")  # within the moment a note would last
+  [ "$title" = "voranex - DESKTOP.SCR - recording desktop-0001.gif" ] ||
+    fail "record: the title \"$title\" shows more than the recording under way"
   sleep 0.5
   xdotool click 1
   await_picture "$window" after.png 640x480+0+0 record-after
@@ -537,6 +554,12 @@ record_case() {
   await_title "$window" "recording desktop-0002.gif" record-ctrl-alt-f5
   xdotool key --window "$window" ctrl+alt+F5
   await_title "$window" "saved desktop-0002.gif" record-ctrl-alt-f5
+  setxkbmap -option ''  # the server's own console keys: Ctrl+Alt+F5 switches to console 5
+  xdotool key --window "$window" ctrl+alt+F5
+  await_title "$window" "recording desktop-0003.gif" record-console-keys
+  xdotool key --window "$window" ctrl+alt+F5
+  await_title "$window" "saved desktop-0003.gif" record-console-keys
+  setxkbmap -option srvrkeys:none
   python3 "$source_dir/tests/window/close-window.py" "$window"
   await_exit
   [ -f shots/desktop-0001.gif ] || { fail "record: no recording was written"; return; }
@@ -613,6 +636,78 @@ paste_case() {
   await_exit
   grep -q "^keys: $((keys + 1))$" long.txt || fail "paste: the long paste lost keys: $(grep keys: long.txt), not $((keys + 1))"
   grep -q "^line 0099 of a long paste" long.txt || fail "paste: the long paste's last line is missing"
+}
+
+# Shift and the left button select text on the text screen, shown inverted while it lasts, and
+# letting go copies it as UTF-8 to the clipboard and the primary selection; Ctrl+Insert copies
+# the whole text screen. On the desktop a click with Shift is the script's as any other.
+copy_case() {
+  local name=copy
+  case_dir copy tests/window/copy.scr || return
+  timeout -k 5 60 "$voranex" --headless --max-passes 200 --screenshot expected.png --text-dump screen.txt copy.scr \
+    >/dev/null
+  [ -f expected.png ] || { fail "copy: the headless run wrote no screenshot"; return; }
+  convert expected.png -negate inverted.png
+  start_window --scale 1 copy.scr || return
+  await_picture "$window" expected.png 640x32+0+0 copy-before || return
+  # From the first cell of the first line to the sixth of the second.
+  xdotool mousemove --window "$window" 3 8 keydown Shift_L mousedown 1 mousemove --window "$window" 44 24 \
+    mouseup 1 keyup Shift_L
+  await_title "$window" "copied the selection (17 characters)" copy
+  local expected=$'voranex \u00e9\u221e\nsecond' selection
+  for selection in clipboard primary; do
+    [ "$(xclip -o -selection "$selection")" = "$expected" ] ||
+      fail "copy: the $selection holds \"$(xclip -o -selection "$selection")\", not \"$expected\""
+  done
+  await_picture "$window" inverted.png 640x16+0+0 copy-selected-first-line
+  await_picture "$window" inverted.png 48x16+0+16 copy-selected-second-line
+  await_picture "$window" expected.png 592x16+48+16 copy-unselected
+  xdotool key --window "$window" ctrl+Insert
+  await_title "$window" "copied the text screen" copy-screen
+  [ "$(xclip -o -selection clipboard)" = "$(cat screen.txt)" ] ||
+    fail "copy: Ctrl+Insert copied \"$(xclip -o -selection clipboard)\", not the text screen"
+  await_picture "$window" expected.png 640x32+0+0 copy-cleared  # a key ends the selection's showing
+  xdotool key --window "$window" Return
+  await_title "$window" "ended (status 0)" copy
+  xdotool key --window "$window" space 2>/dev/null
+  await_exit
+  [ "$status" = 0 ] || fail "copy: exit status $status, expected 0"
+
+  case_dir copy-desktop examples/desktop.scr || return
+  headless_click || return
+  start_window --scale 1 --exit desktop.scr || return
+  await_picture "$window" before.png 300x150+20+20 copy-desktop || return
+  xdotool mousemove --window "$window" 80 250 keydown Shift_L click 1 keyup Shift_L
+  await_picture "$window" after.png 290x100+25+275 copy-desktop-shift-click
+  xdotool mousemove --window "$window" 230 250 click 1 2>/dev/null
+  await_exit
+}
+
+# --watch: the run starts again in the same window when its script changes, the title says so;
+# also after a run that ended by itself and lingers. Closing the window ends it all.
+watch_case() {
+  case_dir watch || return
+  local version
+  for version in one two three; do
+    printf 'begin\r\nprint "version %s"\r\nsleep\r\nsystem\r\n' "$version" >"$version.scr"
+    cp "$version.scr" watch.scr
+    timeout -k 5 60 "$voranex" --headless --max-passes 200 --screenshot "$version.png" watch.scr >/dev/null
+  done
+  printf 'begin\r\nprint "version two"\r\nsystem\r\n' >ends.scr
+  cp one.scr watch.scr
+  start_window --scale 1 --watch watch.scr || return
+  await_picture "$window" one.png 640x16+0+0 watch-one || return
+  cp ends.scr watch.scr
+  await_title "$window" "ended (status 0), a key or a click closes the window - reloaded (watch.scr changed)" watch-ends
+  await_picture "$window" two.png 640x16+0+0 watch-ends
+  cp three.scr watch.scr
+  await_title "$window" "voranex - WATCH.SCR - reloaded (watch.scr changed)" watch-three
+  await_picture "$window" three.png 640x16+0+0 watch-three
+  [ -n "$(ls temp 2>/dev/null)" ] || fail "watch: no script copy while the script runs"
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+  [ "$status" = 4 ] || fail "watch: exit status $status after the window was closed, expected 4"
+  [ -e temp ] && fail "watch: temp is left: $(ls temp)"
 }
 
 # Alt+Enter shows the picture on the whole screen, still at a whole scale with black bars, and

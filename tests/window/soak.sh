@@ -28,6 +28,7 @@ for run in $(seq "$runs"); do
   if "$here/run-window-tests.sh" "$voranex" "$source_dir" "$log_dir/output" "$@" >"$log_dir/run-$run.txt" 2>&1; then
     passed=$((passed + 1))
     echo "run $run: passed ($((SECONDS - started)) s)"
+    grep "(attempt" "$log_dir/run-$run.txt" | sed 's/^/  note: /'  # a start tried again
   else
     failed=$((failed + 1))
     echo "run $run: FAILED ($((SECONDS - started)) s)"

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host/OutputFile.h"
@@ -19,8 +21,17 @@ constexpr int kShortestDelay = 2;
 // A pixel the animation has not shown yet (no 0x00RRGGBB colour has its top byte set).
 constexpr uint32_t kUnshown = 0xFF000000;
 
+// Where giflib writes: the file's stream, and the reason of the first write that failed.
+struct GifSink {
+  std::FILE* stream = nullptr;
+  int error = 0;
+};
+
 int writeToFile(GifFileType* gif, const GifByteType* data, int length) {
-  return int(std::fwrite(data, 1, size_t(length), static_cast<std::FILE*>(gif->UserData)));
+  auto* sink = static_cast<GifSink*>(gif->UserData);
+  const size_t written = std::fwrite(data, 1, size_t(length), sink->stream);
+  if (written != size_t(length) && sink->error == 0) sink->error = errno != 0 ? errno : EIO;
+  return int(written);
 }
 
 struct Rectangle {
@@ -62,9 +73,13 @@ class ColourTable {
 
 class GifRecording final : public Recording {
  public:
-  GifRecording(OutputFile file, GifFileType* gif) : file_(std::move(file)), gif_(gif) {}
+  GifRecording(OutputFile file, GifFileType* gif) : file_(std::move(file)), gif_(gif) {
+    sink_.stream = file_.stream();
+    gif_->UserData = &sink_;
+  }
+  // A recording dropped before it was finished has nobody left to tell how its file ended.
   ~GifRecording() override {
-    if (gif_ != nullptr) finish(0);
+    if (gif_ != nullptr) static_cast<void>(finish(0));
   }
 
   void frame(const RgbImage& picture, double seconds) override {
@@ -80,8 +95,8 @@ class GifRecording final : public Recording {
     hasPending_ = true;
   }
 
-  bool finish(double seconds) override {
-    if (gif_ == nullptr) return !failed_;
+  platform::Expected<void> finish(double seconds) override {
+    if (gif_ == nullptr) return {};
     if (hasPending_) write(pending_, std::max(kShortestDelay, int(std::lround(seconds * 100)) - pendingTime_));
     hasPending_ = false;
     int error = 0;
@@ -90,12 +105,13 @@ class GifRecording final : public Recording {
     // The logical screen holds the largest picture: written at the first frame, set right now.
     const GifByteType size[4] = {GifByteType(width_), GifByteType(width_ >> 8), GifByteType(height_),
                                  GifByteType(height_ >> 8)};
-    if (std::fseek(file_.stream(), 6, SEEK_SET) != 0 || std::fwrite(size, 1, 4, file_.stream()) != 4) failed_ = true;
-    if (failed_)
-      file_.abandon("the recording could not be written whole");
-    else if (!file_.close())
+    if (std::fseek(file_.stream(), 6, SEEK_SET) != 0 || std::fwrite(size, 1, 4, file_.stream()) != 4) {
+      if (sink_.error == 0) sink_.error = errno;  // the seek writes out what the stream held
       failed_ = true;
-    return !failed_;
+    }
+    if (failed_)
+      return file_.abandon(sink_.error != 0 ? std::strerror(sink_.error) : "the recording could not be written whole");
+    return file_.close();
   }
 
  private:
@@ -256,6 +272,7 @@ class GifRecording final : public Recording {
   }
 
   OutputFile file_;
+  GifSink sink_;
   GifFileType* gif_;
   bool failed_ = false;
   int width_ = 0, height_ = 0;   // the canvas: the largest picture so far
@@ -267,19 +284,13 @@ class GifRecording final : public Recording {
 
 }  // namespace
 
-std::unique_ptr<Recording> openGifRecording(const std::filesystem::path& file, std::string& error) {
+platform::Expected<std::unique_ptr<Recording>> openGifRecording(const std::filesystem::path& file) {
   auto out = OutputFile::open(file);
-  if (!out) {
-    error = out.message();
-    return nullptr;
-  }
+  if (!out) return out.error();
   int gifError = 0;
   GifFileType* gif = EGifOpen(out->stream(), writeToFile, &gifError);
-  if (gif == nullptr) {
-    error = out->abandon(GifErrorString(gifError)).message;
-    return nullptr;
-  }
-  return std::make_unique<GifRecording>(std::move(*out), gif);
+  if (gif == nullptr) return out->abandon(GifErrorString(gifError));
+  return std::unique_ptr<Recording>(std::make_unique<GifRecording>(std::move(*out), gif));
 }
 
 }  // namespace vx::host

@@ -14,6 +14,6 @@ namespace vx::host {
 // of a second and never shorter than two (players stretch shorter frames). The animation
 // loops; its size is the largest picture it holds, and a smaller one (the text screen after a
 // larger desktop) shows on black.
-std::unique_ptr<Recording> openGifRecording(const std::filesystem::path& file, std::string& error);
+platform::Expected<std::unique_ptr<Recording>> openGifRecording(const std::filesystem::path& file);
 
 }  // namespace vx::host

@@ -41,38 +41,31 @@ void WebHost::runEnded(const core::RunEnding& ending) {
   endingPicture_ = shown_.screen();
   if (recorder_.recording()) {
     recorder_.frame(endingPicture_, seconds_);
-    std::string error;
-    recorder_.stop(seconds_, error);
+    // The page shows the recording it asked for ended; its file is read back as it is.
+    static_cast<void>(recorder_.stop(seconds_));
   }
   ending_ = ending;
 }
 
-std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture,
-                                                    std::string& error) {
-  const std::filesystem::path file = folder.nextFile("png", error);
-  if (file.empty()) return std::nullopt;
-  if (!writePng(file, picture)) {
-    error = "cannot write " + file.string();
-    return std::nullopt;
-  }
+platform::Expected<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture) {
+  auto file = folder.nextFile("png");
+  if (!file) return file;
+  if (auto written = writePng(*file, picture); !written) return written.error();
   return file;
 }
 
-std::optional<std::filesystem::path> WebHost::saveScreenshot(std::string& error) {
-  return host::saveScreenshot(captures_, ending_ ? endingPicture_ : shown_.screen(), error);
+platform::Expected<std::filesystem::path> WebHost::saveScreenshot() {
+  return host::saveScreenshot(captures_, ending_ ? endingPicture_ : shown_.screen());
 }
 
-std::optional<std::filesystem::path> WebHost::toggleRecording(double seconds, std::string& error) {
+platform::Expected<std::filesystem::path> WebHost::toggleRecording(double seconds) {
   const std::filesystem::path file = recorder_.file();
   if (recorder_.recording()) {
-    if (!recorder_.stop(seconds, error)) return std::nullopt;
+    if (auto stopped = recorder_.stop(seconds); !stopped) return stopped.error();
     return file;
   }
-  if (ending_) {
-    error = "the run is over: nothing more to record";
-    return std::nullopt;
-  }
-  if (!recorder_.start(shown_.screen(), seconds, error)) return std::nullopt;
+  if (ending_) return platform::Error{"the run is over: nothing more to record"};
+  if (auto started = recorder_.start(shown_.screen(), seconds); !started) return started.error();
   return recorder_.file();
 }
 

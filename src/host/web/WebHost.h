@@ -30,10 +30,8 @@ struct WebFrame {
 // The picture as the frame's RGBA bytes (its buffer kept when it is large enough).
 void toWebFrame(const RgbImage& picture, WebFrame& frame);
 
-// A PNG of `picture` into the next numbered file of `folder`: the file, or nothing with
-// `error` set.
-std::optional<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture,
-                                                    std::string& error);
+// A PNG of `picture` into the next numbered file of `folder`: the file, or why not.
+platform::Expected<std::filesystem::path> saveScreenshot(const CaptureFolder& folder, const RgbImage& picture);
 
 // The front end in a browser page. The page runs the main loop in slices and hands over, between
 // them, what the visitor did on the canvas: keys go into the keyboard buffer at once, the
@@ -71,12 +69,12 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   size_t inputWaiting() const { return mouse_.waiting(); }
 
   // A PNG of the emulated screen (the one the run ended on, once it has) into the next
-  // numbered file; the file, or nothing with `error` set.
-  std::optional<std::filesystem::path> saveScreenshot(std::string& error);
+  // numbered file; the file, or why not.
+  platform::Expected<std::filesystem::path> saveScreenshot();
   // Starts a recording into the next numbered file at `seconds` of the run, or stops the one
-  // under way; the recording's file, or nothing with `error` set. Once the run has ended
-  // there is nothing more to record.
-  std::optional<std::filesystem::path> toggleRecording(double seconds, std::string& error);
+  // under way; the recording's file, or why not. Once the run has ended there is nothing more
+  // to record.
+  platform::Expected<std::filesystem::path> toggleRecording(double seconds);
   bool recording() const { return recorder_.recording(); }
   const core::RunEnding* ending() const { return ending_ ? &*ending_ : nullptr; }
   // The screen the run ended on (once it has ended), and where its captures go.

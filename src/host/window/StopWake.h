@@ -1,16 +1,9 @@
 #pragma once
-#include <csignal>
 #include <thread>
 
-namespace vx::host {
+#include "host/StopSignal.h"
 
-// A stop asked for by a signal: the flag the handlers raise, and the read end of a pipe they
-// write into at the same moment (-1: none).
-struct StopSignal {
-  const volatile std::sig_atomic_t* flag = nullptr;
-  int pipe = -1;
-  bool raised() const { return flag != nullptr && *flag != 0; }
-};
+namespace vx::host {
 
 // SDL's wait for events goes on after a signal until its time is up (up to a second), and a
 // handler may not touch SDL. A thread of its own, which takes no signals (they still interrupt

@@ -19,6 +19,12 @@ WindowAccess::WindowAccess(const desktop::Desktop* desktop, bool mouseKeys, bool
   if (desktop != nullptr) desktop_.emplace(*desktop);
 }
 
+void WindowAccess::setDesktop(const desktop::Desktop* desktop) {
+  desktop_.reset();
+  if (desktop != nullptr) desktop_.emplace(*desktop);
+  queue_ = MouseQueue();
+}
+
 bool WindowAccess::ownKey(const SDL_Keysym& key, bool first, std::string& note) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0;
   if (!ctrl || alt) return false;

@@ -25,6 +25,8 @@ namespace vx::host {
 class WindowAccess {
  public:
   WindowAccess(const desktop::Desktop* desktop, bool mouseKeys, bool highContrast);
+  // A run's desktop (the next run has its own); what its keys left waiting is dropped.
+  void setDesktop(const desktop::Desktop* desktop);
 
   // The window's own keys of these; true when the key was one, with `note` saying what it did.
   bool ownKey(const SDL_Keysym& key, bool first, std::string& note);

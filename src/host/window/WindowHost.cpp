@@ -12,11 +12,13 @@
 #include "host/Ending.h"
 #include "host/Png.h"
 #include "host/TextBlink.h"
+#include "host/TextDump.h"
 #include "host/window/QuietStandardError.h"
 #include "host/window/WindowBeeper.h"
 #include "host/window/WindowKeys.h"
 #include "host/window/XConnectionLoss.h"
 #include "host/window/XMapRequest.h"
+#include "host/window/XWindowWatch.h"
 #include "machine/Machine.h"
 
 namespace vx::host {
@@ -71,29 +73,27 @@ std::string plural(size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::open(machine::Machine& machine,
-                                             const WindowSettings& settings,
-                                             StopSignal stop, std::string& error) {
+platform::Expected<std::unique_ptr<WindowHost>> WindowHost::open(machine::Machine& machine,
+                                                                  const WindowSettings& settings, StopSignal stop) {
   std::unique_ptr<WindowHost> host(new WindowHost(machine, settings, stop));
-  if (!host->create(error)) return nullptr;
+  if (auto created = host->create(); !created) return created.error();
   return host;
 }
 
 WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop)
-    : machine_(machine), settings_(settings), stop_(stop), shown_(machine),
+    : machine_(&machine), settings_(settings), stop_(stop), shown_(std::in_place, machine),
       recorder_(settings.recordings, settings.captures, "gif"),
       access_(settings.desktop, settings.mouseKeys, settings.highContrast) {}
 
-bool WindowHost::create(std::string& error) {
+platform::Expected<void> WindowHost::create() {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(ignoreLog, nullptr);
-  ignoreWakeupsOfClosedWindows();
+  ignoreErrorsOfGoneWindows();
   {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return false;
+      return platform::Error{SDL_GetError()};
     }
   }
   videoStarted_ = true;
@@ -102,54 +102,80 @@ bool WindowHost::create(std::string& error) {
   // one of them by name.
   std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    error = "no display to show it on";
-    return false;
+    return platform::Error{"no display to show it on"};
   }
   // The frame goes straight into the window's own pixels, which X11 shows with shared memory:
   // no OpenGL context (and its threads and memory) behind the window. Where the display has no
   // such pixels of its own (Wayland), SDL puts a texture behind them.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Hidden until its size is known: that depends on the display's pixels a point.
-  const RgbImage& picture = shown_.screen();
+  const RgbImage& picture = shown_->screen();
   {
     QuietStandardError quiet;
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.width,
                                picture.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   }
   if (window_ == nullptr) {
-    error = SDL_GetError();
-    return false;
+    return platform::Error{SDL_GetError()};
   }
   followPicture(picture.width, picture.height);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   show();
   if (SDL_GetWindowSurface(window_) == nullptr) {
-    error = SDL_GetError();
-    return false;
+    return platform::Error{SDL_GetError()};
   }
   shownTitle_ = settings_.title;
   if (settings_.fullscreen) toggleFullscreen();
   SDL_StartTextInput();
-  watchXConnection(window_, xConnectionLost_);  // a lost X server ends the program as a closed window
+  // A lost X server ends the program as a closed window; so does a window destroyed from outside.
+  if (watchXConnection(window_, xConnectionLost_)) xWatch_ = XWindowWatch::open(window_);
   beeper_ = std::make_unique<WindowBeeper>();
-  machine_.setHostLink(this);
-  machine_.speaker().setListener([this] { beeper_->beep(); });
+  attach(*machine_);
   startSeconds_ = now();
   presentFrame();
-  return true;
+  return {};
 }
+
+void WindowHost::attach(machine::Machine& machine) {
+  detach();
+  machine_ = &machine;
+  shown_.emplace(machine);
+  machine.setHostLink(this);
+  machine.speaker().setListener([this] { beeper_->beep(); });
+  attached_ = true;
+  // A run starts afresh: nothing of the one before is pending or on show.
+  ending_.reset();
+  lingering_ = closeAsked_ = false;
+  endingPicture_ = {};
+  selection_.reset();
+  selecting_ = false;
+  paste_ = PasteQueue();
+  buttons_ = 0;
+  buttonDelivered_ = false;
+  upcomingPass_ = 0;
+  repaint_ = true;
+  pointerShown_ = -1;
+}
+
+void WindowHost::detach() {
+  if (!attached_) return;
+  machine_->speaker().setListener(nullptr);
+  machine_->setHostLink(nullptr);
+  attached_ = false;
+}
+
+bool WindowHost::closedByUser() const { return closeAsked_ || closed_ || breakPressed_ || windowGone_ || xConnectionLost_; }
 
 WindowHost::~WindowHost() {
   stopWake_.reset();  // before SDL goes
+  xWatch_.reset();
   stopRecording();
-  if (beeper_) {
-    machine_.speaker().setListener(nullptr);
-    machine_.setHostLink(nullptr);
-  }
+  detach();
   QuietStandardError quiet;
   beeper_.reset();
-  // Without its X server, SDL would wait for ever for the window to be unmapped.
-  if (xConnectionLost_) return;
+  // Without its X server, or without the window (destroyed from outside), SDL would wait for
+  // ever for the window to be unmapped.
+  if (xConnectionLost_ || windowGone_) return;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -220,7 +246,7 @@ core::PassPlan WindowHost::beforePass(uint64_t pass) {
   if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
   upcomingPass_ = pass;
   feedPaste();
-  const bool keysWaiting = access_.beforePass(pass, machine_);
+  const bool keysWaiting = access_.beforePass(pass, *machine_);
   frameIfDue();
   return {stopRequested(), keysWaiting ? pass + 1 : std::numeric_limits<uint64_t>::max()};
 }
@@ -230,7 +256,7 @@ core::PassPlan WindowHost::beforePass(uint64_t pass) {
 void WindowHost::waitForInput(double seconds) {
   if (stopRequested() || feedPaste()) return;
   double until = now() + seconds;
-  if (machine_.video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
+  if (machine_->video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
   waitForEvents(until);
   frameIfDue();
 }
@@ -266,7 +292,9 @@ void WindowHost::frameIfDue() {
 
 void WindowHost::waitForEvents(double untilSeconds) {
   int milliseconds = int(std::ceil((untilSeconds - now()) * 1000));
-  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, 1000)) != 0)
+  // A stop of its own reason (--watch) is looked at a few times a second.
+  const int longest = stop_.also ? 250 : 1000;
+  if (SDL_WaitEventTimeout(nullptr, std::clamp(milliseconds, 1, longest)) != 0)
     pumpEvents();  // left queued
 }
 
@@ -274,10 +302,14 @@ void WindowHost::pumpEvents() {
   SDL_PumpEvents();
   // The desktop reads only the latest button state, once a step: a press and its release
   // taken together would be lost, so a second button change, and the mouse's events after it,
-  // wait until a pass (and its step) has run. Other events go on meanwhile.
+  // wait until a pass (and its step) has run. Other events go on meanwhile; so does a
+  // selection of text, which the scripts never see, in the order it came with Shift.
   std::vector<SDL_Event> held;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) shiftHeld_ = false;
+    if (handleSelection(event)) continue;
     const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
     const bool mouse = button || event.type == SDL_MOUSEMOTION;
     const bool hold = holdButtons_ && !lingering_ && (!held.empty() || (button && buttonDelivered_));
@@ -289,6 +321,17 @@ void WindowHost::pumpEvents() {
     handle(event);
   }
   if (!held.empty()) SDL_PeepEvents(held.data(), int(held.size()), SDL_ADDEVENT, 0, 0);
+  if (xWatch_) {
+    const XWindowWatch::Seen seen = xWatch_->poll();
+    windowGone_ = seen.destroyed;
+    for (int press = 0; press < seen.ctrlAltF5Presses; ++press) physicalCtrlAltF5();
+  }
+}
+
+// Ctrl+Alt+F5 pressed while the window has the keyboard, seen in the X server's raw events:
+// it starts or stops a recording whether or not the server handed the key on.
+void WindowHost::physicalCtrlAltF5() {
+  if (SDL_GetKeyboardFocus() == window_) toggleRecording();
 }
 
 void WindowHost::handle(const SDL_Event& event) {
@@ -298,7 +341,7 @@ void WindowHost::handle(const SDL_Event& event) {
   }
   if (event.type == SDL_WINDOWEVENT) {
     if (event.window.event == SDL_WINDOWEVENT_SHOWN) windowShown_ = true;
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_.keyboard().setShiftFlags(0);
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) machine_->keyboard().setShiftFlags(0);
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       repaint_ = true;
     return;
@@ -317,14 +360,14 @@ void WindowHost::handle(const SDL_Event& event) {
       if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0 || access_.dropsText(event.text.text)) break;
       for (char c : utf8ToCp437(event.text.text)) {
         uint8_t code = uint8_t(c);
-        machine_.keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
+        machine_->keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
       }
       break;
     case SDL_MOUSEMOTION:
       handleMouse(event.motion.x, event.motion.y, buttonsFrom(event.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_MIDDLE && machine_.video().showsText() &&
+      if (event.button.button == SDL_BUTTON_MIDDLE && machine_->video().showsText() &&
           overPicture(event.button.x, event.button.y))
         paste(true);
       handleMouse(event.button.x, event.button.y, uint16_t(buttons_ | buttonBit(event.button.button)));
@@ -348,8 +391,8 @@ void WindowHost::handleLingering(const SDL_Event& event) {
 
 void WindowHost::handleKeyDown(const SDL_Event& event) {
   updateShiftFlags();
-  if (handleOwnKey(event) || access_.mouseKey(event.key.keysym, machine_)) return;
-  if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_.keyboard().push(*keystroke);
+  if (handleOwnKey(event) || access_.mouseKey(event.key.keysym, *machine_)) return;
+  if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_->keyboard().push(*keystroke);
 }
 
 // The window's own keys, which the scripts never see. True when the key was one.
@@ -363,17 +406,23 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
     note(said);
     return true;
   }
+  // The keys by their place on the keyboard too: the key map may give them other symbols.
+  const bool f5 = key.sym == SDLK_F5 || key.scancode == SDL_SCANCODE_F5;
+  const bool f6 = key.sym == SDLK_F6 || key.scancode == SDL_SCANCODE_F6;
   if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && alt) {
     if (first) toggleFullscreen();
   } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {
     breakPressed_ = true;  // Ctrl+Break: the program stops, as Ctrl+C stops it in a terminal
-  } else if ((key.sym == SDLK_F5 || key.sym == SDLK_F6) && ctrl) {
+  } else if ((f5 || f6) && ctrl) {
     // Ctrl+Alt+F5 records; X and most Wayland desktops keep it for switching to a console,
-    // so Ctrl+F6 records too.
-    if (first && (alt || key.sym == SDLK_F6)) toggleRecording();
+    // so Ctrl+F6 records too. Under X the physical keys' raw press does it (physicalCtrlAltF5).
+    if (f5 && alt && xWatch_ && xWatch_->seesCtrlAltF5()) return true;
+    if (first && (alt || f6)) toggleRecording();
     else if (first) saveScreenshot(shift);
   } else if (key.sym == SDLK_INSERT && shift && !ctrl && !alt) {
     if (first) paste(false);
+  } else if (key.sym == SDLK_INSERT && ctrl && !shift && !alt) {
+    if (first) copyScreen();
   } else {
     return false;
   }
@@ -381,7 +430,7 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
 }
 
 void WindowHost::updateShiftFlags() {
-  machine_.keyboard().setShiftFlags(biosShiftFlags(modifiersFrom(SDL_GetModState())));
+  machine_->keyboard().setShiftFlags(biosShiftFlags(modifiersFrom(SDL_GetModState())));
 }
 
 void WindowHost::toggleFullscreen() {
@@ -413,7 +462,7 @@ Viewport WindowHost::viewportFor(int width, int height, const RgbImage& picture)
     unzoomedScale_ = v.scale;
     return v;
   }
-  return access_.zoomed(width, height, picture, unzoomedScale_, machine_);
+  return access_.zoomed(width, height, picture, unzoomedScale_, *machine_);
 }
 
 bool WindowHost::overPicture(int windowX, int windowY) {
@@ -428,7 +477,7 @@ void WindowHost::handleMouse(int windowX, int windowY, uint16_t buttons) {
   if (pictureWidth_ == 0) return;
   double density = 1;
   const Viewport v = currentViewport(&density);
-  machine_.mouse().hostMoved(v.pictureX(int(windowX * density)), v.pictureY(int(windowY * density)), buttons);
+  machine_->mouse().hostMoved(v.pictureX(int(windowX * density)), v.pictureY(int(windowY * density)), buttons);
 }
 
 void WindowHost::followPicture(int width, int height) {
@@ -440,7 +489,8 @@ void WindowHost::followPicture(int width, int height) {
 }
 
 void WindowHost::presentFrame() {
-  const bool text = lingering_ || machine_.video().showsText();
+  if (windowGone_) return;
+  const bool text = lingering_ || machine_->video().showsText();
   // The desktop draws its own pointer; once the run has ended, the host's is needed again.
   int pointer = text ? SDL_ENABLE : SDL_DISABLE;
   if (pointer != pointerShown_) {
@@ -450,9 +500,9 @@ void WindowHost::presentFrame() {
   const RgbImage* picture = &endingPicture_;
   if (!lingering_) {
     // While what it shows stays the same, no frame is built.
-    picture = shown_.changed(now() - startSeconds_, repaint_);
+    picture = shown_->changed(now() - startSeconds_, repaint_);
     if (picture == nullptr) return;
-    recorder_.frame(shown_.lastScreen(), now());
+    recorder_.frame(shown_->lastScreen(), now());
   } else if (!repaint_) {
     return;
   }
@@ -465,7 +515,13 @@ void WindowHost::presentFrame() {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   repaint_ = false;
   shownViewport_ = v;
-  drawPicture(access_.shown(*picture), v, surface);
+  const RgbImage* shown = &access_.shown(*picture);
+  if (selection_) {
+    highlighted_ = *shown;
+    selection_->highlight(highlighted_);
+    shown = &highlighted_;
+  }
+  drawPicture(*shown, v, surface);
   SDL_UpdateWindowSurface(window_);
 }
 
@@ -487,39 +543,33 @@ void WindowHost::drawPicture(const RgbImage& picture, const Viewport& v, SDL_Sur
   SDL_FreeSurface(source);
 }
 
-const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : shown_.screen(); }
+const RgbImage& WindowHost::screenPicture() { return lingering_ ? endingPicture_ : shown_->screen(); }
 
 // Ctrl+F5: the emulated screen at its own resolution, or with Shift at the window's scale,
 // into the next numbered PNG file of the capture folder.
 void WindowHost::saveScreenshot(bool atWindowScale) {
-  std::string error;
-  const std::filesystem::path file = settings_.captures.nextFile("png", error);
+  const auto file = settings_.captures.nextFile("png");
+  if (!file) return reportLostOutput(file.message());
   const int scale = atWindowScale ? currentViewport().scale : 1;
   const RgbImage& picture = screenPicture();
-  if (!file.empty())
-    if (auto written = writePng(file, scale > 1 ? scaledPicture(picture, scale) : picture); !written)
-      error = written.message();
-  if (!error.empty()) {
-    reportLostOutput(error);
-    return;
-  }
-  note("saved " + file.filename().string());
+  if (auto written = writePng(*file, scale > 1 ? scaledPicture(picture, scale) : picture); !written)
+    return reportLostOutput(written.message());
+  note("saved " + file->filename().string());
 }
 
-bool WindowHost::startRecording(const std::filesystem::path& file, std::string& error) {
-  if (!recorder_.start(screenPicture(), now(), error, file)) return false;
+platform::Expected<void> WindowHost::startRecording(const std::filesystem::path& file) {
+  if (auto started = recorder_.start(screenPicture(), now(), file); !started) return started;
   showTitle();
-  return true;
+  return {};
 }
 
 void WindowHost::stopRecording() {
   if (!recorder_.recording()) return;
   const std::string name = recorder_.file().filename().string();
-  std::string error;
-  if (recorder_.stop(now(), error))
+  if (auto stopped = recorder_.stop(now()); stopped)
     note("saved " + name);
   else
-    reportLostOutput(error);
+    reportLostOutput(stopped.message());
 }
 
 // A screenshot or a recording the user asked for that could not be written: said on standard
@@ -537,8 +587,7 @@ void WindowHost::toggleRecording() {
     return;
   }
   if (ending_) return;  // the run is over: nothing more to record
-  std::string error;
-  if (!startRecording({}, error)) reportLostOutput(error);
+  if (auto started = startRecording({}); !started) reportLostOutput(started.message());
 }
 
 // The host's clipboard (or, for the middle button, the primary selection as X11 keeps it) is
@@ -560,24 +609,107 @@ void WindowHost::paste(bool primarySelection) {
   feedPaste();
 }
 
-bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_.keyboard()); }
+// The text screen is shown: the emulated one while the run goes on, or the ending's.
+bool WindowHost::showsText() const { return lingering_ ? endingShowsText_ : machine_->video().showsText(); }
+
+std::optional<TextCell> WindowHost::cellAt(int windowX, int windowY) {
+  double density = 1;
+  const Viewport v = currentViewport(&density);
+  const int x = v.pictureX(int(windowX * density)), y = v.pictureY(int(windowY * density));
+  if (pictureWidth_ == 0 || pictureHeight_ == 0) return std::nullopt;
+  const int column = x * machine::TextScreen::kColumns / pictureWidth_;
+  const int row = y * machine::TextScreen::kRows / pictureHeight_;
+  return TextCell{std::clamp(row, 0, machine::TextScreen::kRows - 1),
+                  std::clamp(column, 0, machine::TextScreen::kColumns - 1)};
+}
+
+// Shift and the left button over the text screen select text as in a terminal, and the
+// scripts never see that press; letting go copies the selection. The selection stays shown
+// until the next key or click. True when the event was the selection's.
+bool WindowHost::handleSelection(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+      shiftHeld_ && showsText() && overPicture(event.button.x, event.button.y)) {
+    const TextCell cell = *cellAt(event.button.x, event.button.y);
+    selection_ = TextSelection{cell, cell};
+    selecting_ = true;
+    repaint_ = true;
+    return true;
+  }
+  if (selecting_ && event.type == SDL_MOUSEMOTION) {
+    if (auto cell = cellAt(event.motion.x, event.motion.y); cell && !(*cell == selection_->to)) {
+      selection_->to = *cell;
+      repaint_ = true;
+    }
+    return true;
+  }
+  if (selecting_ && event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+    selecting_ = false;
+    if (auto cell = cellAt(event.button.x, event.button.y)) selection_->to = *cell;
+    copy(selection_->text(machine_->textScreen()), "the selection");
+    repaint_ = true;
+    return true;
+  }
+  if (selecting_) return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+  if (selection_ && (event.type == SDL_MOUSEBUTTONDOWN || (event.type == SDL_KEYDOWN && !isModifier(event.key.keysym.sym)))) {
+    selection_.reset();
+    repaint_ = true;
+  }
+  return false;
+}
+
+// Ctrl+Insert: the whole text screen.
+void WindowHost::copyScreen() {
+  if (!showsText()) {
+    note("nothing copied: the text screen is not shown");
+    return;
+  }
+  copy(screenText(machine_->textScreen()), "the text screen");
+}
+
+// Into the clipboard and the primary selection, as UTF-8.
+void WindowHost::copy(const std::string& text, const std::string& what) {
+  SDL_SetClipboardText(text.c_str());
+  SDL_SetPrimarySelectionText(text.c_str());
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++characters) nextUtf8Character(text, at);
+  note("copied " + what + " (" + plural(characters, "character", "characters") + ")");
+}
+
+bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_->keyboard()); }
+
+// A note belongs to the state it was given in: it goes when the state changes.
+// Unlike a note, it outlasts a change of the state: a run that begins with it may end at once.
+void WindowHost::announce(const std::string& text) {
+  if (settings_.tellScreenReader) settings_.tellScreenReader(text);
+  announcement_ = text;
+  announcementUntil_ = now() + kNoteSeconds;
+  showTitle();
+}
 
 void WindowHost::note(const std::string& text) {
-  if (settings_.announce) settings_.announce(text);
+  if (settings_.tellScreenReader) settings_.tellScreenReader(text);
   note_ = text;
+  noteState_ = stateText();
   noteUntil_ = now() + kNoteSeconds;
   showTitle();
 }
 
-void WindowHost::showTitle() {
-  std::string title = settings_.title;
+std::string WindowHost::stateText() const {
+  std::string state;
   if (ending_)
-    title += " - " + endingText(*ending_);
+    state = " - " + endingText(*ending_);
   else if (recorder_.recording())
-    title += " - recording " + recorder_.file().filename().string();
-  if (lingering_) title += ", a key or a click closes the window";
-  if (!note_.empty() && now() < noteUntil_) title += " - " + note_;
-  if (title == shownTitle_ || xConnectionLost_) return;
+    state = " - recording " + recorder_.file().filename().string();
+  if (lingering_) state += ", a key or a click closes the window";
+  return state;
+}
+
+void WindowHost::showTitle() {
+  const std::string state = stateText();
+  std::string title = settings_.title + state;
+  if (!note_.empty() && now() < noteUntil_ && noteState_ == state) title += " - " + note_;
+  if (!announcement_.empty() && now() < announcementUntil_) title += " - " + announcement_;
+  if (title == shownTitle_ || xConnectionLost_ || windowGone_) return;
   shownTitle_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -587,10 +719,11 @@ void WindowHost::runEnded(const core::RunEnding& ending) {
   // What is queued came while the run went on, not after it.
   pumpEvents();
   if (recorder_.recording()) {
-    recorder_.frame(shown_.screen(), now());
+    recorder_.frame(shown_->screen(), now());
     stopRecording();
   }
-  if (settings_.lingers) endingPicture_ = shown_.screen();
+  if (settings_.lingers) endingPicture_ = shown_->screen();
+  endingShowsText_ = machine_->video().showsText();
   ending_ = ending;
   showTitle();
 }
@@ -599,10 +732,11 @@ void WindowHost::linger() {
   if (!ending_ || !endingLingers(*ending_) || !settings_.lingers) return;
   lingering_ = true;
   repaint_ = true;
-  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !stop_.raised()) {
+  while (!closeAsked_ && !closed_ && !xConnectionLost_ && !windowGone_ && !stop_.raised()) {
     presentFrame();
     showTitle();
-    const double until = now() < noteUntil_ ? noteUntil_ : now() + 1;
+    const double until = std::min({now() < noteUntil_ ? noteUntil_ : now() + 1,
+                                   now() < announcementUntil_ ? announcementUntil_ : now() + 1});
     waitForEvents(until);
     pumpEvents();
     warnIfNotShown(now());

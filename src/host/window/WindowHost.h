@@ -13,6 +13,7 @@
 #include "host/Paste.h"
 #include "host/Recording.h"
 #include "host/ShownFrame.h"
+#include "host/TextDump.h"
 #include "host/Viewport.h"
 #include "host/window/StopWake.h"
 #include "host/window/WindowAccess.h"
@@ -29,6 +30,7 @@ class Machine;
 namespace vx::host {
 
 class WindowBeeper;
+class XWindowWatch;
 
 struct WindowSettings {
   std::string title = "voranex";
@@ -43,7 +45,7 @@ struct WindowSettings {
   const desktop::Desktop* desktop = nullptr;
   bool mouseKeys = false;
   bool highContrast = false;
-  std::function<void(const std::string&)> announce;  // the window's notes, for --speak
+  std::function<void(const std::string&)> tellScreenReader;  // the window's notes, for --speak
 };
 
 // The front end in a window: shows what the adapter shows, at most 60 frames a second, with
@@ -59,18 +61,30 @@ struct WindowSettings {
 // by itself, linger() keeps its last screen until a key, a click or the close button.
 class WindowHost : public machine::HostLink, public core::RunHooks {
  public:
-  // Opens the window; nothing, with `error` set, when no window can be opened. The window is
+  // Opens the window; the error says why no window can be opened. The window is
   // shown as soon as the window system grants it; when it is still not shown a few seconds
   // later, standard error says so and the run goes on (a stop ends it as always).
   // `stop` is raised by the signal handlers (Ctrl+C, SIGTERM); its flag may be null.
-  static std::unique_ptr<WindowHost> open(machine::Machine& machine, const WindowSettings& settings,
-                                          StopSignal stop, std::string& error);
+  static platform::Expected<std::unique_ptr<WindowHost>> open(machine::Machine& machine,
+                                                              const WindowSettings& settings, StopSignal stop);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Records from now on into `file` (--record); false, with `error` set, when it cannot.
-  bool startRecording(const std::filesystem::path& file, std::string& error);
+  // Shows another machine from now on, for a new run (--watch); the machine before is let go.
+  // The window must let go of a machine before it goes.
+  void attach(machine::Machine& machine);
+  void detach();
+  // The desktop of the run attached, which mouse keys read (none: mouse keys do nothing).
+  void setDesktop(const desktop::Desktop* desktop) { access_.setDesktop(desktop); }
+  // Whether the user ended the program: closed the window (or lost it), asked for the stop,
+  // or closed a window that lingered.
+  bool closedByUser() const;
+  // Says something in the title for a moment ("reloaded").
+  void announce(const std::string& text);
+
+  // Records from now on into `file` (--record); the error says why it cannot.
+  platform::Expected<void> startRecording(const std::filesystem::path& file);
   // After the run: shows how it ended, with its last screen, until the user closes the window
   // (at once after a stop, which needs no showing).
   void linger();
@@ -82,14 +96,16 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool awaitInput() override;
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
-  bool userCanAct() override { return !closed_ && !xConnectionLost_; }
-  bool stopRequested() const override { return closed_ || breakPressed_ || xConnectionLost_ || stop_.raised(); }
+  bool userCanAct() override { return !closed_ && !xConnectionLost_ && !windowGone_; }
+  bool stopRequested() const override {
+    return closed_ || breakPressed_ || xConnectionLost_ || windowGone_ || stop_.raised();
+  }
   void waitForInput(double seconds) override;
   void runEnded(const core::RunEnding& ending) override;
 
  private:
   WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop);
-  bool create(std::string& error);
+  platform::Expected<void> create();
   void show();
   void warnIfNotShown(double t);
 
@@ -108,6 +124,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool handleOwnKey(const SDL_Event& event);
   void handleMouse(int windowX, int windowY, uint16_t buttons);
   void handleLingering(const SDL_Event& event);
+  void physicalCtrlAltF5();
   void updateShiftFlags();
   void toggleFullscreen();
   Viewport currentViewport(double* pixelsPerPoint = nullptr);
@@ -122,17 +139,24 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void toggleRecording();
   void stopRecording();
   void paste(bool primarySelection);
+  bool showsText() const;
+  std::optional<TextCell> cellAt(int windowX, int windowY);
+  bool handleSelection(const SDL_Event& event);
+  void copyScreen();
+  void copy(const std::string& text, const std::string& what);
   bool feedPaste();
   // The title: the script, how the run ended or the recording under way, and a note for a moment.
   void note(const std::string& text);
+  std::string stateText() const;
   void reportLostOutput(const std::string& error);
   void showTitle();
 
-  machine::Machine& machine_;
+  machine::Machine* machine_;
+  bool attached_ = false;
   WindowSettings settings_;
   StopSignal stop_;
   std::unique_ptr<StopWake> stopWake_;
-  ShownFrame shown_;
+  std::optional<ShownFrame> shown_;
   bool repaint_ = true;  // the window needs the frame again (exposed, resized)
   std::unique_ptr<WindowBeeper> beeper_;
   SDL_Window* window_ = nullptr;
@@ -145,6 +169,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool closed_ = false;
   bool breakPressed_ = false;
   bool xConnectionLost_ = false;  // the X server went away: SDL must not touch the window again
+  bool windowGone_ = false;       // another client destroyed the window
+  std::unique_ptr<XWindowWatch> xWatch_;
   uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
@@ -160,10 +186,18 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   int unzoomedScale_ = 1;  // the scale before the zoom
   std::optional<core::RunEnding> ending_;
   RgbImage endingPicture_;
+  bool endingShowsText_ = false;
+  std::optional<TextSelection> selection_;  // shown until the next key or click
+  bool selecting_ = false;                  // the left button is down with it
+  bool shiftHeld_ = false;                  // as the events handled so far say
+  RgbImage highlighted_;
   bool lingering_ = false;
   bool outputLost_ = false;
   bool closeAsked_ = false;  // a key or a click since the run ended
   std::string note_;
+  std::string noteState_;  // the state the note was given in
+  std::string announcement_;
+  double announcementUntil_ = 0;
   double noteUntil_ = 0;
   std::string shownTitle_;
 };

@@ -84,6 +84,8 @@ VX_SDL_FORWARD(void, SDL_LogSetOutputFunction, (SDL_LogOutputFunction callback, 
 
 VX_SDL_FORWARD(char*, SDL_GetClipboardText, (void), ())
 VX_SDL_FORWARD(char*, SDL_GetPrimarySelectionText, (void), ())
+VX_SDL_FORWARD(int, SDL_SetClipboardText, (const char* text), (text))
+VX_SDL_FORWARD(int, SDL_SetPrimarySelectionText, (const char* text), (text))
 VX_SDL_FORWARD(void, SDL_free, (void* memory), (memory))
 
 VX_SDL_FORWARD(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))
@@ -108,6 +110,7 @@ VX_SDL_FORWARD(int, SDL_PeepEvents,
 VX_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
 VX_SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event))
 VX_SDL_FORWARD(SDL_Keymod, SDL_GetModState, (void), ())
+VX_SDL_FORWARD(SDL_Window*, SDL_GetKeyboardFocus, (void), ())
 VX_SDL_FORWARD(void, SDL_StartTextInput, (void), ())
 VX_SDL_FORWARD(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 

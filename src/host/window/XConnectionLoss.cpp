@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xproto.h>
 #include <dlfcn.h>
 
 namespace vx::host {
@@ -29,21 +28,21 @@ using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 // Xlib's handler of the errors this one does not drop (a C callback: it cannot carry it).
 ErrorHandler xlibErrorHandler = nullptr;
 
-int dropWakeupOfClosedWindow(Display* display, XErrorEvent* error) {
-  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+int dropErrorsOfGoneWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
   return xlibErrorHandler != nullptr ? xlibErrorHandler(display, error) : 0;
 }
 
 }  // namespace
 
-void ignoreWakeupsOfClosedWindows() {
+void ignoreErrorsOfGoneWindows() {
   if (xlibErrorHandler != nullptr) return;
   // Loaded now for SDL, which opens the same library; without it there is no X11 to mind.
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (x11 == nullptr) return;
   auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"));
   if (setHandler == nullptr) return;
-  xlibErrorHandler = setHandler(dropWakeupOfClosedWindow);
+  xlibErrorHandler = setHandler(dropErrorsOfGoneWindows);
 }
 
 bool watchXConnection(SDL_Window* window, bool& lost) {

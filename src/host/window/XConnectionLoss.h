@@ -13,13 +13,15 @@ namespace vx::host {
 // Returns false, changing nothing, when the window is not shown through X11 or libX11 is older.
 bool watchXConnection(SDL_Window* window, bool& lost);
 
-// SDL wakes its own wait for events with an event it sends to the window on a second
-// connection, also when the wait ends for an event of its own (a click). When a click closes
-// the window, the X server may read the window's destruction before that event, on a loaded
-// machine: it answers BadWindow, and Xlib's default handler ends the process with status 1
-// (its message lost in the quiet of SDL's closing). Called before SDL opens the display, so
+// Calls on a window that is gone are errors (BadWindow, BadDrawable), which Xlib's default
+// handler prints before it ends the process with status 1. They come when a window goes under
+// SDL's feet: SDL wakes its own wait for events with an event it sends to the window on a
+// second connection, also when the wait ends for an event of its own (a click), and when a
+// click closes the window, the X server may read the window's destruction before that event;
+// and another client may destroy the window (xdotool windowclose), which the front end learns
+// only after SDL's next calls on it (XWindowWatch.h). Called before SDL opens the display, so
 // that SDL's own handler hands errors on to this one, also while it closes the display: this
-// drops that one error and gives every other to Xlib's default handler.
-void ignoreWakeupsOfClosedWindows();
+// drops those errors and gives every other to Xlib's default handler.
+void ignoreErrorsOfGoneWindows();
 
 }  // namespace vx::host

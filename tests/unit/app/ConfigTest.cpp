@@ -19,10 +19,9 @@ app::Environment environmentOf(const std::map<std::string, std::string>& variabl
 }
 
 Options settingsOf(std::string_view text) {
-  std::string error;
-  auto options = app::applySettings(text, "voranex.conf", Options{}, error);
-  EXPECT_TRUE(options) << error;
-  return options.value_or(Options{});
+  auto options = app::applySettings(text, "voranex.conf", Options{});
+  EXPECT_TRUE(options) << options.message();
+  return options ? *options : Options{};
 }
 
 TEST(Settings, LinesSetTheirOptions) {
@@ -88,9 +87,9 @@ TEST(Settings, AMalformedLineNamesTheFileAndTheLine) {
       {"vram = lots\n", "voranex.conf:1: vram needs a number from 1 to 256"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(app::applySettings(c.text, "voranex.conf", Options{}, error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
+    auto options = app::applySettings(c.text, "voranex.conf", Options{});
+    ASSERT_FALSE(options) << c.text;
+    EXPECT_EQ(options.message(), c.error) << c.text;
   }
 }
 
@@ -118,9 +117,11 @@ class SettingsFile : public ::testing::Test {
   TempDir dir;
   app::Environment environment = environmentOf({{"XDG_CONFIG_HOME", dir.path().string()}});
 
+  // The options, or nothing with `error` set.
   std::optional<Options> load(const std::vector<std::string>& arguments) {
-    error.clear();
-    return app::loadOptions(arguments, environment, error);
+    auto options = app::loadOptions(arguments, environment);
+    error = options ? "" : options.message();
+    return options ? std::optional<Options>(*options) : std::nullopt;
   }
   std::string error;
 };

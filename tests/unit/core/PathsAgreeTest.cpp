@@ -1,6 +1,7 @@
-// Random scripts run on the three paths of a line — read and tokenized anew (plain), replayed
-// from the line cache, and compiled — must end alike: the same exit status, text screen and
-// variables; and so must a run with warnings on, which change nothing. The scripts are built from the statements and the tokens where the paths differ
+// Random scripts run on the three ways of a line — read and tokenized anew (plain), replayed
+// from the line cache and compiled afresh, and kept compiled — must end as the walk over the
+// tokens of each line ends them (tests/oracle, on the plain way): the same exit status, text
+// screen and variables; and so must a run with warnings on, which change nothing. The scripts are built from the statements and the tokens where the paths differ
 // most: operands missing so that earlier lines' tokens are read, functions whose arguments
 // lie beyond the line, conditions without a comparison of their own, case items running off
 // the line, exclusive sections opened in scanned case lines, literals that stop the program.
@@ -13,6 +14,7 @@
 
 #include "core/Program.h"
 #include "core/RunHooks.h"
+#include "oracle/TokenWalk.h"
 #include "support/ScriptFixture.h"
 
 namespace vx::test {
@@ -121,9 +123,13 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome run(const std::string& text, const core::InterpreterOptions& options) {
+// `walked`: every operand evaluated by the walk over the tokens.
+Outcome run(const std::string& text, core::InterpreterOptions options, bool walked = false) {
   ScriptFixture f;
+  TokenWalk walk;
+  if (walked) options.oracle = &walk;
   f.interpreter = std::make_unique<core::Interpreter>(f.platform, options);
+  walk.readFrom(f.in().tokens());
   f.script("t.scr", text);
   core::RunHooks hooks;
   core::Program program(f.platform, f.in(), hooks);
@@ -149,7 +155,8 @@ TEST(PathsAgree, RandomScriptsEndAlikeOnEveryPath) {
   warned.warningsTo = &nowhere;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     const std::string text = ScriptMaker(seed).script();
-    const Outcome reference = run(text, plain);
+    const Outcome reference = run(text, plain, true);
+    EXPECT_EQ(run(text, plain), reference) << "plain, seed " << seed << ":\n" << text;
     EXPECT_EQ(run(text, cached), reference) << "line cache, seed " << seed << ":\n" << text;
     EXPECT_EQ(run(text, compiled), reference) << "compiled, seed " << seed << ":\n" << text;
     EXPECT_EQ(run(text, warned), reference) << "warned, seed " << seed << ":\n" << text;

@@ -28,15 +28,17 @@ TEST_P(TokenizeLineTable, SplitsAsTheCharacterRulesSay) {
   for (bool replayed : {false, true}) {
     expr::TokenBuffer buffer;
     LineState state{-1, -1, 0};
-    buffer.count = 1;
-    CachedLine cached = CachedLine::fromText(c.line, 0);
-    if (replayed)
-      cached.replay(buffer, state, 7);
-    else
+    buffer.startLine();
+    CachedLine cached = CachedLine::fromText(c.line, 1, 0);
+    if (replayed) {
+      buffer.show(cached.view);
+      cached.replayState(state, 7);
+    } else {
       TokenizeLine(c.line, buffer, state, 7);
+    }
     SCOPED_TRACE(replayed ? "replayed from the line cache" : "tokenized");
-    ASSERT_EQ(buffer.count, int(c.tokens.size())) << c.line;
-    for (int k = 1; k <= buffer.count; ++k) EXPECT_EQ(buffer.get(k), c.tokens[size_t(k - 1)]) << "token " << k;
+    ASSERT_EQ(buffer.count(), int(c.tokens.size())) << c.line;
+    for (int k = 1; k <= buffer.count(); ++k) EXPECT_EQ(buffer.get(k), c.tokens[size_t(k - 1)]) << "token " << k;
     EXPECT_EQ(state.comparisonIndex, c.comparisonIndex);
     EXPECT_EQ(state.semicolonSeen, c.semicolon);
     EXPECT_EQ(state.exclusiveScript, c.exclusive);
@@ -72,12 +74,12 @@ TEST(TokenizeLine, KeepsLeftoversAboveTheCount) {
   expr::TokenBuffer buffer;
   LineState state;
   std::string first = "a b c d";
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(first, buffer, state, 1);
   std::string second = "x";
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(second, buffer, state, 1);
-  EXPECT_EQ(buffer.count, 1);
+  EXPECT_EQ(buffer.count(), 1);
   EXPECT_EQ(buffer.get(1), "x");
   EXPECT_EQ(buffer.get(3), "c");
 }
@@ -86,9 +88,9 @@ TEST(TokenizeLine, GrowsBeyondTwelveTokens) {
   expr::TokenBuffer buffer;
   LineState state;
   std::string line = "a b c d e f g h i j k l m n o";
-  buffer.count = 1;
+  buffer.startLine();
   TokenizeLine(line, buffer, state, 1);
-  EXPECT_EQ(buffer.count, 15);
+  EXPECT_EQ(buffer.count(), 15);
   EXPECT_EQ(buffer.get(15), "o");
 }
 
@@ -100,7 +102,7 @@ TEST(LineCache, HoldsNoLineBeyondItsBudget) {
   EXPECT_TRUE(cache.hasRoomFor(1000));
   EXPECT_FALSE(cache.hasRoomFor(LineCache::kSmallestBudget));
   const std::string text = "x% = 1 + 2";
-  const CachedLine* stored = cache.store(1, CachedLine::fromText(text, 12));
+  const CachedLine* stored = cache.store(1, CachedLine::fromText(text, 1, 12));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->tokens[4].data(), text.data() + 9);  // "2": a view into the line
   EXPECT_EQ(cache.find(1), stored);
@@ -109,8 +111,8 @@ TEST(LineCache, HoldsNoLineBeyondItsBudget) {
   while (CachedLine::mostTokenFootprint(longLine.size()) < LineCache::kSmallestBudget) longLine += " + 1";
   EXPECT_FALSE(cache.hasRoomFor(longLine.size()));
   // Stored all the same, a line that costs more than is left is refused, and the cache is full.
-  const std::string many(2'000'000, '(');  // a token for each
-  CachedLine line = CachedLine::fromText(many, 2'000'100);
+  const std::string many(LineCache::kSmallestBudget / sizeof(std::string_view) + 1000, '(');  // a token for each
+  CachedLine line = CachedLine::fromText(many, 13, 2'000'100);
   ASSERT_GT(line.footprint(), LineCache::kSmallestBudget);
   EXPECT_EQ(cache.store(13, std::move(line)), nullptr);
   EXPECT_EQ(cache.find(13), nullptr);

@@ -6,6 +6,7 @@
 #include "gfx/Display.h"
 #include "machine/Machine.h"
 #include "platform/Platform.h"
+#include "support/DesktopPixels.h"
 
 namespace vx::desktop::testing {
 
@@ -22,9 +23,7 @@ struct DesktopRig {
   }
 
   void start(int16_t width = 640, int16_t height = 480, int16_t bits = 32) {
-    desk.StartDesktop(width, height, bits);
-    desk.store().SaveRect(0, 0, int16_t(width - 1), int16_t(height - 1),
-                          desk.status().backgroundHandle);
+    desk.InitGui(width, height, bits);
     desk.DesktopStep();  // the first step flips to page 0 and shows the cursor
   }
 
@@ -34,42 +33,13 @@ struct DesktopRig {
     desk.DesktopStep();
   }
 
-  // The stored pixel at (x, y) of a page, read straight from video memory.
-  uint32_t pixel(int x, int y, int page) const {
-    const uint8_t* vram = machine.video().videoMemory();
-    uint64_t at = (uint64_t(page) * display.height() + uint64_t(y)) * display.pitch() +
-                  uint64_t(x) * display.bytesPerPixel();
-    uint32_t value = 0;
-    for (int b = 0; b < display.bytesPerPixel(); ++b)
-      value |= uint32_t(vram[at + uint64_t(b)]) << (8 * b);
-    return value;
-  }
-  // On the page shown now.
-  uint32_t shown(int x, int y) const {
-    return pixel(x, y, display.shownPage() < 0 ? 0 : display.shownPage());
-  }
-  // The stored form of a colour value in the current depth.
-  uint32_t stored(gfx::ColourValue c) const {
-    uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    switch (display.GetBitsPerPixel()) {
-      case 8:
-        return c & 0xFF;
-      case 15:
-        return (r * 1024 + (g & 31) * 32 + (b & 31)) & 0xFFFF;
-      case 16:
-        return (r * 2048 + (g & 63) * 32 + (b & 31)) & 0xFFFF;
-      case 24:
-        return c & 0xFFFFFF;
-      default:
-        return c;
-    }
-  }
-  uint32_t rgb(int r, int g, int b) const {
-    return stored(display.RgbToColour(int16_t(r), int16_t(g), int16_t(b)));
-  }
-  uint32_t scheme(int s, int shade) const {
-    return stored(desk.SchemeColour(int16_t(s), int16_t(shade)));
-  }
+  // The pixels of the pages (support/DesktopPixels.h).
+  vx::test::DesktopPixels pixels{machine, display, desk};
+  uint32_t pixel(int x, int y, int page) const { return pixels.pixel(x, y, page); }
+  uint32_t shown(int x, int y) const { return pixels.shown(x, y); }
+  uint32_t stored(gfx::ColourValue c) const { return pixels.stored(c); }
+  uint32_t rgb(int r, int g, int b) const { return pixels.rgb(r, g, b); }
+  uint32_t scheme(int s, int shade) const { return pixels.scheme(s, shade); }
 };
 
 }  // namespace vx::desktop::testing

@@ -1,9 +1,12 @@
-// A compiled expression gives what evaluating its tokens gives: the same value or the same
-// fatal error, with the same variables made in the same order; and it is not made where the
-// evaluation would read beyond the line.
-#include <optional>
+// A compiled expression gives what the walk over its tokens gives (tests/oracle): the same
+// value or the same fatal error, with the same variables made in the same order, also where
+// its functions read beyond the line into what earlier lines left in the buffer, and where
+// the bounds of nesting cut a hostile line short.
+#include <functional>
+#include <random>
 
 #include "expr/CompiledExpression.h"
+#include "oracle/TokenWalk.h"
 #include "unit/expr/EvaluatorFixture.h"
 
 namespace vx::expr::test {
@@ -12,12 +15,20 @@ namespace {
 // A fresh PC, variables and evaluator: one for each way of evaluating.
 struct Rig {
   Rig() : root(freshDirectory()), platform(machine, root), variables(tables, 1),
-          evaluator(tokens, variables, platform, environment, random) {
+          evaluator(variables, platform, environment, random) {
     variables.SetIntegerVariable("a%", 7);
     variables.SetDoubleVariable("x#", 2.25);
     variables.SetStringVariable("s$", "hello");
   }
   ~Rig() { std::filesystem::remove_all(root); }
+
+  // An earlier line, then the line: the earlier line's tokens stay beyond the line's last.
+  void lines(const std::vector<std::string>& earlier, const std::vector<std::string>& line) {
+    for (const auto* l : {&earlier, &line}) {
+      for (size_t k = 0; k < l->size(); ++k) tokens.set(int(k) + 1, (*l)[k]);
+      tokens.setCount(int(l->size()));
+    }
+  }
 
   // The value (or the error message) and the names of the variables afterwards.
   std::string outcome(const std::function<std::string()>& evaluate) {
@@ -33,6 +44,34 @@ struct Rig {
     return text;
   }
 
+  std::string byTokens(Fold fold, int first, int last) {
+    vx::test::TokenWalk walk(tokens);
+    return outcome([&] {
+      switch (fold) {
+        case Fold::Integer: return std::to_string(walk.integer(evaluator, first, last));
+        case Fold::Double: return std::to_string(walk.real(evaluator, first, last));
+        case Fold::String: break;
+      }
+      return walk.text(evaluator, first, last);
+    });
+  }
+
+  std::string compiled(Fold fold, int first, int last) {
+    std::vector<Node> nodes;
+    CompileContext context{tokens, nodes};
+    const CompiledExpression e = CompiledExpression::compile(context, fold, first, last);
+    return outcome([&] {
+      switch (fold) {
+        case Fold::Integer: return std::to_string(evaluator.EvaluateInteger(e));
+        case Fold::Double: return std::to_string(evaluator.EvaluateDouble(e));
+        case Fold::String: break;
+      }
+      std::string s;
+      evaluator.EvaluateString(e, s);
+      return s;
+    });
+  }
+
   std::filesystem::path root;
   machine::Machine machine;
   platform::Platform platform;
@@ -44,40 +83,20 @@ struct Rig {
   Evaluator evaluator;
 };
 
-std::string byTokens(Rig& r, Fold fold, const std::vector<std::string>& line) {
-  for (size_t k = 0; k < line.size(); ++k) r.tokens.set(int(k) + 1, line[k]);
-  r.tokens.count = int(line.size());
-  const int last = r.tokens.count;
-  return r.outcome([&] {
-    switch (fold) {
-      case Fold::Integer: return std::to_string(r.evaluator.EvaluateInteger(1, last));
-      case Fold::Double: return std::to_string(r.evaluator.EvaluateDouble(1, last));
-      case Fold::String: break;
-    }
-    return r.evaluator.EvaluateString(1, last);
-  });
-}
-
-std::string compiled(Rig& r, const CompiledExpression& e) {
-  return r.outcome([&] {
-    switch (e.fold()) {
-      case Fold::Integer: return std::to_string(r.evaluator.EvaluateInteger(e));
-      case Fold::Double: return std::to_string(r.evaluator.EvaluateDouble(e));
-      case Fold::String: break;
-    }
-    std::string s;
-    r.evaluator.EvaluateString(e, s);
-    return s;
-  });
+void expectAlike(Fold fold, const std::vector<std::string>& earlier, const std::vector<std::string>& line, int first,
+                 int last) {
+  Rig walked, compiled;
+  walked.lines(earlier, line);
+  compiled.lines(earlier, line);
+  EXPECT_EQ(compiled.compiled(fold, first, last), walked.byTokens(fold, first, last))
+      << "fold " << int(fold) << ", tokens " << first << " to " << last << " of: " << joined(line) << " (after "
+      << joined(earlier) << ")";
 }
 
 struct Case {
   Fold fold;
   std::vector<std::string> tokens;
 };
-
-// A line's tokens as the compiler takes them: views into the line.
-std::vector<std::string_view> views(const std::vector<std::string>& tokens) { return {tokens.begin(), tokens.end()}; }
 
 TEST(CompiledExpression, EvaluatesAsItsTokensDo) {
   const Case cases[] = {
@@ -91,12 +110,14 @@ TEST(CompiledExpression, EvaluatesAsItsTokensDo) {
       {Fold::Integer, {"val", "\"12abc\"", "sgn", "a%", "peek", "0", "rnd", "10"}},
       {Fold::Integer, {"\"x\"", "q$", "y#", "&h1f", "1e3"}},
       {Fold::Integer, {"sin", "a%", "cos", "0", "exp", "2", "log", "0"}},
+      {Fold::Integer, {"1", "+", "40000"}},  // the literal stops the program where it stands
       {Fold::Double, {"x#", "*", "2", "+", "0.25", "/", "0"}},
       {Fold::Double, {"sqr", "x#", "-", "fix", "-0.5", "a%", "val", "\"1e-3\""}},
       {Fold::Double, {"fix", "fix", "-0.5"}},
       {Fold::Double, {"new#", ".5", "-2.5", "len", "s$"}},
       {Fold::Double, {"1e308", "*", "10"}},
       {Fold::Double, {"log", "-1"}},
+      {Fold::Double, {"new#", "+", "1e999"}},
       {Fold::String, {"\"[\"", "s$", "+", "\"]\"", "7", "t$"}},
       {Fold::String, {"\"abc\"", "left$", "s$", "2", "\"x\"", "mid$", "s$", "2", "3"}},
       {Fold::String, {"mid$", "mid$", "s$", "2", "9", "1", "2"}},
@@ -106,37 +127,74 @@ TEST(CompiledExpression, EvaluatesAsItsTokensDo) {
       {Fold::String, {"chr$", "256"}},
       {Fold::String, {"\"", "\"\"", "ver$", "left$", "\"ab\"", "len", "\"abc\""}},
   };
-  for (const Case& c : cases) {
-    auto e = CompiledExpression::compile(c.fold, views(c.tokens), 1, int(c.tokens.size()));
-    ASSERT_TRUE(e.has_value()) << joined(c.tokens);
-    Rig tokens, compiledRig;
-    EXPECT_EQ(compiled(compiledRig, *e), byTokens(tokens, c.fold, c.tokens)) << joined(c.tokens);
-  }
+  for (const Case& c : cases) expectAlike(c.fold, {}, c.tokens, 1, int(c.tokens.size()));
 }
 
-TEST(CompiledExpression, IsNotMadeWhereTheEvaluationReadsBeyondTheLineOrStopsTheProgram) {
+// Functions at the end of the line read their arguments from what an earlier line left; a
+// range may reach beyond the line too.
+TEST(CompiledExpression, ReadsWhatEarlierLinesLeftBeyondTheLine) {
+  const std::vector<std::string> earlier = {"x%", "=", "\"abcdef\"", "2", "3", "a%", "s$", "7", "9"};
   const Case cases[] = {
-      {Fold::Integer, {"1", "+", "len"}},        // "len" takes its argument from the next line's place
+      {Fold::Integer, {"1", "+", "len"}},
       {Fold::Integer, {"instr", "1", "s$"}},
-      {Fold::String, {"mid$", "s$", "2"}},
-      {Fold::String, {"readinf$", "\"f\""}},  // its key token is written out before anything is read
-      {Fold::Integer, {"40000"}},              // a literal that stops the program does so each time
-      {Fold::Double, {"1e999"}},
+      {Fold::String, {"mid$", "s$"}},
+      {Fold::String, {"readinf$", "\"f\""}},
+      {Fold::Integer, {"abs"}},
+      {Fold::Double, {"sqr"}},
   };
-  for (const Case& c : cases)
-    EXPECT_FALSE(CompiledExpression::compile(c.fold, views(c.tokens), 1, int(c.tokens.size())).has_value()) << joined(c.tokens);
+  for (const Case& c : cases) {
+    expectAlike(c.fold, earlier, c.tokens, 1, int(c.tokens.size()));
+    expectAlike(c.fold, earlier, c.tokens, 2, 9);  // a range beyond the line
+  }
+  std::vector<Node> nodes;
+  TokenBuffer tokens;
+  tokens.set(1, "len");
+  CompileContext context{tokens, nodes};
+  CompiledExpression::compile(context, Fold::Integer, 1, 1);
+  EXPECT_TRUE(context.readBeyond);
+}
+
+// Random lines of functions, names and literals, after random earlier lines: the walk's
+// bounds of nesting and of evaluations hold for the compiled form too.
+TEST(CompiledExpression, RandomLinesEvaluateAsTheirTokensDo) {
+  const char* const atoms[] = {"a%", "b%", "x#", "s$", "t$", "0", "1", "2", "-3", "2.5", "&h1f", "\"ab\"", "\"\"",
+                               "+", "-", "*", "/", "mod", "len", "abs", "sgn", "val", "left$", "mid$", "str$",
+                               "hex$", "instr", "asc", "chr$", "sqr", "fix", "sin", "string$", "ucase$"};
+  std::mt19937 random(11);
+  auto pick = [&](int n) {
+    std::vector<std::string> tokens;
+    for (int k = 0; k < n; ++k) tokens.push_back(atoms[random() % std::size(atoms)]);
+    return tokens;
+  };
+  for (int round = 0; round < 600; ++round) {
+    const std::vector<std::string> earlier = pick(int(random() % 14));
+    const std::vector<std::string> line = pick(1 + int(random() % 8));
+    const int first = 1 + int(random() % line.size());
+    const int last = int(line.size()) + int(random() % 3) - 1;
+    expectAlike(Fold(random() % 3), earlier, line, first, last);
+  }
+  // Hostile lines: deep chains and wide rows of three-argument functions.
+  expectAlike(Fold::Integer, {}, std::vector<std::string>(300, "abs"), 1, 300);
+  expectAlike(Fold::Integer, {}, std::vector<std::string>(40, "instr"), 1, 40);
+  expectAlike(Fold::String, {}, std::vector<std::string>(60, "mid$"), 1, 60);
 }
 
 TEST(CompiledExpression, FoldsLiteralsOnce) {
+  TokenBuffer tokens;
+  std::vector<Node> nodes;
+  CompileContext context{tokens, nodes};
   const std::vector<std::string> line = {"2", "+", "3", "*", "4"};
-  auto e = CompiledExpression::compile(Fold::Integer, views(line), 1, 5);
-  ASSERT_TRUE(e && e->constant());
-  EXPECT_EQ(e->integerConstant(), 20);
+  for (size_t k = 0; k < line.size(); ++k) tokens.set(int(k) + 1, line[k]);
+  tokens.setCount(5);
+  const CompiledExpression e = CompiledExpression::compile(context, Fold::Integer, 1, 5);
+  ASSERT_TRUE(e.constant());
+  EXPECT_EQ(e.integerConstant(), 20);
   // A fold that stops the program stays to stop it when it runs.
-  const std::vector<std::string> overflow = {"-32768", "/", "-1"};
-  auto o = CompiledExpression::compile(Fold::Integer, views(overflow), 1, 3);
-  ASSERT_TRUE(o.has_value());
-  EXPECT_FALSE(o->constant());
+  tokens.set(1, "-32768");
+  tokens.set(2, "/");
+  tokens.set(3, "-1");
+  tokens.setCount(3);
+  EXPECT_FALSE(CompiledExpression::compile(context, Fold::Integer, 1, 3).constant());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "expr/Evaluator.h"
+#include "expr/TokenBuffer.h"
 #include "machine/Machine.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
@@ -39,31 +40,43 @@ inline std::filesystem::path freshDirectory() {
   return pattern;
 }
 
-// A fresh machine, a platform rooted at a fresh directory, and an evaluator over a token
-// buffer the tests fill directly.
+// A fresh machine, a platform rooted at a fresh directory, and an evaluator of the ranges of
+// a token buffer the tests fill directly, compiled as the interpreter compiles a line's.
 class EvaluatorTest : public ::testing::Test {
  protected:
   EvaluatorTest()
       : root(freshDirectory()), platform(machine, root), variables(tables, 1),
-        evaluator(tokens, variables, platform, environment, random) {}
+        evaluator(variables, platform, environment, random) {}
   ~EvaluatorTest() override { std::filesystem::remove_all(root); }
 
   // Puts the tokens into elements 1, 2, ... and sets the token count.
   void line(const std::vector<std::string>& list) {
     for (size_t k = 0; k < list.size(); ++k) tokens.set(int(k) + 1, list[k]);
-    tokens.count = int(list.size());
+    tokens.setCount(int(list.size()));
+  }
+  CompiledExpression compiled(Fold fold, int first, int last) {
+    nodes.clear();
+    CompileContext context{tokens, nodes};
+    return CompiledExpression::compile(context, fold, first, last);
+  }
+  int16_t integerRange(int first, int last) { return evaluator.EvaluateInteger(compiled(Fold::Integer, first, last)); }
+  double doubleRange(int first, int last) { return evaluator.EvaluateDouble(compiled(Fold::Double, first, last)); }
+  std::string stringRange(int first, int last) {
+    std::string result;
+    evaluator.EvaluateString(compiled(Fold::String, first, last), result);
+    return result;
   }
   int16_t integer(const std::vector<std::string>& list) {
     line(list);
-    return evaluator.EvaluateInteger(1, tokens.count);
+    return integerRange(1, tokens.count());
   }
   double dbl(const std::vector<std::string>& list) {
     line(list);
-    return evaluator.EvaluateDouble(1, tokens.count);
+    return doubleRange(1, tokens.count());
   }
   std::string str(const std::vector<std::string>& list) {
     line(list);
-    return evaluator.EvaluateString(1, tokens.count);
+    return stringRange(1, tokens.count());
   }
   void writeFile(const std::string& name, const std::string& contents) {
     std::ofstream(root / name, std::ios::binary) << contents;
@@ -78,6 +91,7 @@ class EvaluatorTest : public ::testing::Test {
   FakeEnvironment environment;
   RandomGenerator random;
   Evaluator evaluator;
+  std::vector<Node> nodes;
 };
 
 // The message of the fatal error a call raises, or "" when it raises none.

@@ -119,15 +119,15 @@ TEST_F(EvaluatorTest, IntegerFunctionsTakeTheirArgumentsFromTheFollowingTokens) 
 
 TEST_F(EvaluatorTest, ArgumentsAreReadBeyondTheEndOfTheRange) {
   line({"len", "\"abcd\"", "+", "1"});
-  EXPECT_EQ(evaluator.EvaluateInteger(1, 1), 4);
+  EXPECT_EQ(integerRange(1, 1), 4);
   // A shorter later line leaves the earlier tokens in place.
   line({"len"});
-  EXPECT_EQ(evaluator.EvaluateInteger(1, 1), 4);
-  EXPECT_EQ(evaluator.EvaluateInteger(3, 2), 0);
-  EXPECT_EQ(evaluator.EvaluateInteger(-5, 1000000), 5);  // elements past the buffer are empty
-  EXPECT_EQ(evaluator.EvaluateInteger(1, std::numeric_limits<int>::max()), 5);
-  EXPECT_EQ(evaluator.EvaluateInteger(std::numeric_limits<int>::min(), 2), 4);
-  EXPECT_EQ(evaluator.EvaluateString(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), "abcd");
+  EXPECT_EQ(integerRange(1, 1), 4);
+  EXPECT_EQ(integerRange(3, 2), 0);
+  EXPECT_EQ(integerRange(-5, 1000000), 5);  // elements past the buffer are empty
+  EXPECT_EQ(integerRange(1, std::numeric_limits<int>::max()), 5);
+  EXPECT_EQ(integerRange(std::numeric_limits<int>::min(), 2), 4);
+  EXPECT_EQ(stringRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), "abcd");
 }
 
 TEST_F(EvaluatorTest, InterpreterAndConsoleFunctions) {

@@ -15,13 +15,11 @@ TEST(TokenBuffer, DeferredLinesAreShownAsTheyRanWhenTheBufferIsRead) {
   // Twenty lines of 1 to 20 tokens, each token naming its line and place.
   std::vector<std::vector<std::string>> texts(20);
   std::vector<std::vector<std::string_view>> tokens(20);
-  std::vector<std::vector<TokenHint>> hints(20);
   std::vector<TokenBuffer::View> views(20);
   for (int l = 0; l < 20; ++l) {
     for (int k = 1; k <= l + 1; ++k) texts[size_t(l)].push_back(std::to_string(l) + ":" + std::to_string(k));
     tokens[size_t(l)].assign(texts[size_t(l)].begin(), texts[size_t(l)].end());
-    hints[size_t(l)].resize(tokens[size_t(l)].size());
-    views[size_t(l)] = {tokens[size_t(l)].data(), hints[size_t(l)].data(), l + 1};
+    views[size_t(l)] = {tokens[size_t(l)].data(), l + 1};
   }
   std::mt19937 random(7);
   TokenBuffer shown, deferred;
@@ -40,9 +38,8 @@ TEST(TokenBuffer, DeferredLinesAreShownAsTheyRanWhenTheBufferIsRead) {
       ASSERT_EQ(deferred.size(), shown.size());
       for (int k = 0; k < shown.size(); ++k) {
         ASSERT_EQ(deferred.get(k), shown.get(k)) << "element " << k << " at step " << step;
-        ASSERT_EQ(deferred.hint(k), shown.hint(k));
       }
-      ASSERT_EQ(deferred.count, shown.count);
+      ASSERT_EQ(deferred.count(), shown.count());
     }
   }
 }
@@ -54,8 +51,7 @@ TEST(TokenBuffer, MaterializedElementsOutliveTheirLines) {
   {
     const std::string line = "first second third fourth";
     const std::vector<std::string_view> views = {std::string_view(line).substr(0, 5), std::string_view(line).substr(6, 6)};
-    std::vector<TokenHint> hints(2);
-    const TokenBuffer::View shown{views.data(), hints.data(), 2};
+    const TokenBuffer::View shown{views.data(), 2};
     buffer.refer(3, std::string_view(line).substr(13, 5));
     buffer.set(4, std::string_view(line).substr(19));
     buffer.defer(&shown);
@@ -66,7 +62,6 @@ TEST(TokenBuffer, MaterializedElementsOutliveTheirLines) {
     EXPECT_EQ(buffer.get(2), "second");
     EXPECT_EQ(buffer.get(3), "third");
     EXPECT_EQ(buffer.get(4), "fourth");
-    EXPECT_EQ(buffer.hint(1), nullptr);
     buffer.materialize();
   }
 }

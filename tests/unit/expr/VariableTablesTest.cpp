@@ -44,20 +44,21 @@ TEST(VariableTables, LongNamesKeepTheirValues) {
   EXPECT_EQ(tables.stringTable().size(), 1u);
 }
 
-// A token's hint finds its record again only for the script and the table it was made for.
-TEST(VariableTables, HintsAreCheckedBeforeTheyAreUsed) {
+// A compiled operand keeps the record its first look-up found (or made): the first record of
+// its owner and name, which later look-ups by name find too.
+TEST(VariableTables, KeptRecordsAreTheFirstOfTheirOwnerAndName) {
   VariableTables tables;
   ScriptVariables one(tables, 1), two(tables, 2);
-  TokenHint hint;
-  one.SetIntegerVariable("n%", 4, &hint);
-  EXPECT_EQ(one.GetIntegerVariable("n%", &hint), 4);
-  EXPECT_EQ(two.GetIntegerVariable("n%", &hint), 0);  // another owner: searched, not taken
-  EXPECT_EQ(one.GetDoubleVariable("n%", &hint), 0.0);  // another table
-  EXPECT_EQ(one.GetIntegerVariable("n%", &hint), 4);
-  hint.setLiteral(-5);
-  EXPECT_TRUE(hint.isLiteral());
-  EXPECT_EQ(hint.literal(), -5);
-  EXPECT_EQ(one.GetIntegerVariable("n%", &hint), 4);  // a literal's note names no record
+  tables.DeclareVariable("n", "integer", 1);
+  tables.DeclareVariable("n", "integer", 1);  // a second record of the same name is never found
+  int32_t record = -1;
+  one.SetIntegerVariable("n%", 4, record);
+  EXPECT_EQ(record, 0);
+  EXPECT_EQ(one.GetIntegerVariable("n%"), 4);
+  int32_t other = -1;
+  EXPECT_EQ(two.GetIntegerVariable("n%", other), 0);  // another owner: a record of its own
+  EXPECT_EQ(other, 2);
+  EXPECT_EQ(one.GetIntegerVariable("n%", KnownRecord{size_t(record)}), 4);
 }
 
 }  // namespace

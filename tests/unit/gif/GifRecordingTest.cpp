@@ -20,11 +20,10 @@ void paint(RgbImage& picture, int left, int top, int width, int height, uint32_t
 
 test::GifAnimation record(const std::filesystem::path& file, const std::vector<std::pair<RgbImage, double>>& frames,
                           double end) {
-  std::string error;
-  auto recording = openGifRecording(file, error);
-  EXPECT_NE(recording, nullptr) << error;
-  for (const auto& [picture, seconds] : frames) recording->frame(picture, seconds);
-  EXPECT_TRUE(recording->finish(end));
+  auto recording = openGifRecording(file);
+  EXPECT_TRUE(recording) << recording.message();
+  for (const auto& [picture, seconds] : frames) (*recording)->frame(picture, seconds);
+  EXPECT_TRUE((*recording)->finish(end));
   auto animation = test::readGif(file);
   EXPECT_TRUE(animation.has_value());
   return animation.value_or(test::GifAnimation{});
@@ -104,13 +103,15 @@ TEST(GifRecording, APictureOfManyColoursComesBackClose) {
 }
 
 TEST(GifRecording, AFileThatCannotBeWrittenIsReported) {
-  std::string error;
-  EXPECT_EQ(openGifRecording("/nonexistent/folder/r.gif", error), nullptr);
-  EXPECT_EQ(error, "cannot write /nonexistent/folder/r.gif: No such file or directory");
-  auto full = openGifRecording("/dev/full", error);
-  ASSERT_NE(full, nullptr);
-  full->frame(filled(200, 200, 5), 0);
-  EXPECT_FALSE(full->finish(1));
+  auto none = openGifRecording("/nonexistent/folder/r.gif");
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.message(), "cannot write /nonexistent/folder/r.gif: No such file or directory");
+  auto full = openGifRecording("/dev/full");
+  ASSERT_TRUE(full);
+  (*full)->frame(filled(200, 200, 5), 0);
+  auto finished = (*full)->finish(1);
+  ASSERT_FALSE(finished);
+  EXPECT_EQ(finished.message(), "cannot write /dev/full: No space left on device");
 }
 
 }  // namespace

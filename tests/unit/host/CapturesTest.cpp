@@ -25,21 +25,20 @@ TEST(Captures, StemIsTheScriptsNameInLowerCase) {
 TEST(Captures, NextFileIsNumberedPastTheHighest) {
   test::TempDir dir;
   CaptureFolder folder(dir.path() / "shots", "demo");
-  std::string error;
-  EXPECT_EQ(folder.nextFile("png", error), dir.path() / "shots" / "demo-0001.png");
+  EXPECT_EQ(*folder.nextFile("png"), dir.path() / "shots" / "demo-0001.png");
   dir.write("shots/demo-0001.png", "");
   dir.write("shots/demo-0007.png", "");
   dir.write("shots/demo-0009.gif", "");
   dir.write("shots/demo-12x.png", "");
   dir.write("shots/other-0020.png", "");
-  EXPECT_EQ(folder.nextFile("png", error), dir.path() / "shots" / "demo-0008.png");
-  EXPECT_EQ(folder.nextFile("gif", error), dir.path() / "shots" / "demo-0010.gif");
-  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(*folder.nextFile("png"), dir.path() / "shots" / "demo-0008.png");
+  EXPECT_EQ(*folder.nextFile("gif"), dir.path() / "shots" / "demo-0010.gif");
 
   dir.write("file", "");
   CaptureFolder notAFolder(dir.path() / "file", "demo");
-  EXPECT_TRUE(notAFolder.nextFile("png", error).empty());
-  EXPECT_NE(error.find("cannot make the capture folder"), std::string::npos) << error;
+  auto none = notAFolder.nextFile("png");
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.message().find("cannot make the capture folder"), std::string::npos) << none.message();
 }
 
 TEST(Captures, ScaledPictureRepeatsEveryPixel) {
@@ -62,9 +61,10 @@ struct KeptRecording : Recording {
   explicit KeptRecording(RecordingLog& log) : log(log) {}
   RecordingLog& log;
   void frame(const RgbImage& picture, double seconds) override { log.frames.push_back({picture.pixels[0], seconds}); }
-  bool finish(double seconds) override {
+  platform::Expected<void> finish(double seconds) override {
     log.finishedAt = seconds;
-    return !log.fails;
+    if (log.fails) return platform::Error{"cannot write the recording: it failed"};
+    return {};
   }
 };
 
@@ -73,30 +73,31 @@ TEST(Captures, RecorderCountsTimeFromItsStartAndNumbersItsFiles) {
   std::vector<std::filesystem::path> opened;
   std::vector<RecordingLog> logs(2);
   Recorder recorder(
-      [&](const std::filesystem::path& file, std::string&) {
+      [&](const std::filesystem::path& file) -> platform::Expected<std::unique_ptr<Recording>> {
         opened.push_back(file);
-        return std::make_unique<KeptRecording>(logs[opened.size() - 1]);
+        return std::unique_ptr<Recording>(std::make_unique<KeptRecording>(logs[opened.size() - 1]));
       },
       CaptureFolder(dir.path(), "demo"), "gif");
-  std::string error;
   RgbImage a{1, 1, {7}}, b{1, 1, {8}};
-  ASSERT_TRUE(recorder.start(a, 10, error));
+  ASSERT_TRUE(recorder.start(a, 10));
   recorder.frame(b, 10.5);
-  EXPECT_TRUE(recorder.stop(12, error));
+  EXPECT_TRUE(recorder.stop(12));
   EXPECT_EQ(logs[0].frames, (std::vector<std::pair<uint32_t, double>>{{7, 0}, {8, 0.5}}));
   EXPECT_EQ(logs[0].finishedAt, 2);
   EXPECT_FALSE(recorder.recording());
   recorder.frame(a, 13);  // not recording: nothing
 
   logs[1].fails = true;
-  ASSERT_TRUE(recorder.start(a, 20, error, dir.path() / "named.gif"));
-  EXPECT_FALSE(recorder.stop(21, error));
-  EXPECT_NE(error.find("cannot write"), std::string::npos);
+  ASSERT_TRUE(recorder.start(a, 20, dir.path() / "named.gif"));
+  auto stopped = recorder.stop(21);
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.message(), "cannot write the recording: it failed");
   EXPECT_EQ(opened, (std::vector<std::filesystem::path>{dir.path() / "demo-0001.gif", dir.path() / "named.gif"}));
 
   Recorder none({}, CaptureFolder(dir.path(), "demo"), "gif");
-  EXPECT_FALSE(none.start(a, 0, error));
-  EXPECT_NE(error.find("no recordings"), std::string::npos);
+  auto started = none.start(a, 0);
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.message().find("no recordings"), std::string::npos);
 }
 
 TEST(Captures, EndingTextSaysHowTheRunEndedWithTheStatus) {
@@ -126,7 +127,10 @@ TEST(Captures, PassRecordingTimesFramesByPasses) {
   test::TempDir dir;
   machine::Machine machine;
   RecordingLog log;
-  Recorder recorder([&](const std::filesystem::path&, std::string&) { return std::make_unique<KeptRecording>(log); },
+  Recorder recorder(
+      [&](const std::filesystem::path&) -> platform::Expected<std::unique_ptr<Recording>> {
+        return std::unique_ptr<Recording>(std::make_unique<KeptRecording>(log));
+      },
       CaptureFolder(dir.path(), "demo"), "gif");
   struct Replay : core::RunHooks {
     std::function<void(uint64_t)> at;
@@ -139,9 +143,8 @@ TEST(Captures, PassRecordingTimesFramesByPasses) {
   std::vector<uint64_t> calls;
   replay.at = [&](uint64_t pass) {
     calls.push_back(pass);
-    std::string error;
     if (pass == 7) {
-      EXPECT_TRUE(recording.start(error));  // "at 7 record start"
+      EXPECT_TRUE(recording.start());  // "at 7 record start"
     }
   };
   EXPECT_EQ(recording.beforePass(2).nextCall, 1000u);  // not recording: the front end's own wish

@@ -61,8 +61,11 @@ std::string withoutTrailingEmptyLines(std::string text) {
   return text.empty() ? text : text + "\n";
 }
 
-// Reads the reference's examples; a malformed one fails the test with its line.
-std::vector<Example> readExamples(const fs::path& file) {
+// Reads the reference's examples; what is malformed goes to `problems`, with its line.
+std::vector<Example> readExamples(const fs::path& file, std::vector<std::string>& problems) {
+  auto expect = [&](bool holds, const std::string& problem) {
+    if (!holds) problems.push_back(problem);
+  };
   std::ifstream in(file);
   std::vector<Example> examples;
   std::vector<std::pair<std::string, std::string>> pendingFiles;
@@ -88,11 +91,11 @@ std::vector<Example> readExamples(const fs::path& file) {
       }
       body += l + "\n";
     }
-    EXPECT_TRUE(closed) << "the block at line " << start << " is not closed";
+    expect(closed, "the block at line " + std::to_string(start) + " is not closed");
     if (info.empty()) continue;
     const std::string& kind = info[0];
     if (kind == "scr") {
-      EXPECT_TRUE(info.size() >= 2 && info[1] == "example") << "line " << start << ": a scr block is an example";
+      expect(info.size() >= 2 && info[1] == "example", "line " + std::to_string(start) + ": a scr block is an example");
       Example e;
       e.line = start;
       e.script = body;
@@ -104,20 +107,23 @@ std::vector<Example> readExamples(const fs::path& file) {
       pendingFiles.clear();
       examples.push_back(std::move(e));
     } else if (kind == "file") {
-      EXPECT_EQ(info.size(), 2u) << "line " << start << ": a file block names its file";
+      expect(info.size() == 2, "line " + std::to_string(start) + ": a file block names its file");
       if (info.size() == 2) pendingFiles.emplace_back(info[1], body);
     } else if (kind == "screen" || kind == "output" || kind == "error") {
       if (examples.empty()) {
-        ADD_FAILURE() << "line " << start << ": " << kind << " before any example";
+        expect(false, "line " + std::to_string(start) + ": " + kind + " before any example");
         continue;
       }
       Example& e = examples.back();
       std::optional<std::string>& slot = kind == "screen" ? e.screen : kind == "output" ? e.output : e.error;
-      EXPECT_FALSE(slot) << "line " << start << ": a second " << kind << " block for one example";
+      expect(!slot, "line " + std::to_string(start) + ": a second " + kind + " block for one example");
       slot = body;
     }
   }
-  EXPECT_TRUE(pendingFiles.empty()) << "a file block without an example after it";
+  expect(pendingFiles.empty(), "a file block without an example after it");
+  for (const Example& e : examples)
+    expect(e.screen || e.output || e.error || !e.pictures.empty(),
+           "the example at line " + std::to_string(e.line) + " shows nothing it gives");
   return examples;
 }
 
@@ -144,13 +150,14 @@ void checkPicture(const fs::path& made, const fs::path& reference) {
   EXPECT_EQ(differing, 0u) << made.filename() << " differs from " << reference << " in " << differing << " pixels";
 }
 
-void runExample(const Example& e) {
+void runExample(const Example& e, const std::vector<std::string>& way) {
   TempDir dir;
   dir.write("example.scr", e.script);
   fs::copy(sourceDir() / "examples" / "pictures", dir.path() / "pictures");
   for (const auto& [name, contents] : e.files) dir.write(name, contents);
   // A safety net: an example that never ends stops with status 4.
   std::vector<std::string> args = {"--headless", "--max-passes", "200000", "--text-dump", "screen.txt"};
+  args.insert(args.end(), way.begin(), way.end());
   args.insert(args.end(), e.arguments.begin(), e.arguments.end());
   args.push_back("example.scr");
   ProcessResult r = runProgram(args, dir.path());
@@ -169,15 +176,36 @@ void runExample(const Example& e) {
     checkPicture(dir.path() / fs::path(picture).filename(), docsDir() / picture);
 }
 
-TEST(LanguageReference, EveryExampleGivesWhatTheReferenceShows) {
-  std::vector<Example> examples = readExamples(docsDir() / "LANGUAGE.md");
-  ASSERT_FALSE(examples.empty());
-  for (const Example& e : examples) {
-    SCOPED_TRACE("the example at docs/LANGUAGE.md line " + std::to_string(e.line));
-    EXPECT_TRUE(e.screen || e.output || e.error || !e.pictures.empty()) << "an example that shows nothing it gives";
-    runExample(e);
+std::vector<Example> referenceExamples() {
+  std::vector<std::string> problems;
+  return readExamples(docsDir() / "LANGUAGE.md", problems);
+}
+
+TEST(LanguageReference, EveryExampleIsWellFormed) {
+  std::vector<std::string> problems;
+  EXPECT_FALSE(readExamples(docsDir() / "LANGUAGE.md", problems).empty());
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+// Each example gives what the reference shows on every way a line runs: compiled (the
+// default), from the line cache read afresh each time, and read and tokenized anew.
+class ReferenceExample : public ::testing::TestWithParam<Example> {};
+
+TEST_P(ReferenceExample, GivesWhatTheReferenceShows) {
+  const std::vector<std::string> ways[] = {{}, {"--no-compiled-lines"}, {"--no-line-cache"}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE("the example at docs/LANGUAGE.md line " + std::to_string(GetParam().line) +
+                 (way.empty() ? std::string(", compiled") : " with " + way[0]));
+    runExample(GetParam(), way);
+    // A picture the update writes once is enough.
+    if (updatingPictures()) break;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, ReferenceExample, ::testing::ValuesIn(referenceExamples()),
+                         [](const ::testing::TestParamInfo<Example>& info) {
+                           return "line_" + std::to_string(info.param.line);
+                         });
 
 }  // namespace
 }  // namespace vx::test

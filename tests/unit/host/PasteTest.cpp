@@ -84,18 +84,17 @@ TEST(Paste, KeysAreFedAsTheBufferDrains) {
 }
 
 TEST(Replay, RecordStartAndStopLines) {
-  std::string error;
-  auto events = parseReplay("at 5 record start\nat 9 record stop  # done\n", error);
-  ASSERT_TRUE(error.empty()) << error;
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].kind, ReplayEvent::Kind::Record);
-  EXPECT_TRUE(events[0].start);
-  EXPECT_EQ(events[1].pass, 9u);
-  EXPECT_FALSE(events[1].start);
+  auto events = parseReplay("at 5 record start\nat 9 record stop  # done\n");
+  ASSERT_TRUE(events) << events.message();
+  ASSERT_EQ(events->size(), 2u);
+  EXPECT_EQ((*events)[0].kind, ReplayEvent::Kind::Record);
+  EXPECT_TRUE((*events)[0].start);
+  EXPECT_EQ((*events)[1].pass, 9u);
+  EXPECT_FALSE((*events)[1].start);
   for (const char* bad : {"at 5 record", "at 5 record pause", "at 5 record start now"}) {
-    error.clear();
-    parseReplay(bad, error);
-    EXPECT_EQ(error, "line 1: expected \"record start\" or \"record stop\"") << bad;
+    auto parsed = parseReplay(bad);
+    ASSERT_FALSE(parsed) << bad;
+    EXPECT_EQ(parsed.message(), "line 1: expected \"record start\" or \"record stop\"") << bad;
   }
 }
 

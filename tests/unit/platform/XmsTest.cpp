@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "machine/Machine.h"
+#include "machine/XmsMoveBlock.h"
 #include "platform/Platform.h"
 
 namespace vx::platform {
@@ -80,6 +82,29 @@ TEST_F(XmsFixture, RefusedMovesWriteNothing) {
 
   xms.XmsFree(h);
   EXPECT_EQ(read(h, 1, 0)[0], 0xEE);  // a freed handle moves nothing
+}
+
+// The move structure as the standard lays it out, written byte by byte as a DOS program would:
+// the driver reads the same fields the wrapper writes (machine/XmsMoveBlock.h).
+TEST_F(XmsFixture, TheMoveStructureHasTheStandardsLayout) {
+  uint16_t h = xms.XmsAlloc(1024);
+  machine.memory().write32(machine::RealMemory::linear(0x2000, 0x10), 0x44332211);
+  const uint8_t structure[16] = {4, 0, 0, 0,                // Length: 4 bytes
+                                 0, 0,                      // SourceHandle: conventional memory
+                                 0x10, 0x00, 0x00, 0x20,    // SourceOffset: 2000:0010
+                                 uint8_t(h), uint8_t(h >> 8),  // DestHandle
+                                 8, 0, 0, 0};               // DestOffset: 8
+  const uint32_t at = machine::RealMemory::linear(0x5000, 0);
+  machine.memory().copyIn(at, structure, sizeof structure);
+  machine::Registers r;
+  r.setAh(0x0B);
+  r.ds = 0x5000;
+  r.si = 0;
+  machine.farCall(machine::XmsDriver::kEntry, r);
+  EXPECT_EQ(r.ax, 1);
+  EXPECT_EQ(read(h, 4, 8), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
+  const machine::xms::MoveBlock block = machine::xms::toBlock({4, 0, (0x2000u << 16) | 0x10, h, 8});
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), structure));
 }
 
 }  // namespace

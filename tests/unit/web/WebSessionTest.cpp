@@ -86,15 +86,14 @@ TEST(WebSession, TheScreenARunEndedOnStaysToBeShownAndCaptured) {
   EXPECT_EQ(session.host().takeFrame(session.seconds()), nullptr);
   EXPECT_NE(session.host().takeFrame(session.seconds(), true), nullptr);
 
-  std::string error;
-  const auto file = session.host().saveScreenshot(error);
-  ASSERT_TRUE(file) << error;
+  const auto file = session.host().saveScreenshot();
+  ASSERT_TRUE(file) << file.message();
   EXPECT_EQ(file->filename(), "desk-0001.png");
   const auto picture = readPng(*file);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 640);
   EXPECT_EQ(picture->height, 480);
-  EXPECT_EQ(session.host().saveScreenshot(error)->filename(), "desk-0002.png");
+  EXPECT_EQ(session.host().saveScreenshot()->filename(), "desk-0002.png");
 }
 
 // A recording started on the page takes the frames the page shows and is finished, with the
@@ -105,7 +104,10 @@ TEST(WebSession, ARecordingEndsWithTheRun) {
     bool* finished;
     Counted(int* f, bool* d) : frames(f), finished(d) {}
     void frame(const RgbImage&, double) override { ++*frames; }
-    bool finish(double) override { return *finished = true; }
+    platform::Expected<void> finish(double) override {
+      *finished = true;
+      return {};
+    }
   };
   int frames = 0;
   bool finished = false;
@@ -113,15 +115,14 @@ TEST(WebSession, ARecordingEndsWithTheRun) {
   test::TempDir dir;
   dir.write("desk.scr", kDesktop);
   WebRunOptions options;
-  options.recordings = [&](const std::filesystem::path& file, std::string&) -> std::unique_ptr<Recording> {
+  options.recordings = [&](const std::filesystem::path& file) -> platform::Expected<std::unique_ptr<Recording>> {
     opened = file;
-    return std::make_unique<Counted>(&frames, &finished);
+    return std::unique_ptr<Recording>(std::make_unique<Counted>(&frames, &finished));
   };
   WebSession session(dir.path(), "desk.scr", options);
   ASSERT_TRUE(session.start());
-  std::string error;
-  const auto file = session.host().toggleRecording(session.seconds(), error);
-  ASSERT_TRUE(file) << error;
+  const auto file = session.host().toggleRecording(session.seconds());
+  ASSERT_TRUE(file) << file.message();
   EXPECT_EQ(file->filename(), "desk-0001.gif");
   EXPECT_EQ(opened, *file);
   EXPECT_TRUE(session.host().recording());
@@ -133,8 +134,9 @@ TEST(WebSession, ARecordingEndsWithTheRun) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(frames, 3) << "the screen the run ended on";
   EXPECT_FALSE(session.host().recording());
-  EXPECT_FALSE(session.host().toggleRecording(session.seconds(), error));
-  EXPECT_EQ(error, "the run is over: nothing more to record");
+  const auto after = session.host().toggleRecording(session.seconds());
+  ASSERT_FALSE(after);
+  EXPECT_EQ(after.message(), "the run is over: nothing more to record");
 }
 
 // --warn's findings go where the page takes them from.

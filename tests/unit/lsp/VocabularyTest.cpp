@@ -1,0 +1,58 @@
+// The words the server completes and explains, held against what the interpreter recognises
+// and against the reference's statement table.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/StatementTable.h"
+#include "expr/FunctionNames.h"
+#include "lsp/Reference.h"
+#include "lsp/Vocabulary.h"
+
+namespace vx::test {
+namespace {
+
+std::set<std::string> wordsOf(lsp::WordKind kind) {
+  std::set<std::string> words;
+  for (const lsp::Word& w : lsp::vocabulary())
+    if (w.kind == kind) words.emplace(w.text);
+  return words;
+}
+
+TEST(Vocabulary, TheStatementsAreTheInterpretersAndTheTables) {
+  const lsp::Reference reference;
+  std::set<std::string> table;
+  for (const lsp::Word& w : lsp::vocabulary())
+    if (w.kind == lsp::WordKind::Statement) {
+      EXPECT_NE(core::keywordOf(w.text), core::keywordNamed("")) << w.text;
+      EXPECT_FALSE(reference.statementRows(w.text).empty()) << w.text;
+    }
+  EXPECT_EQ(wordsOf(lsp::WordKind::Statement).size(), 28u);
+}
+
+TEST(Vocabulary, TheFunctionsAreTheEvaluators) {
+  const std::vector<std::string_view> names = expr::functionNames();
+  EXPECT_EQ(wordsOf(lsp::WordKind::Function), std::set<std::string>(names.begin(), names.end()));
+  EXPECT_TRUE(lsp::isFunction("mid$"));
+  EXPECT_FALSE(lsp::isFunction("mod"));
+}
+
+// The statement's entry (its forms and their sections) shows the word in code, after the
+// statement: "`set window", "`case else", "`end if`".
+TEST(Vocabulary, EachFixedWordStandsInItsStatementsEntry) {
+  const lsp::Reference reference;
+  for (const lsp::Word& w : lsp::vocabulary()) {
+    if (w.kind != lsp::WordKind::FixedWord) continue;
+    const std::string entry = *reference.statementEntry(w.statement, w.position == 2 ? w.text : "");
+    const std::string text(w.text);
+    EXPECT_TRUE(entry.find(" " + text) != std::string::npos || entry.find("`" + text) != std::string::npos)
+        << w.statement << " " << w.text;
+  }
+  EXPECT_TRUE(lsp::isFixedWord("set", 2, "window"));
+  EXPECT_TRUE(lsp::isFixedWord("set", 3, "window"));
+  EXPECT_FALSE(lsp::isFixedWord("set", 4, "window"));
+  EXPECT_TRUE(lsp::isFixedWord("color", 5, "rgb"));
+}
+
+}  // namespace
+}  // namespace vx::test
