@@ -3,40 +3,19 @@
 // desktop that did not change beside the desktop step of that pass.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
-#include "gfx/Display.h"
+#include "BusyDesktop.h"
 #include "host/Announcer.h"
 #include "host/FrameRenderer.h"
 #include "host/HighContrast.h"
-#include "machine/Machine.h"
-#include "platform/Platform.h"
 
 namespace {
 
-// A 1024 x 768 x 32 desktop with ten overlapping windows, each with a button and a line of text.
-struct BusyDesktop {
-  vx::machine::Machine machine;
-  vx::platform::Platform platform{machine, VORANEX_SOURCE_DIR};
-  vx::gfx::Display display{platform};
-  vx::desktop::Desktop desk{platform, display};
-
-  BusyDesktop() {
-    machine.clock().setSource(std::make_unique<vx::machine::FixedClock>(0.0, vx::machine::CalendarDate{}));
-    desk.StartDesktop(1024, 768, 32);
-    display.ClearView(display.RgbToColour(0, 64, 128));
-    desk.store().SaveRect(0, 0, 1023, 767, desk.status().backgroundHandle);
-    for (int i = 0; i < 10; ++i) {
-      int16_t w = desk.CreateWindow(int16_t(40 + 60 * i), int16_t(30 + 40 * i), 400, 300, "window " + std::to_string(i));
-      desk.CreateButton(20, 40, 80, 20, "ok", 1, w);
-      desk.printOnDesktop("some text in the window", 12, 80, display.RgbToColour(255, 255, 255), 0xFFFFFFFF);
-    }
-    machine.mouse().hostMoved(900, 700, 0);
-    desk.DesktopStep();
-  }
+// The desktop of desktop_bench, with a line of text in each window.
+struct BusyDesktop : vx::bench::BusyDesktop {
+  BusyDesktop() : vx::bench::BusyDesktop(true) {}
 };
 
 void BM_RenderFrame(benchmark::State& state) {

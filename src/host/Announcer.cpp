@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/MouseDriver.h"
+
 namespace vx::host {
 
 namespace {
@@ -40,6 +42,14 @@ bool Announcer::lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std:
   }
   sayPointer(pointer, said);
   return changed;
+}
+
+bool Announcer::lookBeforePass(const DesktopView& view, const machine::MouseDriver& mouse,
+                               std::vector<std::string>& said) {
+  const bool changed = lookAtDesktop(view, {mouse.x(), mouse.y()}, said);
+  const bool reported = mouse.reports() != mouseReports_;
+  mouseReports_ = mouse.reports();
+  return changed || reported;
 }
 
 void Announcer::sayChanges(const DesktopSeen& now, std::vector<std::string>& said) const {

@@ -6,6 +6,7 @@
 #include "host/TextChanges.h"
 
 namespace vx::machine {
+class MouseDriver;
 class TextScreen;
 }
 
@@ -20,6 +21,11 @@ class Announcer {
   // The desktop's changes, with `pointer` where the mouse is, added to `said`; whether the
   // desktop changed since the last look.
   bool lookAtDesktop(const DesktopView& view, ScreenPoint pointer, std::vector<std::string>& said);
+  // The same with the pointer where the mouse driver has it, before a pass: whether the
+  // desktop changed or the mouse reported since the last such look, after which the next pass
+  // is to be looked at too (a press may come and go within a step or two, and only the mouse
+  // brings one).
+  bool lookBeforePass(const DesktopView& view, const machine::MouseDriver& mouse, std::vector<std::string>& said);
   // The text screen's new and changed lines (TextChanges), added to `said`.
   void lookAtText(const machine::TextScreen& screen, std::vector<std::string>& said) { text_.look(screen, said); }
 
@@ -34,6 +40,7 @@ class Announcer {
   DesktopMarks marks_;
   DesktopSeen seen_;
   int pointerOn_ = 0;  // what the pointer was on: a button's id, minus a title bar's window
+  uint64_t mouseReports_ = 0;
   TextChanges text_;
 };
 

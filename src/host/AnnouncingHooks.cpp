@@ -29,12 +29,9 @@ void AnnouncingHooks::runEnded(const core::RunEnding& ending) {
 
 // Whether the desktop changed or the mouse reported since the last look before a pass.
 bool AnnouncingHooks::lookAtDesktop() {
-  const auto& mouse = machine_.mouse();
-  const bool changed = announcer_.lookAtDesktop(desktop_, {mouse.x(), mouse.y()}, said_);
-  const bool reported = mouse.reports() != mouseReports_;
-  mouseReports_ = mouse.reports();
+  const bool changed = announcer_.lookBeforePass(desktop_, machine_.mouse(), said_);
   sayAll(false);
-  return changed || reported;
+  return changed;
 }
 
 void AnnouncingHooks::lookNow() {

@@ -45,7 +45,6 @@ class AnnouncingHooks : public RelayHooks {
   Announcer announcer_;
   std::vector<std::string> said_;
   uint64_t textMarks_ = ~uint64_t(0);
-  uint64_t mouseReports_ = 0;
   std::chrono::steady_clock::time_point nextTextLook_{};
 };
 

@@ -101,11 +101,7 @@ bool WebAccess::press(int id, int window, const machine::Machine& machine, Mouse
 
 bool WebAccess::beforePass(const machine::Machine& machine) {
   if (!switches_.speak || !desktop_) return false;
-  const auto& mouse = machine.mouse();
-  const bool changed = announcer_.lookAtDesktop(*desktop_, {mouse.x(), mouse.y()}, said_);
-  const bool reported = mouse.reports() != mouseReports_;
-  mouseReports_ = mouse.reports();
-  return changed || reported;
+  return announcer_.lookBeforePass(*desktop_, machine.mouse(), said_);
 }
 
 std::string WebAccess::takeSaid(const machine::Machine& machine) {

@@ -58,7 +58,6 @@ class WebAccess {
   Announcer announcer_;
   std::vector<std::string> said_;
   std::string described_;
-  uint64_t mouseReports_ = 0;
   MouseKeys keys_;
   HighContrast contrast_;
   RgbImage contrastPicture_;
