@@ -121,22 +121,24 @@ EMSCRIPTEN_KEEPALIVE void vx_stop() {
 }
 
 // The clean-up after the run's last slice: its exit status. The run's machine is let go (the
-// next run fits into the same memory); the screen it ended on and its text screen stay.
+// next run fits into the same memory); the screen it ended on and its text screen stay. The
+// ending's picture is taken over, and its frame made once the machine has gone: a run never
+// holds the memory of two pictures more than it ran with.
 EMSCRIPTEN_KEEPALIVE int vx_finish() {
   Page& p = page();
   if (!p.session) return 0;
   const int status = p.session->finish();
   Ended ended;
-  const vx::host::WebHost& host = p.session->host();
+  vx::host::WebHost& host = p.session->host();
   if (host.ending() != nullptr) ended.ending = *host.ending();
-  ended.picture = host.endingPicture();
-  vx::host::toWebFrame(ended.picture, ended.frame);
+  ended.picture = host.takeEndingPicture();
   ended.textScreen = vx::host::textDump(p.session->machine().textScreen());
   ended.captures = host.captures();
-  ended.said = p.session->host().access().takeSaid(p.session->machine());
-  ended.description = p.session->host().access().takeDescription(p.session->machine());
+  ended.said = host.access().takeSaid(p.session->machine());
+  ended.description = host.access().takeDescription(p.session->machine());
   p.frame = nullptr;
   p.session.reset();
+  vx::host::toWebFrame(ended.picture, ended.frame);
   p.ended = std::move(ended);
   return status;
 }

@@ -575,13 +575,18 @@ await check('for a screen reader: the windows, buttons and text in the accessibi
   if (!heard.includes('pointer on button: count me, in clicks') || !heard.includes('button pressed: count me'))
     fail(`after Tab, Tab and Enter the live region says:\n${heard}`);
   await compareCanvas(path.join(tapped, 'tapped.png'), 'keyboard-count', fail, {top: 286, bottom: 310});
-  // A press from the tree: "count me" once more.
+  // A press from the tree: "count me" once more; the button keeps the focus as the tree changes.
   await page.click('#reader button[data-button]:text-is("count me")');
   await settled();
+  await page.waitForFunction(() => window.voranex.described.desktop.windows[0].buttons[0].pressed === false);
   const described = await page.evaluate(() => window.voranex.described);
   if (!described.desktop.windows.some((w) => w.title === 'clicks' && w.active)) fail('the tree shows another window active');
+  if ((await page.evaluate(() => document.activeElement.textContent)) !== 'count me')
+    fail('the tree\'s button lost the focus');
 
-  // Tab on to "quit", Space: the run ends, and the text screen's lines are in the tree.
+  // Back on the screen, Tab on to "quit", Space: the run ends, and the text screen's lines are
+  // in the tree.
+  await page.focus('#screen');
   await page.keyboard.press('Tab');
   await page.keyboard.press(' ');
   await page.evaluate(() => window.voranex.ended());

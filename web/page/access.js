@@ -51,6 +51,9 @@ export function createAccess({$, post, onZoom, onContrast}) {
   // The windows top first, each a button that presses its title bar (bringing it up), and its
   // buttons, which press the emulated ones; a pressed one is shown pressed.
   function showDesktop(desktop) {
+    // The button that has the focus keeps it through the new list.
+    const focused = desktopPane.contains(document.activeElement) ? document.activeElement : null;
+    const key = focused === null ? null : `${focused.dataset.window ?? ''}/${focused.dataset.button ?? ''}`;
     desktopPane.replaceChildren();
     if (!desktop.shown) {
       desktopPane.textContent = 'no desktop';
@@ -63,6 +66,7 @@ export function createAccess({$, post, onZoom, onContrast}) {
       const title = document.createElement('button');
       title.textContent = `window: ${window.title}`;
       title.dataset.window = window.number;
+      title.dataset.button = '';
       if (window.active) title.setAttribute('aria-current', 'true');
       title.addEventListener('click', () => post({type: 'press', id: 0, window: window.number}));
       item.append(title);
@@ -73,6 +77,7 @@ export function createAccess({$, post, onZoom, onContrast}) {
         const press = document.createElement('button');
         press.textContent = button.label;
         press.dataset.button = button.id;
+        press.dataset.window = window.number;
         press.setAttribute('aria-pressed', button.pressed ? 'true' : 'false');
         press.disabled = !button.reachable;
         press.addEventListener('click', () => post({type: 'press', id: button.id, window: window.number}));
@@ -83,6 +88,9 @@ export function createAccess({$, post, onZoom, onContrast}) {
       windows.append(item);
     }
     desktopPane.append(windows);
+    if (key === null) return;
+    for (const button of desktopPane.querySelectorAll('button'))
+      if (`${button.dataset.window ?? ''}/${button.dataset.button ?? ''}` === key) button.focus();
   }
 
   function showText({text, cursor, showsText}) {

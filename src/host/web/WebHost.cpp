@@ -37,8 +37,9 @@ core::PassPlan WebHost::beforePass(uint64_t pass) {
   return {stop_, nextCall};
 }
 
+// The picture is taken over from the renderer: a run that ends needs no memory for a copy.
 void WebHost::runEnded(const core::RunEnding& ending) {
-  endingPicture_ = shown_.screen();
+  endingPicture_ = shown_.takeScreen();
   if (recorder_.recording()) {
     recorder_.frame(endingPicture_, seconds_);
     // The page shows the recording it asked for ended; its file is read back as it is.

@@ -79,6 +79,7 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   const core::RunEnding* ending() const { return ending_ ? &*ending_ : nullptr; }
   // The screen the run ended on (once it has ended), and where its captures go.
   const RgbImage& endingPicture() const { return endingPicture_; }
+  RgbImage takeEndingPicture() { return std::move(endingPicture_); }
   const CaptureFolder& captures() const { return captures_; }
 
   // HostLink
