@@ -31,7 +31,7 @@ mkdir -p "$output_dir"
 # program, which LeakSanitizer would report; memory errors still end a run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d "${TMPDIR:-/tmp}/voranex-window-tests.XXXXXX")
-export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache  # nothing of the user's home read or left
 server=
 manager=
 program=
