@@ -6,7 +6,7 @@
 
 #include "platform/RegularFile.h"
 
-#include "core/NearestName.h"
+#include "platform/NearestName.h"
 
 namespace vx::app {
 
@@ -92,7 +92,7 @@ std::vector<std::string_view> listedOptions() {
 
 std::string didYouMean(const std::string& option) {
   const auto names = listedOptions();
-  auto nearest = core::nearestName(option, names);
+  auto nearest = platform::nearestName(option, names);
   return nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string();
 }
 

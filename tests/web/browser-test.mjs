@@ -328,7 +328,7 @@ await check('the editor highlights the language, marks what the checker finds an
   await page.check('#warn');
   await page.click('#run');
   await page.evaluate(() => window.voranex.ended());
-  const warning = page.locator('#messages li', {hasText: "typo.scr:4: warning: unknown statement 'prnt'"});
+  const warning = page.locator('#messages li', {hasText: "typo.scr:4:1: warning: unknown statement 'prnt' (did you mean 'print'?)"});
   if ((await warning.count()) !== 1) fail(`the run's messages: ${await page.textContent('#messages')}`);
   await warning.first().click();
   const selected = await page.evaluate(() => getSelection().toString());

@@ -448,7 +448,7 @@ endings_case() {
   python3 "$source_dir/tests/window/close-window.py" "$window"
   await_exit
   [ "$status" = 3 ] || fail "endings: exit status $status after the fatal error, expected 3"
-  grep -q "^voranex: Overflow in FATAL.SCR line 3$" "$work/stderr.txt" ||
+  grep -q "^fatal.scr:3: error: Overflow$" "$work/stderr.txt" ||
     fail "endings: standard error lacks the report: $(cat "$work/stderr.txt")"
 
   start_window --scale 1 missing.scr || return

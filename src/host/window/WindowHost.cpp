@@ -356,8 +356,10 @@ void WindowHost::handle(const SDL_Event& event) {
       updateShiftFlags();
       break;
     case SDL_TEXTINPUT:
-      // Text typed with the left Alt key held came as Alt+letter already.
-      if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0 || access_.dropsText(event.text.text)) break;
+      // Text typed with the left Alt key held came as Alt+letter already. The modifiers are
+      // those of the key the text came with (its key down comes just before it), not those
+      // held now: events handled late, in a batch, would see the keys pressed after them.
+      if ((textKeyModifiers_ & (KMOD_LALT | KMOD_CTRL)) != 0 || access_.dropsText(event.text.text)) break;
       for (char c : utf8ToCp437(event.text.text)) {
         uint8_t code = uint8_t(c);
         machine_->keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
@@ -390,6 +392,7 @@ void WindowHost::handleLingering(const SDL_Event& event) {
 }
 
 void WindowHost::handleKeyDown(const SDL_Event& event) {
+  textKeyModifiers_ = event.key.keysym.mod;
   updateShiftFlags();
   if (handleOwnKey(event) || access_.mouseKey(event.key.keysym, *machine_)) return;
   if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_->keyboard().push(*keystroke);

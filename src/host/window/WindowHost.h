@@ -175,6 +175,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
+  uint16_t textKeyModifiers_ = 0;  // SDL's modifiers of the last key down
   bool videoStarted_ = false;
   bool windowShown_ = false;  // the window system has shown the window
   bool notShownWarned_ = false;
