@@ -6,7 +6,7 @@
 
 #include "platform/RegularFile.h"
 
-#include "core/NearestName.h"
+#include "platform/NearestName.h"
 
 namespace vx::app {
 
@@ -43,6 +43,14 @@ const char* const kUsage =
     "  --lsp               a language server for editors on standard input and output\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
+    "  --speak             for a screen reader: the desktop's windows, buttons and presses and\n"
+    "                      the screen's new lines, said on standard output as \"* \" lines and\n"
+    "                      spoken through speech-dispatcher when it is installed\n"
+    "  --speak-lines       as --speak, on standard output only (a terminal's screen reader)\n"
+    "  --mouse-keys        on the desktop, Tab and Shift+Tab move the pointer from button to\n"
+    "                      button, Enter or Space clicks, the arrows move it, Insert and Delete\n"
+    "                      hold and let go the button (Ctrl+F7 switches, in the window)\n"
+    "  --high-contrast     show the screen in high contrast (Ctrl+F8 switches, in the window)\n"
     "  --vram MB           video memory of the emulated adapter (default 16)\n"
     "  --xms MB            extended memory of the emulated PC (default 256)\n"
     "  --font FILE         8x16 ROM font (PSF, may be gzipped)\n"
@@ -84,7 +92,7 @@ std::vector<std::string_view> listedOptions() {
 
 std::string didYouMean(const std::string& option) {
   const auto names = listedOptions();
-  auto nearest = core::nearestName(option, names);
+  auto nearest = platform::nearestName(option, names);
   return nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string();
 }
 
@@ -167,6 +175,15 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       o.extendedMemoryMiB = uint32_t(n);
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--speak") {
+      o.speak = true;
+    } else if (a == "--speak-lines") {
+      o.speak = true;
+      o.speech = false;
+    } else if (a == "--mouse-keys") {
+      o.mouseKeys = true;
+    } else if (a == "--high-contrast") {
+      o.highContrast = true;
     } else if (a == "--config") {
       if (!value(o.configFile)) return platform::Error{error};
     } else if (a == "--no-config") {

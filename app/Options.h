@@ -34,6 +34,12 @@ struct Options {
   bool compiledLines = true;
   int scale = 0;
   bool fullscreen = false;
+  // --speak: what a screen reader needs, as lines on standard output and, unless
+  // --speak-lines, spoken through speech-dispatcher when it is there.
+  bool speak = false;
+  bool speech = true;
+  bool highContrast = false;  // --high-contrast: the window shows the screen in high contrast
+  bool mouseKeys = false;     // --mouse-keys: the keys move and press the mouse on the desktop
   uint32_t videoMemoryMiB = 16;
   uint32_t extendedMemoryMiB = 256;
   std::optional<std::string> configFile;  // --config: the settings file instead of the default

@@ -20,6 +20,7 @@
 #include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
+#include "host/AnnouncingHooks.h"
 #include "host/Captures.h"
 #include "host/EndingCapture.h"
 #include "host/FrameRenderer.h"
@@ -29,8 +30,10 @@
 #include "host/Png.h"
 #include "host/Recording.h"
 #include "host/Replay.h"
+#include "host/StandardOutput.h"
 #include "host/StopSignal.h"
 #include "host/TextDump.h"
+#include "host/speech/Speech.h"
 #include "lsp/LanguageServer.h"
 #if VORANEX_HAS_GIF
 #include "host/gif/GifRecording.h"
@@ -105,7 +108,24 @@ struct Session {
   // An output the user asked for that could not be written: the run that would have ended
   // well ends with status 4.
   bool outputLost = false;
+  // --speak: speech, when speech-dispatcher is there, and the window's standard output.
+  std::unique_ptr<host::Speech> speech;
+  std::unique_ptr<host::StandardOutput> windowOutput;
 };
+
+// --speak: what a screen reader needs, as "* " lines on standard output (headless beside the
+// echo of the text screen, which has the screen's text; in the window with the screen's new
+// lines as they are) and spoken when speech-dispatcher is there.
+void sayToScreenReader(Session& session, host::HeadlessHost* headless, const std::string& text, bool screenText) {
+  if (session.speech) session.speech->say(text);
+  const std::string line = screenText ? text : "* " + text;
+  if (headless != nullptr) {
+    if (!screenText) headless->writeLine(line);
+  } else if (session.windowOutput) {
+    session.windowOutput->write(line + "\n");
+    session.windowOutput->flush();
+  }
+}
 
 struct RunOutcome {
   int status = 0;
@@ -166,6 +186,10 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
     settings.captures = session.captures;
     settings.recordings = session.recordings;
     settings.lingers = !options.exitAtEnd;
+    settings.mouseKeys = options.mouseKeys;
+    settings.highContrast = options.highContrast;
+    if (options.speak)
+      settings.tellScreenReader = [&session](const std::string& text) { sayToScreenReader(session, nullptr, text, false); };
     auto opened = host::WindowHost::open(machine, settings, session.stop);
     if (!opened && options.frontEnd == app::FrontEnd::Window) return usage("cannot open a window: " + opened.message());
     if (opened) window = std::move(*opened);
@@ -177,6 +201,7 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   } else if (window) {
     window->attach(machine);
   }
+  if (window) window->setDesktop(&interpreter.desktop());
   if (window && !reloaded.empty()) window->announce(reloaded);
   frontEnd = window.get();
 #endif
@@ -195,6 +220,15 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
     if (options.record)
       if (auto started = passRecording->start(*options.record); !started) return usage(started.message());
     frontEnd = passRecording.get();
+  }
+  std::unique_ptr<host::AnnouncingHooks> announcing;
+  if (options.speak) {
+    auto say = [&session, h = headless.get()](const std::string& text, bool screenText) {
+      sayToScreenReader(session, h, text, screenText);
+    };
+    announcing = std::make_unique<host::AnnouncingHooks>(*frontEnd, machine, host::DesktopView(interpreter.desktop()), say);
+    frontEnd = announcing.get();
+    if (headless) headless->beforeEcho = [&] { announcing->lookNow(); };
   }
 
   // --screenshot shows the screen as the program left it, before the clean-up.
@@ -227,7 +261,8 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   if (window) {
     if (window->outputLost()) session.outputLost = true;
     outcome.userEnded = outcome.userEnded || window->closedByUser() || window->stopRequested();
-    window->detach();  // the machine goes
+    window->setDesktop(nullptr);  // the desktop goes, and the machine
+    window->detach();
   }
 #endif
   session.watch.setQuiet(false);
@@ -307,6 +342,8 @@ int runProgram(int argc, char** argv) {
     return usageError("this build makes no recordings: it was made without giflib");
 
   session.stop = {app::installStopSignals(), app::stopSignalPipe(), {}};
+  if (options->speak && options->speech) session.speech = host::Speech::find();
+  if (options->speak) session.windowOutput = std::make_unique<host::StandardOutput>(session.stop);
   if (options->watch) session.stop.also = [&session] { return session.watch.changed(); };
   if (options->timeoutSeconds > 0) app::stopAfter(options->timeoutSeconds);
 

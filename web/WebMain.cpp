@@ -11,9 +11,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "core/Checker.h"
 #include "host/Ending.h"
+#include "host/HighContrast.h"
 #include "host/TextBlink.h"
 #include "host/TextDump.h"
 #include "host/gif/GifRecording.h"
@@ -33,6 +35,8 @@ struct Ended {
   bool frameTaken = false;
   std::string textScreen;
   vx::host::CaptureFolder captures{".", "voranex"};
+  std::string said;                        // what the run said last, not yet taken
+  std::optional<std::string> description;  // and how it left the screen
 };
 
 // The page's run, or what the last one left.
@@ -43,6 +47,9 @@ struct Page {
   const WebFrame* frame = nullptr;  // the frame taken last
   std::ostringstream warnings;      // --warn's findings not yet taken
   std::string text;                 // what the last call that gives text gave
+  vx::host::WebAccess::Switches access;  // the page's switches for access
+  vx::host::HighContrast contrast;       // for the screen a run ended on
+  WebFrame contrastFrame;
 };
 
 Page& page() {
@@ -75,6 +82,7 @@ EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int w
   options.recordings = vx::host::openGifRecording;
   try {
     p.session = std::make_unique<WebSession>(directory, script, std::move(options));
+    p.session->host().access().set(p.access);
   } catch (const std::exception& e) {
     std::cerr << "voranex: " << e.what() << std::endl;
     return -1;
@@ -113,20 +121,24 @@ EMSCRIPTEN_KEEPALIVE void vx_stop() {
 }
 
 // The clean-up after the run's last slice: its exit status. The run's machine is let go (the
-// next run fits into the same memory); the screen it ended on and its text screen stay.
+// next run fits into the same memory); the screen it ended on and its text screen stay. The
+// ending's picture is taken over, and its frame made once the machine has gone: a run never
+// holds the memory of two pictures more than it ran with.
 EMSCRIPTEN_KEEPALIVE int vx_finish() {
   Page& p = page();
   if (!p.session) return 0;
   const int status = p.session->finish();
   Ended ended;
-  const vx::host::WebHost& host = p.session->host();
+  vx::host::WebHost& host = p.session->host();
   if (host.ending() != nullptr) ended.ending = *host.ending();
-  ended.picture = host.endingPicture();
-  vx::host::toWebFrame(ended.picture, ended.frame);
+  ended.picture = host.takeEndingPicture();
   ended.textScreen = vx::host::textDump(p.session->machine().textScreen());
   ended.captures = host.captures();
+  ended.said = host.access().takeSaid(p.session->machine());
+  ended.description = host.access().takeDescription(p.session->machine());
   p.frame = nullptr;
   p.session.reset();
+  vx::host::toWebFrame(ended.picture, ended.frame);
   p.ended = std::move(ended);
   return status;
 }
@@ -171,6 +183,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* vx_frame(int again) {
   } else if (p.ended && (!p.ended->frameTaken || again) && p.ended->frame.width > 0) {
     frame = &p.ended->frame;
     p.ended->frameTaken = true;
+    if (p.access.highContrast) {
+      vx::host::RgbImage contrasted;
+      p.contrast.apply(p.ended->picture, contrasted);
+      vx::host::toWebFrame(contrasted, p.contrastFrame);
+      frame = &p.contrastFrame;
+    }
   }
   if (frame == nullptr) return nullptr;
   p.frame = frame;
@@ -231,6 +249,45 @@ EMSCRIPTEN_KEEPALIVE const char* vx_record() {
                               : vx::platform::Expected<std::filesystem::path>(vx::platform::Error{"nothing runs"});
   p.text = file ? file->string() : "!" + file.message();
   return p.text.c_str();
+}
+
+// The page's switches for those who cannot see the screen or hold a mouse (WebAccess), for
+// this run and the next ones.
+EMSCRIPTEN_KEEPALIVE void vx_access(int speak, int mouseKeys, int highContrast) {
+  Page& p = page();
+  p.access = {speak != 0, mouseKeys != 0, highContrast != 0};
+  if (running()) running()->host().access().set(p.access);
+}
+
+// With the screen reader's switch: what was said since the last call, a line each.
+EMSCRIPTEN_KEEPALIVE const char* vx_said() {
+  Page& p = page();
+  if (running()) {
+    p.text = running()->host().access().takeSaid(running()->machine());
+  } else if (p.ended) {
+    p.text = std::move(p.ended->said);
+    p.ended->said.clear();
+  } else {
+    p.text.clear();
+  }
+  return p.text.c_str();
+}
+
+// The desktop's windows and buttons and the text screen as JSON, when they changed since the
+// last call; "" otherwise.
+EMSCRIPTEN_KEEPALIVE const char* vx_described() {
+  Page& p = page();
+  std::optional<std::string> described;
+  if (running()) described = running()->host().access().takeDescription(running()->machine());
+  else if (p.ended) described = std::exchange(p.ended->description, std::nullopt);
+  p.text = described.value_or("");
+  return p.text.c_str();
+}
+
+// The page's tree: presses the button `id` (0: the title bar of window `window`); 1 when it
+// could be reached.
+EMSCRIPTEN_KEEPALIVE int vx_press(int id, int window) {
+  return running() && running()->host().press(id, window) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int vx_recording() { return running() && running()->host().recording() ? 1 : 0; }

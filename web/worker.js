@@ -6,12 +6,14 @@
 // storage and writes into every new worker. A script runs in its own folder there. What runs
 // change (screenshots, recordings, whatever appears) the worker tells the page.
 //
-// Messages from the page: {type: 'run', name, text, run, warn} (the editor's script, written to
+// Messages from the page: {type: 'access', speak, mouseKeys, highContrast} (the page's switches),
+// {type: 'press', id, window} (a button or title bar of the screen reader's list), {type: 'run', name, text, run, warn} (the editor's script, written to
 // `name` (unless null) and run in its folder; `run` numbers the run in the state messages), 'stop', 'key',
 // 'mouse', 'blur', {type: 'write', name, bytes}, {type: 'delete', name}, {type: 'read', name,
 // id} (as text; 'bytes' as bytes), {type: 'list', name, id}, {type: 'text', id} (the text screen), {type: 'check', name,
 // text, id} (the checker's findings), 'screenshot', 'record'.
-// To the page: 'ready' (with the examples' names), 'frame', 'state', 'beep', 'message'
+// To the page: 'ready' (with the examples' names), 'frame', 'state', 'beep', 'heard' (what the
+// screen reader's switch hears: said lines, the described screen as JSON), 'message'
 // (standard error), 'warnings' (--warn's findings), 'files' (changed and deleted files),
 // 'saved' (a screenshot or a recording, with its bytes), 'note', 'reply'.
 'use strict';
@@ -53,6 +55,10 @@
         screenshot: wrap('vx_screenshot', 'string', []),
         record: wrap('vx_record', 'string', []),
         recording: wrap('vx_recording', 'number', []),
+        access: wrap('vx_access', null, ['number', 'number', 'number']),
+        said: wrap('vx_said', 'string', []),
+        described: wrap('vx_described', 'string', []),
+        press: wrap('vx_press', 'number', ['number', 'number']),
       };
       copyTree(kBundle, kRoot);
       for (const name of walk(kRoot)) known.set(name, stamp(name));
@@ -73,6 +79,7 @@
   let run = 0;  // the page's number of the run
   let runStarted = 0;
   let recordingFile = null;  // the page's name of the recording under way
+  let access = {speak: false, mouseKeys: false, highContrast: false};  // the page's switches
   const known = new Map();  // name -> the stamp the page knows the file by
 
   // ---- files
@@ -177,6 +184,7 @@
     const end = api.slice(kSliceMilliseconds);
     const now = performance.now();
     if (end !== 1 || now - lastFrame >= kFrameMilliseconds) postFrame(false);
+    if (access.speak) postHeard();
     const newBeeps = api.beeps();
     if (newBeeps !== beeps) postMessage({type: 'beep'});
     beeps = newBeeps;
@@ -199,6 +207,13 @@
     postMessage({type: 'frame', width, height, pixels: bytes.buffer}, [bytes.buffer]);
   }
 
+  // With the screen reader's switch: what was said, and the desktop and text screen when they
+  // changed.
+  function postHeard() {
+    const said = api.said(), described = api.described();
+    if (said !== '' || described !== '') postMessage({type: 'heard', said, described});
+  }
+
   function postWarnings() {
     const text = api.warnings();
     if (text !== '') postMessage({type: 'warnings', text});
@@ -216,6 +231,7 @@
     ++due;
     const status = api.finish();
     postFrame(false);
+    if (access.speak) postHeard();
     postWarnings();
     if (recordingFile !== null) {
       postSaved(pathOf(recordingFile));
@@ -310,6 +326,16 @@
         break;
       case 'blur':
         api.focusLost();
+        break;
+      case 'access':
+        access = {speak: message.speak, mouseKeys: message.mouseKeys, highContrast: message.highContrast};
+        api.access(access.speak ? 1 : 0, access.mouseKeys ? 1 : 0, access.highContrast ? 1 : 0);
+        postFrame(true);
+        if (access.speak) postHeard();
+        break;
+      case 'press':
+        api.press(message.id, message.window);
+        inputTaken();
         break;
       case 'write':
         writeFile(message.name, new Uint8Array(message.bytes));

@@ -33,15 +33,22 @@ bool isTypeCharacter(char c) {
 // Each finding once, at the line being read.
 class Collector final : public platform::Diagnostics {
  public:
-  void at(int line) { line_ = line; }
-  void finding(std::string_view message) override {
-    if (seen_.insert({line_, std::string(message)}).second)
-      findings_.push_back({line_, std::string(message)});
+  void at(int line, std::string_view raw = {}, std::string_view normalised = {}) {
+    line_ = line;
+    raw_ = raw;
+    normalised_ = normalised;
+  }
+  void finding(std::string_view message, const platform::Subject& subject) override {
+    if (!seen_.insert({line_, std::string(message)}).second) return;
+    const int column = columnOf(subject.token, raw_, normalised_);
+    findings_.push_back({line_, std::string(message), column, column > 0 ? int(subject.token.size()) : 0,
+                         std::string(subject.meant)});
   }
   std::vector<CheckFinding> take() { return std::move(findings_); }
 
  private:
   int line_ = 0;
+  std::string_view raw_, normalised_;
   std::set<std::pair<int, std::string>> seen_;
   std::vector<CheckFinding> findings_;
 };
@@ -58,9 +65,9 @@ class ScriptReader {
     int number = 0;
     while (offset < text.size()) {
       std::string_view raw = platform::nextLine(text, offset);
-      out_.at(++number);
       // Kept to the end: the buffers' elements refer to the lines they were split from.
       const std::string& line = lines_.emplace_back(normaliseLine(raw));
+      out_.at(++number, raw, line);
       check::sourceLine(raw, line, out_);
       if (isCommentLine(line)) continue;
       if (inBody_) {
@@ -110,17 +117,14 @@ class ScriptReader {
       const std::string_view t = line.token(k);
       if (t.size() < 2 || !isLetter(t[0]) || !isTypeCharacter(t.back())) continue;
       if (t.back() == '$' && expr::stringFunctionNamed(t) != expr::StringFunction::None) continue;
-      if (t.size() > kLongestName)
-        out_.report({"the name ", platform::quoted(t), " is longer than ",
-                     std::to_string(kLongestName),
-                     " characters (its type character included): what is stored under it is never "
-                     "found again"});
+      if (t.size() > kLongestName) out_.longName(t, kLongestName, false);
       auto it = declared_.find(std::string(t.substr(0, t.size() - 1)));
       if (it == declared_.end() || it->second.name == t) continue;
       if (declared_.count(std::string(t.substr(0, t.size() - 1))) > 1) continue;
       out_.report({platform::quoted(t), " is not the ", platform::quoted(it->second.name),
                    " declared at line ", std::to_string(it->second.line),
-                   ": the type of a name is its last character"});
+                   ": the type of a name is its last character"},
+                  t);
     }
   }
 
@@ -157,6 +161,17 @@ class ScriptReader {
 
 }  // namespace
 
+int columnOf(std::string_view token, std::string_view raw, std::string_view normalised) {
+  auto within = [&](std::string_view line) {
+    return !token.empty() && !line.empty() && token.data() >= line.data() &&
+           token.data() + token.size() <= line.data() + line.size();
+  };
+  if (within(raw)) return int(token.data() - raw.data()) + 1;
+  if (!within(normalised)) return 0;
+  const size_t blanks = std::min(raw.find_first_not_of(' '), raw.size());
+  return int(token.data() - normalised.data() + blanks) + 1;
+}
+
 std::vector<CheckFinding> CheckScript(std::string_view text,
                                       const std::vector<platform::DosNames>& places) {
   return ScriptReader(places).read(text);
@@ -177,7 +192,9 @@ int CheckScripts(const std::vector<std::string>& files,
     const std::vector<platform::DosNames> places = {platform::DosNames(beside),
                                                     platform::DosNames(currentDirectory)};
     for (const CheckFinding& f : CheckScript(*text, places)) {
-      out << file << ":" << f.line << ": warning: " << f.message << "\n";
+      out << file << ":" << f.line;
+      if (f.column > 0) out << ":" << f.column;
+      out << ": warning: " << f.message << "\n";
       found = true;
     }
   }

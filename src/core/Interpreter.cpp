@@ -57,6 +57,12 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   tokens_.materialize();  // the tokens refer to the line, which goes now
 }
 
+Interpreter::SourcePlace Interpreter::runningPlace() const {
+  const Script* s = script(runningScript_);
+  if (s == nullptr) return {};
+  return {scriptFileName(platform_.files().names(), s->name), s->copy.lineNumberAt(runningPosition_)};
+}
+
 std::string Interpreter::whereText() const {
   const Script* s = script(runningScript_);
   if (s == nullptr) return {};

@@ -78,6 +78,13 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void deleteRunningCopies();
   // Where the running line is, for the fatal error report ("DEMO.SCR line 12").
   std::string whereText() const;
+  // The same as editors name it: the script's file (scriptFileName) and the line; no file
+  // when no line runs.
+  struct SourcePlace {
+    std::string file;
+    int line = 0;
+  };
+  SourcePlace runningPlace() const;
 
   // What tests look at: a script by number (nothing for a number never given), the highest
   // number given so far and the variable tables; and a line of text run as a line of a script.

@@ -105,7 +105,7 @@ void Interpreter::declarationPass(Script& script) {
     if (isCommentLine(line)) continue;
     splitAtSpaces(line, tokens_, step);
     if (warnings_) {
-      warnings_->atLine(script, number);
+      warnings_->atLine(script, number, line);
       check::declarationLine(tokens_, *warnings_);
     }
     if (tokens_.get(1) == "dim") variables_.DeclareVariable(tokens_.get(2), tokens_.get(4), script.number);

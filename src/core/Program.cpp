@@ -272,7 +272,8 @@ void Program::tellEnding() noexcept {
 }
 
 // The text screen shows the message with the script and line (the display's own messages
-// stand alone, as they are written); standard error always has both.
+// stand alone, as they are written); standard error has both in the form editors read,
+// "FILE:LINE: error: MESSAGE", as the warnings have it.
 void Program::reportFatal(const platform::RuntimeError& error) noexcept {
   status_ = error.status;
   try {
@@ -282,7 +283,11 @@ void Program::reportFatal(const platform::RuntimeError& error) noexcept {
     auto& console = platform_.console();
     if (console.cursorColumn() != 1) console.writeText("", true);
     console.writeText(error.messageAlone ? error.message : located, true);
-    std::cerr << "voranex: " << located << std::endl;
+    const Interpreter::SourcePlace place = interpreter_.runningPlace();
+    if (place.file.empty())
+      std::cerr << "voranex: " << error.message << std::endl;
+    else
+      std::cerr << place.file << ":" << place.line << ": error: " << error.message << std::endl;
     endAs(RunEnding::Way::Fatal, error.status, located);
     if (error.waitForKey) {
       tellEnding();

@@ -12,7 +12,7 @@ namespace {
 // any findings is noisy (CachedLine::noisy).
 class FindingCount final : public platform::Diagnostics {
  public:
-  void finding(std::string_view) override { ++found; }
+  void finding(std::string_view, const platform::Subject&) override { ++found; }
   void readBeyondLine(std::string_view, int, int) override { ++found; }
   int found = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/LineCache.h"
 #include "core/ScriptCopy.h"
 #include "core/ScriptEntry.h"
+#include "platform/DosNames.h"
 
 namespace vx::core {
 
@@ -24,5 +25,9 @@ struct Script {
   ScriptCopy copy;
   LineCache cache;
 };
+
+// A script's file as an editor opens it: as found from the run's folder ("demo.scr" for a
+// script started as DEMO.SCR), or the name it was loaded under when it is found no more.
+std::string scriptFileName(const platform::DosNames& names, const std::string& loadedAs);
 
 }  // namespace vx::core

@@ -66,7 +66,7 @@ void sourceLine(std::string_view raw, std::string_view normalised, platform::Dia
     return;
   }
   if (std::string_view literal = quotedWithCapitals(raw); !literal.empty())
-    out.report({"quoted text is lower-cased: ", literal, " runs as ", normaliseLine(literal)});
+    out.report({"quoted text is lower-cased: ", literal, " runs as ", normaliseLine(literal)}, literal);
 }
 
 void sourceLine(std::string_view raw, platform::Diagnostics& out) {
@@ -85,7 +85,7 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
   if (first != "dim") {
     if (first != "begin" &&
         (keywordOf(first) != keywordNamed("") || (words.count() >= 2 && words.get(2) == "=")))
-      out.report({platform::quoted(first), " before the 'begin' line never runs"});
+      out.report({platform::quoted(first), " before the 'begin' line never runs"}, first);
     return std::nullopt;
   }
   const std::string_view name = words.read(2), type = words.read(4);
@@ -93,23 +93,20 @@ std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
   if (suffix == 0) {
     if (words.count() >= 4)
       out.report({"'dim' declares nothing: word 4 is ", platform::quoted(type),
-                  ", not integer, double or string (the words are split at every blank)"});
+                  ", not integer, double or string (the words are split at every blank)"},
+                 type);
     return std::nullopt;
   }
+  if (name.find('(') != std::string_view::npos) out.noArrays(name);
   std::string declared(name);
   if (declared.empty() || declared.back() != suffix) {
     if (!declared.empty() && isTypeCharacter(declared.back()))
       out.report({"'dim' declares ", platform::quoted(declared + suffix),
-                  ": the name keeps its own type character and gets the type's after it"});
+                  ": the name keeps its own type character and gets the type's after it"},
+                 name);
     declared += suffix;
   }
-  if (declared.size() > kLongestName) {
-    out.report({"'dim' declares ", platform::quoted(declared.substr(0, kLongestName)),
-                ": a name keeps ", std::to_string(kLongestName),
-                " characters, its type character included, so ", platform::quoted(declared),
-                " is never found"});
-    return std::nullopt;
-  }
+  if (declared.size() > kLongestName) out.longName(declared, kLongestName, true, name);
   return declared;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/SourceChecks.h"
+#include "platform/NearestName.h"
 
 namespace vx::core::check {
 
@@ -16,6 +17,21 @@ bool isComparison(std::string_view t) {
 
 bool hasTypeCharacter(std::string_view t) {
   return !t.empty() && (t.back() == '%' || t.back() == '#' || t.back() == '$');
+}
+
+// What a habit of BASIC writes, which does something else here: ":" between two statements
+// (an array's element is the tokenizer's to see); and for the checker, which evaluates
+// nothing, "mod" as the remainder.
+void basicHabits(const BodyLine& line, Form& form, platform::Diagnostics& out) {
+  bool colon = false;
+  for (int k = 1; k <= line.count(); ++k) {
+    const std::string_view t = line.token(k);
+    if (t == ":" && !colon) {
+      colon = true;
+      out.colonSeparates(t);
+    }
+    if (form.checking() && k >= 2 && t == "mod") out.modDivides(t);
+  }
 }
 
 bool holds(When when, int n, int count, bool checking) {
@@ -62,8 +78,13 @@ Statement chosenRow(const BodyLine& line, Form& form, platform::Diagnostics& out
     form.read(word->position);
     if (matching.empty()) {
       const std::string_view t = line.token(word->position);
-      if (!word->expected.empty() && word->position <= line.count() && !t.empty())
-        out.unknownWord(spelling, word->position, t, word->expected);
+      if (!word->expected.empty() && word->position <= line.count() && !t.empty()) {
+        std::vector<std::string_view> taken;
+        for (size_t k : candidates)
+          if (depth < kRows[k].wordCount && kRows[k].words[size_t(depth)].position == word->position)
+            taken.push_back(kRows[k].words[size_t(depth)].text);
+        out.unknownWord(spelling, word->position, t, word->expected, platform::nearestName(t, taken));
+      }
       return fallback;
     }
     if (done != kStatements) matching.push_back(done);
@@ -112,7 +133,10 @@ bool Form::word(int k, std::initializer_list<std::string_view> words, std::strin
   read(k);
   for (std::string_view w : words)
     if (line_.token(k) == w) return true;
-  if (k <= line_.count() && !line_.token(k).empty()) out_.unknownWord(statement, k, line_.token(k), expected);
+  if (k <= line_.count() && !line_.token(k).empty()) {
+    const std::vector<std::string_view> taken(words.begin(), words.end());
+    out_.unknownWord(statement, k, line_.token(k), expected, platform::nearestName(line_.token(k), taken));
+  }
   return false;
 }
 
@@ -223,10 +247,10 @@ void bareLineForm(const BodyLine& line, Form&, platform::Diagnostics& out) {
   }
   if (first == "}" || first[0] == '\'') return;  // the end of a section; a comment
   if (first == "dim") {
-    out.report({"'dim' after the 'begin' line declares nothing"});
+    out.report({"'dim' after the 'begin' line declares nothing"}, first);
     return;
   }
-  out.unknownStatement(first);
+  out.unknownStatement(first, keywordMeant(first));
 }
 
 bool Places::hold(std::string_view dosName) const {
@@ -243,6 +267,7 @@ void statementForm(const BodyLine& line, platform::Diagnostics& out, const Place
     if (form.chosen != Statement::Nothing) operandReads(line, form, rowOf(form.chosen));
   }
   if (first.check != nullptr) first.check(line, form, out);
+  basicHabits(line, form, out);
 }
 
 }  // namespace vx::core::check

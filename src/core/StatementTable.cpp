@@ -1,6 +1,9 @@
 #include "core/StatementTable.h"
 
 #include <algorithm>
+#include <span>
+
+#include "platform/NearestName.h"
 
 namespace vx::core {
 
@@ -42,6 +45,16 @@ constexpr auto kFirst = [] {
 static_assert(kSpellings.size() < 256);
 
 }  // namespace
+
+std::optional<std::string_view> keywordMeant(std::string_view token) {
+  static constexpr auto kNames = [] {
+    std::array<std::string_view, kSpellings.size()> names{};
+    for (size_t k = 0; k < kSpellings.size(); ++k) names[k] = kSpellings[k].text;
+    return names;
+  }();
+  // The lines without a keyword have the empty spelling, which no token stands for.
+  return platform::nearestName(token, std::span(kNames).subspan(kNames[0].empty() ? 1 : 0));
+}
 
 Keyword keywordOf(std::string_view token) {
   if (token.empty()) return keywordNamed("");

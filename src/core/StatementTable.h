@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/Values.h"
@@ -359,6 +360,8 @@ constexpr Keyword keywordOf(Statement s) { return keywordSpelled(rowOf(s).keywor
 // Token 1 of a line as a keyword, compared exactly with every keyword of the table.
 Keyword keywordOf(std::string_view token);
 constexpr std::string_view spellingOf(Keyword k) { return table::kRows[size_t(k)].keyword; }
+// The keyword a misspelt first token most likely stands for (see platform::nearestName).
+std::optional<std::string_view> keywordMeant(std::string_view token);
 // The rows of a keyword: from its first on, while they have its spelling.
 constexpr size_t firstRow(Keyword k) { return size_t(k); }
 

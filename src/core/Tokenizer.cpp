@@ -89,14 +89,15 @@ class LineTokenizer {
 
   // A space or a parenthesis ends the token before it.
   bool separator(size_t i) {
-    if (warnings_ != nullptr && i == 1 && at(i) == '(' && !afterFunctionName()) warnings_->parenthesisDoesNotGroup();
+    if (warnings_ != nullptr && i == 1 && at(i) == '(' && !afterFunctionName()) warnings_->parenthesisDoesNotGroup(line_.substr(from_ + i - 1, 1));
+    if (warnings_ != nullptr && i > 1 && at(i) == '(') parenthesisAfter(line_.substr(from_, i - 1), line_.substr(from_ + i - 1, 1));
     writeToken(i - 1);
     nextStart_ = i + 1;
     return true;
   }
   // A comma ends the token before it; the character after the comma is passed over as well.
   bool comma(size_t i) {
-    if (warnings_ != nullptr && i < remaining() && at(i + 1) != ' ') warnings_->swallowedAfterComma(at(i + 1));
+    if (warnings_ != nullptr && i < remaining() && at(i + 1) != ' ') warnings_->swallowedAfterComma(line_.substr(from_ + i, 1));
     writeToken(i - 1);
     nextStart_ = i + 2;
     return true;
@@ -120,11 +121,22 @@ class LineTokenizer {
            expr::mathFunctionNamed(name) != expr::MathFunction::None ||
            expr::stringFunctionNamed(name) != expr::StringFunction::None;
   }
+  // A variable's name with a parenthesis right after it, as BASIC writes an array's element
+  // or a function's call: no array is picked, and a misspelt function is a variable.
+  void parenthesisAfter(std::string_view name, std::string_view parenthesis) {
+    const char type = name.back();
+    if (name.size() < 2 || (type != '%' && type != '#' && type != '$') || name[0] == '"') return;
+    if (expr::stringFunctionNamed(name) != expr::StringFunction::None) return;
+    if (auto meant = expr::functionMeant(name))
+      warnings_->notAFunction(name, *meant);
+    else
+      warnings_->noArrays(name, parenthesis);
+  }
   // The character after the closing mark goes unseen: a blank, or one that only separates.
   void quotationFindings(size_t j) {
-    if (j == 0) warnings_->unclosedQuote();
+    if (j == 0) warnings_->unclosedQuote(line_.substr(from_, 1));
     else if (j < remaining() && std::string_view(" ,()+").find(at(j + 1)) == std::string_view::npos)
-      warnings_->swallowedAfterQuote(at(j + 1));
+      warnings_->swallowedAfterQuote(line_.substr(from_ + j, 1));
   }
   void comparison() { state_.comparisonIndex = tokens_.count(); }
   // "{" opens the exclusive section and takes the first character off R.

@@ -10,22 +10,22 @@
 
 namespace vx::core {
 
-void Warnings::atLine(const Script& script, int number) {
-  place_ = Place{&script, 0, number};
+void Warnings::atLine(const Script& script, int number, std::string_view text) {
+  place_ = Place{&script, 0, number, text, false};
 }
 
 void Warnings::atCaseLine(uint32_t position) {
   const Place running = place();
-  place_ = Place{running.script, position, 0};
+  place_ = Place{running.script, position, 0, {}, false};
 }
 
 Warnings::Place Warnings::place() const {
   if (place_.script != nullptr) return place_;
   if (runningScript_ < 1 || size_t(runningScript_) >= scripts_.size()) return Place{};
-  return Place{scripts_[size_t(runningScript_)].get(), runningPosition_, 0};
+  return Place{scripts_[size_t(runningScript_)].get(), runningPosition_, 0, {}, false};
 }
 
-void Warnings::finding(std::string_view message) {
+void Warnings::finding(std::string_view message, const platform::Subject& subject) {
   const Place at = place();
   if (at.script == nullptr) {
     out_ << "voranex: warning: " << message << std::endl;
@@ -37,7 +37,27 @@ void Warnings::finding(std::string_view message) {
   const int line = at.position != 0 ? script.copy.lineNumberAt(at.position) : at.line;
   std::string file = fileName(script);
   if (!written_.emplace(file, line, std::string(message)).second) return;
-  out_ << file << ":" << line << ": warning: " << message << std::endl;
+  out_ << file << ":" << line;
+  if (const int column = columnOf(at, line, subject.token); column > 0) out_ << ":" << column;
+  out_ << ": warning: " << message << std::endl;
+}
+
+// The token's column in the file's line: counted in the line it is a view of, the blanks the
+// loader removed from the line's start added for a line of the copy.
+int Warnings::columnOf(const Place& at, int line, std::string_view token) const {
+  std::string_view text = at.text;
+  if (at.position != 0) {
+    uint32_t next = 0;
+    text = at.script->copy.lineAt(at.position, next);
+  }
+  if (token.empty() || text.empty() || token.data() < text.data() ||
+      token.data() + token.size() > text.data() + text.size())
+    return 0;
+  int column = int(token.data() - text.data()) + 1;
+  if (at.raw) return column;
+  if (auto file = indents_.find(at.script->name); file != indents_.end())
+    if (auto indent = file->second.find(line); indent != file->second.end()) column += indent->second;
+  return column;
 }
 
 void Warnings::readBeyondLine(std::string_view statement, int position, int count) {
@@ -52,12 +72,7 @@ void Warnings::readBeyondLine(std::string_view statement, int position, int coun
 std::string Warnings::fileName(const Script& script) {
   auto known = fileNames_.find(script.name);
   if (known != fileNames_.end()) return known->second;
-  std::string file = script.name;
-  if (auto found = names_.findExisting(script.name)) {
-    const std::filesystem::path relative = found->lexically_relative(names_.root());
-    file = relative.empty() || *relative.begin() == ".." ? found->string() : relative.string();
-  }
-  return fileNames_.emplace(script.name, file).first->second;
+  return fileNames_.emplace(script.name, scriptFileName(names_, script.name)).first->second;
 }
 
 int& Warnings::openBlocks(const Script& script, Block block) {
@@ -128,9 +143,13 @@ void Warnings::scriptNotLoaded(std::string_view name, std::string_view reason) {
 void Warnings::sourceRead(const Script& script, std::string_view text) {
   size_t offset = 0;
   int number = 0;
+  std::map<int, int>& indents = indents_[script.name];
+  indents.clear();
   do {
     const std::string_view raw = platform::nextLine(text, offset);
-    atLine(script, ++number);
+    place_ = Place{&script, 0, ++number, raw, true};
+    if (const size_t blanks = raw.find_first_not_of(' '); blanks > 0 && blanks != std::string_view::npos)
+      indents[number] = int(blanks);
     check::sourceLine(raw, *this);
   } while (offset < text.size());
   atRunningLine();

@@ -17,8 +17,8 @@ namespace vx::core {
 struct Script;
 
 // --warn: the findings about the running scripts, each written once to standard error as
-// "FILE:LINE: warning: MESSAGE", FILE being the script's file as found from the current
-// directory. A finding belongs to the line that runs (which the interpreter keeps for its
+// "FILE:LINE: warning: MESSAGE" ("FILE:LINE:COLUMN:" for a finding about a token), FILE being
+// the script's file as found from the run's folder and COLUMN the token's in the file's line. A finding belongs to the line that runs (which the interpreter keeps for its
 // fatal report as well), unless the loader or the search for a "case" says otherwise; the
 // same finding at the same place of the same file is written once, however often it recurs.
 class Warnings final : public platform::Diagnostics {
@@ -34,15 +34,15 @@ class Warnings final : public platform::Diagnostics {
         runningPosition_(runningPosition) {}
 
   // The findings that follow belong to line `number` of the script's file (the loader reads
-  // it) ...
-  void atLine(const Script& script, int number);
+  // it: `text` is the line of the copy it reads, when it has one) ...
+  void atLine(const Script& script, int number, std::string_view text = {});
   // ... or to the "case" line at `position` of the running script's copy, while "select"
   // looks for its case ...
   void atCaseLine(uint32_t position);
   // ... and again to the running line.
   void atRunningLine() { place_ = Place{}; }
 
-  void finding(std::string_view message) override;
+  void finding(std::string_view message, const platform::Subject& subject) override;
   // The first read beyond a line's last token, once for the line.
   void readBeyondLine(std::string_view statement, int position, int count) override;
 
@@ -71,8 +71,11 @@ class Warnings final : public platform::Diagnostics {
     const Script* script = nullptr;
     uint32_t position = 0;  // in the copy, or 0 for ...
     int line = 0;           // ... a line of the file
+    std::string_view text;  // the line, as the file has it (raw) or as the copy has it
+    bool raw = false;
   };
   Place place() const;
+  int columnOf(const Place& at, int line, std::string_view token) const;
   std::string fileName(const Script& script);
   int& openBlocks(const Script& script, Block block);
 
@@ -89,6 +92,9 @@ class Warnings final : public platform::Diagnostics {
   std::set<std::tuple<std::string, uint32_t, int>>
       beyondAt_;                                  // lines whose first read beyond is known
   std::map<std::string, std::string> fileNames_;  // by the name the script was loaded under
+  // The blanks before the lines of the files that have them (the copy has none), by the name
+  // the script was loaded under and the line.
+  std::map<std::string, std::map<int, int>> indents_;
   std::vector<std::array<int, 2>> openBlocks_;    // by script number
 };
 

@@ -2,6 +2,7 @@
 // a variable's value or of a string kept for the argument's place, so that a line run again
 // builds its strings without allocating.
 #include "expr/Evaluator.h"
+#include "expr/FunctionNames.h"
 #include "expr/MathFunctions.h"
 #include "expr/NumberReading.h"
 #include "platform/Platform.h"
@@ -180,10 +181,10 @@ void Evaluator::argumentsOf(const CompiledExpression& e, const Node& call, int d
 bool Evaluator::report(const Node& finding) {
   if (platform::Diagnostics* warnings = platform_.warnings()) {
     switch (Finding(finding.function)) {
-      case Finding::ModDivides: warnings->modDivides(); break;
+      case Finding::ModDivides: warnings->modDivides(finding.text); break;
       case Finding::StringWhereNumber: warnings->stringWhereNumber(finding.text); break;
       case Finding::DoubleWhereInteger: warnings->doubleWhereInteger(finding.text); break;
-      case Finding::WordReadsZero: warnings->wordReadsZero(finding.text); break;
+      case Finding::WordReadsZero: warnings->wordReadsZero(finding.text, functionMeant(finding.text)); break;
       case Finding::DoubleLiteralRounded: warnings->doubleLiteralRounded(finding.text); break;
       case Finding::NumberWhereString: warnings->numberWhereString(finding.text); break;
       case Finding::ReadBeyondLine: warnings->readBeyondLine(finding.text, finding.position, finding.count); break;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/NearestName.h"
+
 namespace vx::expr {
 
 namespace {
@@ -123,6 +125,11 @@ std::vector<std::string_view> functionNames() {
   kIntegerNames.appendNames(names);
   kStringNames.appendNames(names);
   return names;
+}
+
+std::optional<std::string_view> functionMeant(std::string_view word) {
+  static const std::vector<std::string_view> names = functionNames();
+  return platform::nearestName(word, names);
 }
 
 }  // namespace vx::expr

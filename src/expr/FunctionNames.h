@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,5 +37,8 @@ StringFunction stringFunctionNamed(std::string_view token);
 // Every function's name: the mathematical ones, then the other integer ones and the string
 // ones, each in the order of its table (for the tools that offer them, the language server).
 std::vector<std::string_view> functionNames();
+
+// The function a misspelt word most likely names (see platform::nearestName).
+std::optional<std::string_view> functionMeant(std::string_view word);
 
 }  // namespace vx::expr

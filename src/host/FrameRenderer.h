@@ -35,6 +35,8 @@ class FrameRenderer {
   explicit FrameRenderer(const machine::Machine& machine) : machine_(machine) {}
   // The picture of the current frame; stays valid until the next call.
   const RgbImage& render();
+  // The picture rendered last, given away (the next render makes a new one).
+  RgbImage take() { return std::move(image_); }
 
  private:
   void renderText();

@@ -32,7 +32,9 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::onText(std::string_view codes) {
-  if (!echo_) return;
+  if (!echo_ || codes.empty()) return;
+  if (beforeEcho) beforeEcho();
+  lineOpen_ = true;
   if (std::all_of(codes.begin(), codes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
     output_.write(codes);  // printable ASCII is its own UTF-8
     return;
@@ -43,7 +45,17 @@ void HeadlessHost::onText(std::string_view codes) {
 }
 
 void HeadlessHost::onNewline() {
-  if (echo_) output_.write("\n");
+  if (!echo_) return;
+  if (beforeEcho) beforeEcho();
+  output_.write("\n");
+  lineOpen_ = false;
+}
+
+void HeadlessHost::writeLine(std::string_view line) {
+  if (lineOpen_) output_.write("\n");
+  lineOpen_ = false;
+  output_.write(line);
+  output_.write("\n");
 }
 
 core::PassPlan HeadlessHost::beforePass(uint64_t pass) {

@@ -47,6 +47,13 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(const std::string& file)> onScreenshot;
   std::function<void(const std::string& file)> onTextDump;
   std::function<void(bool start)> onRecord;
+  // Called before text is echoed (--speak looks at the desktop then, so that what it says
+  // keeps its place beside the text).
+  std::function<void()> beforeEcho;
+
+  // A line of its own on standard output beside the echo (--speak): when the echo has left a
+  // line unfinished (a prompt), the line break comes first.
+  void writeLine(std::string_view line);
 
   bool stopRequested() const override { return signalled() || output_.failed(); }
   // Writes out what standard output still holds; false when any of it was lost.
@@ -69,6 +76,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool stdinIsTerminal_ = false;
   StandardOutput output_;
   std::string echoed_;  // the UTF-8 of the text being echoed
+  bool lineOpen_ = false;  // the echo has written a line without its end
 };
 
 }  // namespace vx::host

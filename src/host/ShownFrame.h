@@ -21,6 +21,13 @@ class ShownFrame {
   // The picture of the emulated screen now, without the cursor and the blinking (for captures
   // and recordings). Valid until the next call of either.
   const RgbImage& screen() { return *(plain_ = &renderer_.render()); }
+  // The picture of the emulated screen now, given away: for one that lasts (the ending's),
+  // made without a copy.
+  RgbImage takeScreen() {
+    renderer_.render();
+    plain_ = nullptr;
+    return renderer_.take();
+  }
   // The picture `changed` or `screen` made last, without the cursor and the blinking.
   const RgbImage& lastScreen() const { return *plain_; }
 

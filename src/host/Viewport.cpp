@@ -36,6 +36,35 @@ Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pi
   return v;
 }
 
+namespace {
+
+// The offset in window pixels along one axis: the picture's `first` pixel at the window's
+// edge, moved so that `focus` keeps its margin.
+int zoomedOffset(int window, int picture, int scale, int focus, int before) {
+  if (picture * scale <= window) return (window - picture * scale) / 2;
+  const int visible = std::max(1, window / scale);
+  const int margin = visible / 4;
+  int first = before <= 0 ? -before / scale : 0;
+  if (focus < first + margin) first = focus - margin;
+  if (focus > first + visible - 1 - margin) first = focus - (visible - 1 - margin);
+  first = std::clamp(first, 0, std::max(0, picture - visible));
+  return -first * scale;
+}
+
+}  // namespace
+
+Viewport zoomedViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight, int scale,
+                        int focusX, int focusY, const Viewport& before) {
+  Viewport v;
+  v.scale = std::max(1, scale);
+  v.width = pictureWidth * v.scale;
+  v.height = pictureHeight * v.scale;
+  const bool same = before.scale == v.scale;
+  v.x = zoomedOffset(windowWidth, pictureWidth, v.scale, focusX, same ? before.x : 0);
+  v.y = zoomedOffset(windowHeight, pictureHeight, v.scale, focusY, same ? before.y : 0);
+  return v;
+}
+
 void drawScaled(const RgbImage& picture, const Viewport& v, uint32_t* window, int pitch, int width, int height) {
   const int s = v.scale;
   // The part of the picture that lies in the window (all of it, unless the window is smaller).

@@ -35,6 +35,13 @@ int pointsFor(int pixels, double density);
 // The picture at the largest whole scale that fits the window, centred.
 Viewport fitViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
+// The picture at `scale` (a zoom), which may be larger than the window: centred along an
+// axis where it fits; else shifted by whole picture pixels, as little from `before` as keeps
+// the picture pixel (focusX, focusY) a quarter of the window away from its edges (the
+// pointer, or the text cursor, stays in view), and never beyond the picture's edges.
+Viewport zoomedViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight, int scale,
+                        int focusX, int focusY, const Viewport& before);
+
 // Puts the picture into a window's pixels (0x00RRGGBB words, `pitch` words a row, `width` by
 // `height`) where the viewport places it, every pixel as a square of scale x scale; the
 // window's pixels around it are not touched.

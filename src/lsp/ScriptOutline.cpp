@@ -17,7 +17,7 @@ namespace {
 // The declarations' findings are the checker's business: here only the names count.
 class NoFindings final : public platform::Diagnostics {
  public:
-  void finding(std::string_view) override {}
+  void finding(std::string_view, const platform::Subject&) override {}
 };
 
 bool isLiteral(std::string_view token) { return token.size() >= 2 && token.front() == '"' && token.back() == '"'; }

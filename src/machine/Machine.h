@@ -52,6 +52,7 @@ class Machine {
   const TextScreen& textScreen() const { return textScreen_; }
   const MachineConfig& config() const { return config_; }
   MouseDriver& mouse() { return mouse_; }
+  const MouseDriver& mouse() const { return mouse_; }
   XmsDriver& xms() { return xms_; }
 
   // Software interrupts: `int vector` with the registers. An interrupt no device serves

@@ -9,6 +9,14 @@ std::string characterText(char c) {
   return std::string(1, c);
 }
 
+std::string meaning(std::optional<std::string_view> meant) {
+  return meant ? " (did you mean " + quoted(*meant) + "?)" : std::string();
+}
+
+constexpr std::string_view kNoArraysInstead =
+    ". Write instead: a variable for each element (a1%, a2%, ...), or the values in memory with "
+    "poke and peek";
+
 }  // namespace
 
 std::string quoted(std::string_view token) {
@@ -17,10 +25,10 @@ std::string quoted(std::string_view token) {
   return text + "'";
 }
 
-void Diagnostics::report(std::initializer_list<std::string_view> pieces) {
+void Diagnostics::report(std::initializer_list<std::string_view> pieces, Subject subject) {
   std::string message;
   for (std::string_view piece : pieces) message += piece;
-  finding(message);
+  finding(message, subject);
 }
 
 void Diagnostics::readBeyondLine(std::string_view statement, int position, int count) {
@@ -31,36 +39,36 @@ void Diagnostics::readBeyondLine(std::string_view statement, int position, int c
           count == 1 ? " token" : " tokens", " (what an earlier line left there is used)"});
 }
 
-void Diagnostics::unknownStatement(std::string_view token) {
+void Diagnostics::unknownStatement(std::string_view token, std::optional<std::string_view> meant) {
   if (!token.empty() && token[0] == '\t') {
-    report({"unknown statement ", quoted(token), ": a line indented with a tab is not recognised"});
+    report({"unknown statement ", quoted(token), ": a line indented with a tab is not recognised"}, token);
     return;
   }
-  report({"unknown statement ", quoted(token)});
+  report({"unknown statement ", quoted(token), meaning(meant)}, {token, meant.value_or("")});
 }
 
 void Diagnostics::unknownWord(std::string_view statement, int position, std::string_view word,
-                              std::string_view expected) {
+                              std::string_view expected, std::optional<std::string_view> meant) {
   report({"'", statement, "' does not know ", quoted(word), " as token ", std::to_string(position),
-          ": it takes ", expected});
+          ": it takes ", expected, meaning(meant)},
+         {word, meant.value_or("")});
 }
 
-void Diagnostics::swallowedAfterComma(char swallowed) {
-  report({"the comma swallows the ", quoted(std::string_view(&swallowed, 1)),
-          " after it: write a blank after a comma"});
+void Diagnostics::swallowedAfterComma(std::string_view swallowed) {
+  report({"the comma swallows the ", quoted(swallowed), " after it: write a blank after a comma"}, swallowed);
 }
 
-void Diagnostics::swallowedAfterQuote(char swallowed) {
-  report({"the ", quoted(std::string_view(&swallowed, 1)),
-          " right after a closing quotation mark is swallowed: write a blank before it"});
+void Diagnostics::swallowedAfterQuote(std::string_view swallowed) {
+  report({"the ", quoted(swallowed), " right after a closing quotation mark is swallowed: write a blank before it"},
+         swallowed);
 }
 
-void Diagnostics::unclosedQuote() {
-  report({"a quotation mark without a closing one: the token is empty"});
+void Diagnostics::unclosedQuote(std::string_view quotationMark) {
+  report({"a quotation mark without a closing one: the token is empty"}, quotationMark);
 }
 
-void Diagnostics::parenthesisDoesNotGroup() {
-  report({"parentheses do not group: the expression is worked out from left to right"});
+void Diagnostics::parenthesisDoesNotGroup(std::string_view parenthesis) {
+  report({"parentheses do not group: the expression is worked out from left to right"}, parenthesis);
 }
 
 void Diagnostics::nothingOpen(std::string_view closing, std::string_view opening) {
@@ -79,12 +87,14 @@ void Diagnostics::exitWithNoLoop(std::string_view what) {
 
 void Diagnostics::assignmentWithoutType(std::string_view target) {
   report({"the assignment to ", quoted(target),
-          " does nothing: a name needs its type character (%, # or $)"});
+          " does nothing: a name needs its type character (%, # or $)"},
+         target);
 }
 
 void Diagnostics::ifComparesNothing(int position, std::string_view token) {
   report({"'if' compares nothing, so the block always runs: token ", std::to_string(position), " ",
-          quoted(token), position == 3 ? " is no comparison operator" : " has no type character"});
+          quoted(token), position == 3 ? " is no comparison operator" : " has no type character"},
+         token);
 }
 
 void Diagnostics::stepNotRead(int count) {
@@ -96,7 +106,8 @@ void Diagnostics::stepNotRead(int count) {
 
 void Diagnostics::counterNotInteger(std::string_view counter) {
   report({"the counter ", quoted(counter),
-          " is an integer variable whatever its name: give it the type character %"});
+          " is an integer variable whatever its name: give it the type character %"},
+         counter);
 }
 
 void Diagnostics::loopWhile() {
@@ -115,14 +126,16 @@ void Diagnostics::loopWithoutComparison() {
 
 void Diagnostics::randomizeSeedsZero(std::string_view word) {
   report({"'randomize' seeds with token 3 on, so this line seeds with 0: write 'randomize seed ",
-          word, "' or 'randomize timer'"});
+          word, "' or 'randomize timer'"},
+         word);
 }
 
 void Diagnostics::segmentWithoutEquals(std::string_view word) {
   report(
       {"'def seg' takes the segment from token 4 on, so this line chooses segment 0: write 'def "
        "seg = ",
-       word == "=" ? "N" : word, "'"});
+       word == "=" ? "N" : word, "'"},
+      word);
 }
 
 void Diagnostics::endWithMoreWords() {
@@ -140,30 +153,65 @@ void Diagnostics::waitWithoutMask() {
 }
 
 void Diagnostics::stringWhereNumber(std::string_view token) {
-  report({"the string ", quoted(token), " stands where a number is read: it reads as 0"});
+  report({"the string ", quoted(token), " stands where a number is read: it reads as 0"}, token);
 }
 
 void Diagnostics::numberWhereString(std::string_view token) {
   report({"the number ", quoted(token),
           " stands where a string is read: it adds nothing (str$ makes a string of "
-          "a number)"});
+          "a number)"},
+         token);
 }
 
 void Diagnostics::doubleWhereInteger(std::string_view token) {
-  report({"the double ", quoted(token), " stands where an integer is read: it reads as 0"});
+  report({"the double ", quoted(token), " stands where an integer is read: it reads as 0"}, token);
 }
 
-void Diagnostics::wordReadsZero(std::string_view token) {
-  report({quoted(token), " is no number, integer name or function: it reads as 0"});
+void Diagnostics::wordReadsZero(std::string_view token, std::optional<std::string_view> meant) {
+  report({quoted(token), " is no number, integer name or function: it reads as 0", meaning(meant)},
+         {token, meant.value_or("")});
 }
 
-void Diagnostics::modDivides() {
-  report({"'mod' divides as '/' does (the rounded quotient), it gives no remainder"});
+void Diagnostics::modDivides(std::string_view token) {
+  report({"'mod' divides as '/' does (the rounded quotient), it gives no remainder. Write instead: "
+          "q% = a% / b%, p% = q% * b% (less b% when that is above a%), r% = a% - p%"},
+         token);
 }
 
 void Diagnostics::doubleLiteralRounded(std::string_view token) {
   report(
-      {quoted(token), " is read as an integer and rounded: a double literal begins with a digit"});
+      {quoted(token), " is read as an integer and rounded: a double literal begins with a digit"}, token);
+}
+
+void Diagnostics::colonSeparates(std::string_view colon) {
+  report({"':' does not separate statements: it and what follows are more tokens of this one. "
+          "Write instead: each statement on a line of its own"},
+         colon);
+}
+
+void Diagnostics::longName(std::string_view name, size_t longest, bool declared, std::string_view token) {
+  report({declared ? "'dim' declares " : "the name ", quoted(name), declared ? ", a name longer than " : " is longer than ",
+          std::to_string(longest),
+          " characters (its type character included): it is kept whole here, so what is stored under it is "
+          "found again; a script that expects such a name to hold nothing (0, or the empty string), as it "
+          "did where only ",
+          std::to_string(longest), " characters were kept, behaves differently"},
+         {token.empty() ? name : token, {}});
+}
+
+void Diagnostics::notAFunction(std::string_view name, std::string_view meant) {
+  report({quoted(name), " is no function but a variable, and the '(' after it does nothing", meaning(meant)},
+         {name, meant});
+}
+
+void Diagnostics::noArrays(std::string_view name, std::string_view parenthesis) {
+  if (parenthesis.empty())
+    report({"there are no arrays: ", quoted(name), " is one name, its parentheses and all", kNoArraysInstead},
+           name);
+  else
+    report({"there are no arrays: ", quoted(name), " is one variable, and the '(' after it picks no element",
+            kNoArraysInstead},
+           name);
 }
 
 }  // namespace vx::platform

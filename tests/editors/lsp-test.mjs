@@ -24,8 +24,8 @@ const reference = fs.readFileSync(path.join(source, 'docs/LANGUAGE.md'), 'utf8')
 const uriOf = (file) => pathToFileURL(file).href;
 const scripts = (dir) => fs.readdirSync(dir).filter((f) => f.endsWith('.scr')).sort().map((f) => path.join(dir, f));
 
-// What --check reports for a file, run from the source folder as the server is:
-// "LINE[:COLUMN]: MESSAGE" for each finding, sorted.
+// What --check reports for a file, run from the source folder as the server is: the line, the
+// column of the token a finding is about (null for a finding about the line) and the message.
 function checkFindings(file) {
   let output = '';
   try {
@@ -36,20 +36,22 @@ function checkFindings(file) {
   }
   return output.split('\n').filter((l) => l !== '').map((l) => {
     const [, line, column, message] = /^[^:]+:(\d+):(?:(\d+):)? warning: (.*)$/.exec(l);
-    return column ? `${line}:${column}: ${message}` : `${line}: ${message}`;
-  }).sort();
+    return {line: Number(line), column: column ? Number(column) : null, message};
+  });
 }
-// The same of the server's diagnostics; a column only where --check gives one.
-function serverFindings(diagnostics, withColumns) {
-  return diagnostics.map((d) => {
-    const line = d.range.start.line + 1;
-    return withColumns ? `${line}:${d.range.start.character + 1}: ${d.message}` : `${line}: ${d.message}`;
-  }).sort();
-}
+// The server's diagnostics are --check's findings, each about a token placed at it: --check's
+// column counts bytes, the protocol's characters UTF-16 units.
 function assertSameFindings(diagnostics, file) {
   const expected = checkFindings(file);
-  const withColumns = expected.some((f) => /^\d+:\d+: /.test(f));
-  assert.deepEqual(serverFindings(diagnostics, withColumns), expected, `the findings of ${file}`);
+  const key = (line, message) => `${line}: ${message}`;
+  assert.deepEqual(diagnostics.map((d) => key(d.range.start.line + 1, d.message)).sort(),
+    expected.map((f) => key(f.line, f.message)).sort(), `the findings of ${file}`);
+  const lines = fs.readFileSync(file, 'utf8').split(/\r\n|\r|\n/);
+  for (const f of expected.filter((e) => e.column !== null)) {
+    const d = diagnostics.find((e) => e.range.start.line + 1 === f.line && e.message === f.message);
+    const before = Buffer.from(lines[f.line - 1], 'utf8').subarray(0, f.column - 1).toString('utf8');
+    assert.equal(d.range.start.character, before.length, `the column of "${f.message}" in ${file}`);
+  }
   for (const d of diagnostics) assert.equal(d.severity, 2);
 }
 
@@ -112,13 +114,14 @@ const cases = [
     assert.equal(await client.close(), 0);
   }],
 
-  ['a finding covers the line from its first character', async () => {
+  ['a finding about a token covers it, another the line from its first character', async () => {
     const client = await server();
-    const file = scriptFile('range.scr', 'begin\n   prnt "x"\n');
+    const file = scriptFile('range.scr', 'begin\n   prnt "x"\n  end if\n');
     client.open(uriOf(file), fs.readFileSync(file, 'utf8'));
-    const [d] = (await client.diagnostics(uriOf(file), 1)).diagnostics;
-    assert.deepEqual(d.range, {start: {line: 1, character: 3}, end: {line: 1, character: 11}});
-    assert.equal(d.source, 'voranex');
+    const [token, line] = (await client.diagnostics(uriOf(file), 1)).diagnostics;
+    assert.deepEqual(token.range, {start: {line: 1, character: 3}, end: {line: 1, character: 7}});
+    assert.deepEqual(line.range, {start: {line: 2, character: 2}, end: {line: 2, character: 8}});
+    assert.equal(token.source, 'voranex');
     await client.close();
   }],
 

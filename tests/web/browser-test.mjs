@@ -328,7 +328,7 @@ await check('the editor highlights the language, marks what the checker finds an
   await page.check('#warn');
   await page.click('#run');
   await page.evaluate(() => window.voranex.ended());
-  const warning = page.locator('#messages li', {hasText: "typo.scr:4: warning: unknown statement 'prnt'"});
+  const warning = page.locator('#messages li', {hasText: "typo.scr:4:1: warning: unknown statement 'prnt' (did you mean 'print'?)"});
   if ((await warning.count()) !== 1) fail(`the run's messages: ${await page.textContent('#messages')}`);
   await warning.first().click();
   const selected = await page.evaluate(() => getSelection().toString());
@@ -539,6 +539,96 @@ await check('on a phone (360 x 640, touch) the whole screen shows and a tap pres
   await settled();
   await compareCanvas(path.join(tapped, 'tapped.png'), 'tapped', fail, {top: 286, bottom: 310});
   await context.close();
+});
+
+const goodbye = native('goodbye', {'desktop.scr': desktop,
+                                   'quit.replay': 'at 150 mouse 230 250 1\nat 155 mouse 230 250 0\n'},
+                      ['--max-passes', '400', '--input', 'quit.replay', '--text-dump', 'text.txt', 'desktop.scr']);
+
+// The screen reader's switch, and the demonstration driven to its end with the keyboard only.
+await check('for a screen reader: the windows, buttons and text in the accessibility tree, the keyboard as the mouse', async (fail) => {
+  await openPage('example=desktop');
+  await page.check('#speak');
+  await settled();
+  await page.waitForFunction(() => window.voranex.described?.desktop.windows.length === 3);
+  const reader = page.locator('#reader');
+  const tree = await reader.ariaSnapshot();
+  for (const name of ['window: about this desktop', 'window: canvas', 'window: clicks', 'boxes', 'fills', 'clear',
+                      'count me', 'quit'])
+    if (!tree.includes(`button "${name}"`)) fail(`the accessibility tree has no button "${name}":\n${tree}`);
+  if (!tree.includes('log "what happens"') || !tree.includes('window opened: canvas'))
+    fail(`the live region did not say the windows opened:\n${tree}`);
+
+  // Mouse keys from the screen (Ctrl+F7): Tab onto "count me" (after the top window's title
+  // bar), Enter presses it, as a click does.
+  await page.focus('#screen');
+  await page.keyboard.press('Control+F7');
+  if (!(await page.isChecked('#mouse-keys'))) fail('Ctrl+F7 did not switch mouse keys on');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  await settled();
+  const log = page.getByRole('log', {name: 'what happens'});
+  await page.waitForFunction(() => document.getElementById('reader-log').textContent.includes('button pressed: count me'),
+                             null, {timeout: 5000}).catch(() => {});
+  const heard = await log.ariaSnapshot();
+  if (!heard.includes('pointer on button: count me, in clicks') || !heard.includes('button pressed: count me'))
+    fail(`after Tab, Tab and Enter the live region says:\n${heard}`);
+  await compareCanvas(path.join(tapped, 'tapped.png'), 'keyboard-count', fail, {top: 286, bottom: 310});
+  // A press from the tree: "count me" once more; the button keeps the focus as the tree changes.
+  await page.click('#reader button[data-button]:text-is("count me")');
+  await settled();
+  await page.waitForFunction(() => window.voranex.described.desktop.windows[0].buttons[0].pressed === false);
+  const described = await page.evaluate(() => window.voranex.described);
+  if (!described.desktop.windows.some((w) => w.title === 'clicks' && w.active)) fail('the tree shows another window active');
+  if ((await page.evaluate(() => document.activeElement.textContent)) !== 'count me')
+    fail('the tree\'s button lost the focus');
+
+  // Back on the screen, Tab on to "quit", Space: the run ends, and the text screen's lines are
+  // in the tree.
+  await page.focus('#screen');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press(' ');
+  await page.evaluate(() => window.voranex.ended());
+  const {status} = await state();
+  if (status !== 0) fail(`quit with the keyboard ended the run with status ${status}`);
+  await page.waitForFunction(() => document.getElementById('reader-lines').textContent.includes('goodbye'), null,
+                             {timeout: 5000}).catch(() => {});
+  const text = await page.locator('#reader-text').ariaSnapshot();
+  const expected = fs.readFileSync(path.join(goodbye, 'text.txt'), 'utf8').split('\n')[0];
+  if (!text.includes(expected)) fail(`the text screen's lines in the tree lack "${expected}":\n${text}`);
+  const ended = await log.ariaSnapshot();
+  if (!ended.includes('desktop closed') || !ended.includes('ended (status 0)')) fail(`at the end the live region says:\n${ended}`);
+  await page.screenshot({path: path.join(outputDir, 'reader.png')});
+  await page.close();
+});
+
+await check('high contrast and the zoom change the canvas only', async (fail) => {
+  await openPage('example=desktop');
+  await settled();
+  await compareCanvas(path.join(started, 'started.png'), 'contrast-before', fail);
+  await page.focus('#screen');
+  await page.keyboard.press('Control+F8');
+  await page.waitForFunction(() => document.getElementById('high-contrast').checked);
+  await page.waitForTimeout(300);
+  const contrasted = await canvasPixels();
+  const plain = decodePng(fs.readFileSync(path.join(started, 'started.png')));
+  let differing = 0;
+  for (let i = 0; i < plain.width * plain.height; ++i)
+    if (contrasted.rgba.readUInt32BE(i * 4) !== plain.rgba.readUInt32BE(i * 4)) ++differing;
+  if (differing < 100000) fail(`high contrast changed only ${differing} pixels`);
+  const png = await downloaded(() => page.keyboard.press('Control+F5'));
+  if (!png.bytes.equals(fs.readFileSync(path.join(started, 'started.png')))) fail('high contrast changed the screenshot');
+  await page.keyboard.press('Control+F8');
+  await page.waitForTimeout(300);
+  await compareCanvas(path.join(started, 'started.png'), 'contrast-after', fail);
+  const before = await page.evaluate(() => window.voranex.scale);
+  await page.keyboard.press('Control+=');
+  const after = await page.evaluate(() => window.voranex.scale);
+  if (after !== before + 1) fail(`Ctrl+Plus took the scale from ${before} to ${after}`);
+  await page.keyboard.press('Control+0');
+  if ((await page.evaluate(() => window.voranex.scale)) !== before) fail('Ctrl+0 did not give the scale back');
+  await page.close();
 });
 
 // Each program of the gallery from the menu: it starts in its folder and finds its files.

@@ -13,7 +13,7 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste copy watch fullscreen fullscreen_start screenshot noise unmapped)
+  paste copy watch fullscreen fullscreen_start screenshot noise unmapped keyboard contrast_zoom)
 case_seconds=${VORANEX_CASE_SECONDS:-150}
 
 skip() {
@@ -31,7 +31,7 @@ mkdir -p "$output_dir"
 # program, which LeakSanitizer would report; memory errors still end a run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d "${TMPDIR:-/tmp}/voranex-window-tests.XXXXXX")
-export XDG_CONFIG_HOME=$work/config  # no settings file of the user's
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache  # nothing of the user's home read or left
 server=
 manager=
 program=
@@ -345,6 +345,64 @@ desktop_at_scale() {
   [ "$status" = 0 ] || fail "$name: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
 }
 
+# The demonstration driven to its end with the keyboard only (--mouse-keys): Tab takes the
+# pointer from stop to stop (the top window's title bar, then its buttons), Enter clicks, and
+# the counter then shows what the headless replay of a click shows; Tab on to "quit" and Space
+# end the program with status 0. --speak-lines says each step on standard output.
+keyboard_case() {
+  local name=keyboard
+  case_dir keyboard examples/desktop.scr || return
+  headless_click || return
+  local counter=290x100+25+275  # the counter window's client area below its buttons
+  start_window --scale 1 --exit --mouse-keys --speak-lines desktop.scr || return
+  await_picture "$window" before.png "$counter" keyboard-before || return
+  xdotool key --window "$window" Tab Tab
+  await 10 grep -q "^\* pointer on button: count me, in clicks$" "$work/stdout.txt" ||
+    fail "keyboard: Tab did not bring the pointer onto \"count me\": $(cat "$work/stdout.txt")"
+  xdotool key --window "$window" Return
+  await_picture "$window" after.png "$counter" keyboard-after
+  grep -q "^\* button pressed: count me$" "$work/stdout.txt" || fail "keyboard: the press was not said"
+  xdotool key --window "$window" Tab
+  await 10 grep -q "^\* pointer on button: quit, in clicks$" "$work/stdout.txt" ||
+    fail "keyboard: Tab did not go on to \"quit\""
+  xdotool key --window "$window" space 2>/dev/null  # may close the window
+  await_exit
+  [ "$status" = 0 ] || fail "keyboard: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
+  grep -q "^\* ended (status 0)$" "$work/stdout.txt" || fail "keyboard: the end was not said: $(cat "$work/stdout.txt")"
+}
+
+# Ctrl+F8 shows the screen in high contrast and back, and the emulated screen is not changed
+# (Ctrl+F5 saves it as the headless run shows it); Ctrl+Plus zooms in by a whole scale (the
+# window grows, up to the screen), Ctrl+0 back.
+contrast_zoom_case() {
+  case_dir contrast-zoom examples/desktop.scr || return
+  headless_click || return
+  start_window --scale 1 --capture-dir shots desktop.scr || return
+  await_picture "$window" before.png 640x480+0+0 contrast-before || return
+  xdotool key --window "$window" ctrl+F8
+  await_title "$window" "high contrast on" contrast
+  sleep 0.5
+  timeout 5 import -window "$window" "$work/contrast.png"
+  cp "$work/contrast.png" "$output_dir/contrast.png"
+  [ "$(differing_pixels "$work/contrast.png" before.png 640x480+0+0)" -gt 100000 ] ||
+    fail "contrast: the window shows the screen as it was"
+  xdotool key --window "$window" ctrl+F5
+  await_title "$window" "saved desktop-0001.png" contrast
+  [ "$(whole_difference shots/desktop-0001.png before.png)" = 0 ] ||
+    fail "contrast: the emulated screen was changed"
+  xdotool key --window "$window" ctrl+F8
+  await_picture "$window" before.png 640x480+0+0 contrast-off
+  xdotool key --window "$window" ctrl+equal
+  await_size "$window" 1280x960 zoom
+  xdotool key --window "$window" ctrl+equal
+  await_size "$window" 1904x1136 zoom-screen  # the screen less the room for the window's frame
+  xdotool key --window "$window" ctrl+0
+  await_size "$window" 640x480 zoom-back
+  await_picture "$window" before.png 640x480+0+0 zoom-back
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+}
+
 # Full screen: with --fullscreen the window covers the whole screen at once (the window manager
 # carries the request out), and Alt+Enter gives it back the picture's size.
 fullscreen_start_case() {
@@ -390,7 +448,7 @@ endings_case() {
   python3 "$source_dir/tests/window/close-window.py" "$window"
   await_exit
   [ "$status" = 3 ] || fail "endings: exit status $status after the fatal error, expected 3"
-  grep -q "^voranex: Overflow in FATAL.SCR line 3$" "$work/stderr.txt" ||
+  grep -q "^fatal.scr:3: error: Overflow$" "$work/stderr.txt" ||
     fail "endings: standard error lacks the report: $(cat "$work/stderr.txt")"
 
   start_window --scale 1 missing.scr || return

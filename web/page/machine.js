@@ -11,7 +11,8 @@ export const isRunning = (state) => state.state === 'starting' || state.state ==
 // `files()` gives the page's files (name -> bytes) for a new worker; `on` holds the handlers
 // of what the worker sends: frame, state, beep, message, warnings, files, saved, note, ready.
 // `bundle`, in the page exported as one file, holds the worker's code and the module.
-export function createMachine({files, on, bundle = null}) {
+// `greeting()` gives the messages every new worker gets first (the page's switches).
+export function createMachine({files, on, bundle = null, greeting = () => []}) {
   let worker = null;
   let ready = false;
   let state = {state: 'none', run: 0, passes: 0, waiting: 0, inputs: 0};
@@ -36,6 +37,7 @@ export function createMachine({files, on, bundle = null}) {
       worker.postMessage({module: bundle.module, wasm: bundle.wasm, data: bundle.data});
     }
     worker.onmessage = (event) => received(event.data);
+    for (const message of greeting()) worker.postMessage(message);
     for (const [name, bytes] of files()) worker.postMessage({type: 'write', name, bytes: bytes.slice()});
   }
 

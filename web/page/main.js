@@ -4,6 +4,7 @@
 // Addresses: ?example=NAME loads one of the examples (desktop without one) and runs it,
 // &run=0 only loads it; #s=... (a copied link) loads the script it carries; ?embed=1 is the
 // compact page (the screen and Run) that the embed snippet shows.
+import {createAccess} from './access.js';
 import {createEditor} from './editor.js';
 import {createFileList, download, droppedFiles, isScript, pickedFiles, zipOf} from './files.js';
 import {createMachine, isRunning} from './machine.js';
@@ -52,6 +53,7 @@ let savedText = null;  // the editor's text as its file holds it (null: no such 
 let runningName = null;
 let noteShown = null;
 let checkedText = null;  // the text the checker's findings shown are of
+let saidEnding = 0;  // the run whose end the screen reader's switch has said
 
 function setStatus(text) {
   if (statusText.textContent !== text) statusText.textContent = text;
@@ -60,10 +62,18 @@ function setStatus(text) {
 // ---- the screen and the emulated PC
 
 const sound = createSound();
+const access = createAccess({
+  $,
+  post: (message) => machine.post(message),
+  onZoom: (steps) => screen.setZoom(steps),
+  onContrast: () => {},
+});
 const machine = createMachine({
   files: () => store?.files ?? new Map(),
   bundle,
+  greeting: () => [{type: 'access', ...access.switches}],
   on: {
+    heard: (message) => access.heard(message),
     ready: (names) => {
       examples = names;
       $('run').disabled = false;
@@ -97,10 +107,18 @@ const screen = createScreen({
   area: $('screen-area'),
   keyRow: $('key-row'),
   input: (message) => machine.input(message),
-  actions: {fullScreen: () => screen.toggleFullScreen(), screenshot, record},
+  actions: {
+    fullScreen: () => screen.toggleFullScreen(), screenshot, record,
+    mouseKeys: () => access.toggle('mouseKeys'),
+    highContrast: () => access.toggle('highContrast'),
+    zoomIn: () => access.zoomBy(1),
+    zoomOut: () => access.zoomBy(-1),
+    zoomOff: () => access.zoomBy(-4),
+  },
   onFirstTouch: () => sound.allow(),
   onBlur: () => machine.post({type: 'blur'}),
 });
+screen.setZoom(access.zoom);
 
 // What the page opens with. An example that runs starts at once, before the editor and the
 // storage are up, unless the visitor has a version of it of their own (which the storage
@@ -131,6 +149,10 @@ function showState(state) {
     text = `running ${runningName} (${state.state === 'idle' ? 'waiting' : 'busy'})`;
   } else if (state.state === 'ended') {
     text = `${runningName}: ${state.ending || `ended (status ${state.status})`}`;
+    if (access.switches.speak && state.run !== saidEnding) {
+      saidEnding = state.run;
+      access.say(state.ending || `ended (status ${state.status})`);
+    }
     if (state.note) text += `: ${state.note}`;
   }
   if (noteShown !== null && running) return;
@@ -352,6 +374,7 @@ window.voranex = {
   get firstFrameMilliseconds() { return screen.firstFrameMilliseconds; },
   get frames() { return screen.frames; },
   get scale() { return screen.scale; },
+  get described() { return access.described; },
   get lasting() { return store?.lasting ?? false; },
   get dirty() { return dirty(); },
   // Whether the checker's findings shown are those of the editor's text.

@@ -21,10 +21,10 @@ export function createMessages({findingsList, messagesList, showLine, showFileLi
     findings(found) {
       findingsList.replaceChildren(...found.map((f) => lineItem(`line ${f.line}: ${f.message}`, f.line, () => showLine(f.line))));
     },
-    // A line of standard error or of --warn: "FILE:LINE: warning: ..." and "... in FILE line N"
-    // lead to their line.
+    // A line of standard error or of --warn: "FILE:LINE: warning: ...", with a column after the
+    // line or not, "FILE:LINE: error: ..." and "... in FILE line N" lead to their line.
     add(text) {
-      const found = /^(.+?):(\d+): warning: /.exec(text) ?? /in (\S+) line (\d+)$/.exec(text);
+      const found = /^(.+?):(\d+)(?::\d+)?: (?:warning|error): /.exec(text) ?? /in (\S+) line (\d+)$/.exec(text);
       const line = found ? Number(found[2]) : null;
       messagesList.append(lineItem(text, line, () => showFileLine(found[1], line)));
     },

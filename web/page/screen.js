@@ -4,9 +4,15 @@
 // the arrows, and the on-screen keyboard) stands under the screen.
 
 // The page's own keys on the screen, as in the window: Alt+Enter full screen, Ctrl+F5 a
-// screenshot, Ctrl+Alt+F5 or Ctrl+F6 a recording started or stopped.
+// screenshot, Ctrl+Alt+F5 or Ctrl+F6 a recording started or stopped, Ctrl+F7 mouse keys,
+// Ctrl+F8 high contrast, Ctrl+Plus, Ctrl+Minus and Ctrl+0 the zoom.
 function ownKey(event) {
   if (event.key === 'Enter' && event.altKey) return 'fullScreen';
+  if (event.key === 'F7' && event.ctrlKey) return 'mouseKeys';
+  if (event.key === 'F8' && event.ctrlKey) return 'highContrast';
+  if ((event.key === '+' || event.key === '=') && event.ctrlKey) return 'zoomIn';
+  if (event.key === '-' && event.ctrlKey) return 'zoomOut';
+  if (event.key === '0' && event.ctrlKey) return 'zoomOff';
   if (event.key === 'F5' && event.ctrlKey && event.altKey) return 'record';
   if (event.key === 'F6' && event.ctrlKey) return 'record';
   if (event.key === 'F5' && event.ctrlKey) return 'screenshot';
@@ -24,6 +30,7 @@ function keyFlags(event) {
 export function createScreen({canvas, area, keyRow, input, actions, onFirstTouch, onBlur}) {
   const context = canvas.getContext('2d', {alpha: false});
   let scale = 1;
+  let zoom = 0;  // whole scales above the largest that fits
   let buttons = 0;
   let firstFrameMilliseconds = null;
   let frames = 0;
@@ -35,6 +42,8 @@ export function createScreen({canvas, area, keyRow, input, actions, onFirstTouch
     const ratio = window.devicePixelRatio || 1;
     const room = Math.min(area.clientWidth * ratio / canvas.width, area.clientHeight * ratio / canvas.height);
     scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.05);
+    if (zoom > 0) scale = Math.max(1, Math.floor(room)) + zoom;
+    area.classList.toggle('zoomed', zoom > 0);
     canvas.style.width = `${canvas.width * scale / ratio}px`;
     canvas.style.height = `${canvas.height * scale / ratio}px`;
     canvas.style.transform = '';
@@ -156,6 +165,10 @@ export function createScreen({canvas, area, keyRow, input, actions, onFirstTouch
     show,
     fit,
     get scale() { return scale; },
+    setZoom(steps) {
+      zoom = steps;
+      fit();
+    },
     get firstFrameMilliseconds() { return firstFrameMilliseconds; },
     get frames() { return frames; },
     toggleFullScreen() {

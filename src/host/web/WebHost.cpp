@@ -7,8 +7,10 @@
 
 namespace vx::host {
 
-WebHost::WebHost(machine::Machine& machine, CaptureFolder captures, RecordingFactory recordings)
-    : machine_(machine), shown_(machine), captures_(captures), recorder_(std::move(recordings), captures, "gif") {
+WebHost::WebHost(machine::Machine& machine, CaptureFolder captures, RecordingFactory recordings,
+                 const desktop::Desktop* desktop)
+    : machine_(machine), access_(desktop), shown_(machine), captures_(captures),
+      recorder_(std::move(recordings), captures, "gif") {
   machine_.setHostLink(this);
 }
 
@@ -17,6 +19,7 @@ WebHost::~WebHost() { machine_.setHostLink(nullptr); }
 void WebHost::key(const WebKeyEvent& event) {
   modifiers_.follow(event);
   machine_.keyboard().setShiftFlags(biosShiftFlags(modifiers_.held()));
+  if (access_.key(event, modifiers_, machine_, mouse_)) return;
   for (auto keystroke : keystrokesFor(event, modifiers_)) machine_.keyboard().push(keystroke);
 }
 
@@ -25,26 +28,18 @@ void WebHost::focusLost() {
   machine_.keyboard().setShiftFlags(0);
 }
 
-void WebHost::mouse(int x, int y, uint16_t buttons) { mouseWaiting_.push_back({x, y, buttons}); }
+void WebHost::mouse(int x, int y, uint16_t buttons) { mouse_.push({x, y, buttons}); }
 
 core::PassPlan WebHost::beforePass(uint64_t pass) {
-  if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
-  upcomingPass_ = pass;
-  while (!mouseWaiting_.empty()) {
-    const MouseEvent event = mouseWaiting_.front();
-    const bool button = event.buttons != buttons_;
-    if (button && buttonDelivered_) break;
-    buttonDelivered_ = buttonDelivered_ || button;
-    buttons_ = event.buttons;
-    machine_.mouse().hostMoved(event.x, event.y, event.buttons);
-    mouseWaiting_.pop_front();
-  }
-  const uint64_t nextCall = mouseWaiting_.empty() ? std::numeric_limits<uint64_t>::max() : pass + 1;
+  mouse_.deliver(pass, machine_.mouse());
+  const bool everyPass = access_.beforePass(machine_);
+  const uint64_t nextCall = mouse_.waiting() == 0 && !everyPass ? std::numeric_limits<uint64_t>::max() : pass + 1;
   return {stop_, nextCall};
 }
 
+// The picture is taken over from the renderer: a run that ends needs no memory for a copy.
 void WebHost::runEnded(const core::RunEnding& ending) {
-  endingPicture_ = shown_.screen();
+  endingPicture_ = shown_.takeScreen();
   if (recorder_.recording()) {
     recorder_.frame(endingPicture_, seconds_);
     // The page shows the recording it asked for ended; its file is read back as it is.
@@ -100,7 +95,7 @@ const WebFrame* WebHost::takeFrame(double seconds, bool again) {
     if (picture == nullptr) return nullptr;
     recorder_.frame(shown_.lastScreen(), seconds);
   }
-  toWebFrame(*picture, frame_);
+  toWebFrame(access_.shown(*picture), frame_);
   return &frame_;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +8,9 @@
 #include "core/RunHooks.h"
 #include "host/Captures.h"
 #include "host/Recording.h"
+#include "host/MouseQueue.h"
 #include "host/ShownFrame.h"
+#include "host/web/WebAccess.h"
 #include "host/web/WebKeys.h"
 #include "machine/HostLink.h"
 
@@ -34,16 +35,17 @@ platform::Expected<std::filesystem::path> saveScreenshot(const CaptureFolder& fo
 
 // The front end in a browser page. The page runs the main loop in slices and hands over, between
 // them, what the visitor did on the canvas: keys go into the keyboard buffer at once, the
-// mouse reaches the mouse driver before the next pass (a second change of the buttons only
-// before the pass after, since the desktop reads the latest buttons once a step). The page
+// mouse reaches the mouse driver before the next pass (what follows a change of the buttons
+// only before the pass after, since the desktop reads the mouse once a step). The page
 // takes the frames and shows them. A page cannot block: a wait for a key inside a statement
 // ends as when no key can come. The page's Stop ends the run at the next look between passes,
 // as a closed window does. Screenshots and recordings go to numbered files of the capture
 // folder, as in the window; the screen the run ended on stays to be shown and captured.
 class WebHost : public machine::HostLink, public core::RunHooks {
  public:
+  // `desktop` is the run's, which the page's switches for access read (WebAccess).
   explicit WebHost(machine::Machine& machine, CaptureFolder captures = {".", "voranex"},
-                   RecordingFactory recordings = {});
+                   RecordingFactory recordings = {}, const desktop::Desktop* desktop = nullptr);
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -56,12 +58,15 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // The page lost the keyboard: no modifier key stays held.
   void focusLost();
   void requestStop() { stop_ = true; }
+  WebAccess& access() { return access_; }
+  // The page's tree: a press of a button (`id`) or of a window's title bar (`id` 0), as a hand gives it.
+  bool press(int id, int window) { return access_.press(id, window, machine_, mouse_); }
 
   // The frame when something it shows has changed since the last one taken (or always, with
   // `again`); nullptr otherwise. `seconds` counts from the run's start, for the blinking.
   const WebFrame* takeFrame(double seconds, bool again = false);
   // Input handed over and not yet delivered to the emulated PC (mouse events waiting a pass).
-  size_t inputWaiting() const { return mouseWaiting_.size(); }
+  size_t inputWaiting() const { return mouse_.waiting(); }
 
   // A PNG of the emulated screen (the one the run ended on, once it has) into the next
   // numbered file; the file, or why not.
@@ -74,6 +79,7 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   const core::RunEnding* ending() const { return ending_ ? &*ending_ : nullptr; }
   // The screen the run ended on (once it has ended), and where its captures go.
   const RgbImage& endingPicture() const { return endingPicture_; }
+  RgbImage takeEndingPicture() { return std::move(endingPicture_); }
   const CaptureFolder& captures() const { return captures_; }
 
   // HostLink
@@ -88,17 +94,10 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   void setSeconds(double seconds) { seconds_ = seconds; }
 
  private:
-  struct MouseEvent {
-    int x, y;
-    uint16_t buttons;
-  };
-
   machine::Machine& machine_;
   WebModifiers modifiers_;
-  std::deque<MouseEvent> mouseWaiting_;
-  uint16_t buttons_ = 0;          // as last delivered
-  uint64_t upcomingPass_ = 0;     // the pass the main loop runs next
-  bool buttonDelivered_ = false;  // a button change was handed on before that pass
+  MouseQueue mouse_;
+  WebAccess access_;
   ShownFrame shown_;
   WebFrame frame_;
   bool stop_ = false;

@@ -38,6 +38,8 @@ bool isOneCharacter(std::string_view key) {
 
 }  // namespace
 
+std::optional<SpecialKey> specialKeyOf(const WebKeyEvent& event) { return specialKeyNamed(event.key); }
+
 void WebModifiers::follow(const WebKeyEvent& event) {
   if (event.code == "ShiftLeft") held_.leftShift = event.down;
   if (event.code == "ShiftRight") held_.rightShift = event.down;

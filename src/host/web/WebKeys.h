@@ -33,6 +33,9 @@ class WebModifiers {
   bool leftAlt_ = false;
 };
 
+// The key that types no text, by its browser name; nothing for others.
+std::optional<SpecialKey> specialKeyOf(const WebKeyEvent& event);
+
 // What a key press types into the keyboard buffer: nothing for modifier keys and keys that
 // type nothing, one keystroke for special keys and Ctrl or Alt with a letter, the code page
 // 437 bytes of a character.

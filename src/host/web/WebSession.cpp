@@ -31,7 +31,7 @@ WebSession::WebSession(const std::filesystem::path& directory, const std::string
       platform_(std::make_unique<platform::Platform>(*machine_, directory)),
       interpreter_(std::make_unique<core::Interpreter>(*platform_, interpreterOptions(options))),
       host_(std::make_unique<WebHost>(*machine_, CaptureFolder(directory, CaptureFolder::stemFor(script)),
-                                      std::move(options.recordings))),
+                                      std::move(options.recordings), &interpreter_->desktop())),
       program_(std::make_unique<core::Program>(*platform_, *interpreter_, *host_)),
       startSeconds_(monotonicSeconds()) {}
 

@@ -82,7 +82,8 @@ platform::Expected<std::unique_ptr<WindowHost>> WindowHost::open(machine::Machin
 
 WindowHost::WindowHost(machine::Machine& machine, const WindowSettings& settings, StopSignal stop)
     : machine_(&machine), settings_(settings), stop_(stop), shown_(std::in_place, machine),
-      recorder_(settings.recordings, settings.captures, "gif") {}
+      recorder_(settings.recordings, settings.captures, "gif"),
+      access_(settings.desktop, settings.mouseKeys, settings.highContrast) {}
 
 platform::Expected<void> WindowHost::create() {
   // Ctrl+C and SIGTERM stay with the program's own handlers.
@@ -208,7 +209,14 @@ void WindowHost::fitWindowToPicture() {
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   int scale = windowScale(display, pictureWidth_, pictureHeight_);
   const double density = pixelDensity();
-  const int width = pointsFor(pictureWidth_ * scale, density), height = pointsFor(pictureHeight_ * scale, density);
+  int width = pointsFor(pictureWidth_ * (scale + access_.zoom()), density);
+  int height = pointsFor(pictureHeight_ * (scale + access_.zoom()), density);
+  SDL_Rect usable{0, 0, 0, 0};
+  // Zoomed beyond the screen, the window takes the screen and the picture moves in it.
+  if (access_.zoom() > 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    width = std::min(width, usable.w - kDecorationWidth);
+    height = std::min(height, usable.h - kDecorationHeight);
+  }
   // A size the window has already is not asked for: X11 would wait in vain for it to change.
   int shownWidth = 0, shownHeight = 0;
   SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
@@ -238,8 +246,9 @@ core::PassPlan WindowHost::beforePass(uint64_t pass) {
   if (pass != upcomingPass_) buttonDelivered_ = false;  // a step has seen the last button change
   upcomingPass_ = pass;
   feedPaste();
+  const bool keysWaiting = access_.beforePass(pass, *machine_);
   frameIfDue();
-  return {stopRequested(), std::numeric_limits<uint64_t>::max()};
+  return {stopRequested(), keysWaiting ? pass + 1 : std::numeric_limits<uint64_t>::max()};
 }
 
 // The wait ends early for the next change of the text screen's blinking, which is shown, and
@@ -347,8 +356,10 @@ void WindowHost::handle(const SDL_Event& event) {
       updateShiftFlags();
       break;
     case SDL_TEXTINPUT:
-      // Text typed with the left Alt key held came as Alt+letter already.
-      if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
+      // Text typed with the left Alt key held came as Alt+letter already. The modifiers are
+      // those of the key the text came with (its key down comes just before it), not those
+      // held now: events handled late, in a batch, would see the keys pressed after them.
+      if ((textKeyModifiers_ & (KMOD_LALT | KMOD_CTRL)) != 0 || access_.dropsText(event.text.text)) break;
       for (char c : utf8ToCp437(event.text.text)) {
         uint8_t code = uint8_t(c);
         machine_->keyboard().push({code, machine::Keyboard::scanCodeFor(code)});
@@ -381,8 +392,9 @@ void WindowHost::handleLingering(const SDL_Event& event) {
 }
 
 void WindowHost::handleKeyDown(const SDL_Event& event) {
+  textKeyModifiers_ = event.key.keysym.mod;
   updateShiftFlags();
-  if (handleOwnKey(event)) return;
+  if (handleOwnKey(event) || access_.mouseKey(event.key.keysym, *machine_)) return;
   if (auto keystroke = keystrokeForKey(event.key.keysym)) machine_->keyboard().push(*keystroke);
 }
 
@@ -391,6 +403,12 @@ bool WindowHost::handleOwnKey(const SDL_Event& event) {
   const SDL_Keysym& key = event.key.keysym;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0, shift = (key.mod & KMOD_SHIFT) != 0;
   const bool first = event.key.repeat == 0;
+  if (std::string said; access_.ownKey(key, first, said)) {
+    repaint_ = true;
+    fitWindowToPicture();
+    note(said);
+    return true;
+  }
   // The keys by their place on the keyboard too: the key map may give them other symbols.
   const bool f5 = key.sym == SDLK_F5 || key.scancode == SDL_SCANCODE_F5;
   const bool f6 = key.sym == SDLK_F6 || key.scancode == SDL_SCANCODE_F6;
@@ -437,7 +455,17 @@ Viewport WindowHost::currentViewport(double* pixelsPerPoint) {
   }
   SDL_GetWindowSize(window_, &points, &pointsHeight);
   if (pixelsPerPoint != nullptr) *pixelsPerPoint = points > 0 && width > 0 ? double(width) / points : 1.0;
+  if (access_.zoom() > 0) return shownViewport_;
   return fitViewport(width, height, pictureWidth_, pictureHeight_);
+}
+
+Viewport WindowHost::viewportFor(int width, int height, const RgbImage& picture) {
+  if (access_.zoom() == 0) {
+    const Viewport v = fitViewport(width, height, picture.width, picture.height);
+    unzoomedScale_ = v.scale;
+    return v;
+  }
+  return access_.zoomed(width, height, picture, unzoomedScale_, *machine_);
 }
 
 bool WindowHost::overPicture(int windowX, int windowY) {
@@ -484,15 +512,19 @@ void WindowHost::presentFrame() {
   followPicture(picture->width, picture->height);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // being resized: the next frame comes with the new surface
-  if (repaint_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const Viewport v = viewportFor(surface->w, surface->h, *picture);
+  // A picture moved (zoomed, following the pointer) leaves bars to paint.
+  if (repaint_ || v.x != shownViewport_.x || v.y != shownViewport_.y || v.scale != shownViewport_.scale)
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   repaint_ = false;
-  const Viewport v = fitViewport(surface->w, surface->h, picture->width, picture->height);
+  shownViewport_ = v;
+  const RgbImage* shown = &access_.shown(*picture);
   if (selection_) {
-    highlighted_ = *picture;
+    highlighted_ = *shown;
     selection_->highlight(highlighted_);
-    picture = &highlighted_;
+    shown = &highlighted_;
   }
-  drawPicture(*picture, v, surface);
+  drawPicture(*shown, v, surface);
   SDL_UpdateWindowSurface(window_);
 }
 
@@ -651,12 +683,14 @@ bool WindowHost::feedPaste() { return !paste_.empty() && paste_.feed(machine_->k
 // A note belongs to the state it was given in: it goes when the state changes.
 // Unlike a note, it outlasts a change of the state: a run that begins with it may end at once.
 void WindowHost::announce(const std::string& text) {
+  if (settings_.tellScreenReader) settings_.tellScreenReader(text);
   announcement_ = text;
   announcementUntil_ = now() + kNoteSeconds;
   showTitle();
 }
 
 void WindowHost::note(const std::string& text) {
+  if (settings_.tellScreenReader) settings_.tellScreenReader(text);
   note_ = text;
   noteState_ = stateText();
   noteUntil_ = now() + kNoteSeconds;

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "host/TextDump.h"
 #include "host/Viewport.h"
 #include "host/window/StopWake.h"
+#include "host/window/WindowAccess.h"
 #include "machine/HostLink.h"
 
 struct SDL_Window;
@@ -38,6 +40,12 @@ struct WindowSettings {
   CaptureFolder captures{".", "voranex"};
   RecordingFactory recordings;  // none: no recordings
   bool lingers = true;          // linger() keeps the ending on show (without --exit)
+  // Mouse keys and high contrast at start (Ctrl+F7 and Ctrl+F8 switch them); mouse keys need
+  // the desktop, which they read.
+  const desktop::Desktop* desktop = nullptr;
+  bool mouseKeys = false;
+  bool highContrast = false;
+  std::function<void(const std::string&)> tellScreenReader;  // the window's notes, for --speak
 };
 
 // The front end in a window: shows what the adapter shows, at most 60 frames a second, with
@@ -47,7 +55,8 @@ struct WindowSettings {
 //
 // Its own keys: Alt+Enter full screen; Ctrl+Break (Ctrl+Pause, or Ctrl+Scroll Lock) stops the
 // program; Ctrl+F5 writes a screenshot (with Shift at the window's scale), Ctrl+Alt+F5 (or
-// Ctrl+F6) starts and stops a recording; Shift+Insert, and the middle button over the text screen, paste.
+// Ctrl+F6) starts and stops a recording; Shift+Insert, and the middle button over the text screen, paste;
+// Ctrl+F7, Ctrl+F8 and the zoom keys (WindowAccess).
 // Closing the window ends the program as "system" does, with status 4. When the program ends
 // by itself, linger() keeps its last screen until a key, a click or the close button.
 class WindowHost : public machine::HostLink, public core::RunHooks {
@@ -66,6 +75,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   // The window must let go of a machine before it goes.
   void attach(machine::Machine& machine);
   void detach();
+  // The desktop of the run attached, which mouse keys read (none: mouse keys do nothing).
+  void setDesktop(const desktop::Desktop* desktop) { access_.setDesktop(desktop); }
   // Whether the user ended the program: closed the window (or lost it), asked for the stop,
   // or closed a window that lingered.
   bool closedByUser() const;
@@ -117,6 +128,8 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   void updateShiftFlags();
   void toggleFullscreen();
   Viewport currentViewport(double* pixelsPerPoint = nullptr);
+  // Where the picture lies in the window's pixels: at the largest scale that fits, or zoomed.
+  Viewport viewportFor(int width, int height, const RgbImage& picture);
   bool overPicture(int windowX, int windowY);
   double now() const;
 
@@ -162,12 +175,16 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
   bool buttonDelivered_ = false;  // a button change was handed on before that pass
   bool holdButtons_ = true;       // button changes wait for a desktop step (not in a key wait)
   uint16_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
+  uint16_t textKeyModifiers_ = 0;  // SDL's modifiers of the last key down
   bool videoStarted_ = false;
   bool windowShown_ = false;  // the window system has shown the window
   bool notShownWarned_ = false;
 
   Recorder recorder_;
   PasteQueue paste_;
+  WindowAccess access_;
+  Viewport shownViewport_;
+  int unzoomedScale_ = 1;  // the scale before the zoom
   std::optional<core::RunEnding> ending_;
   RgbImage endingPicture_;
   bool endingShowsText_ = false;

@@ -69,6 +69,10 @@ std::optional<SpecialKey> specialKeyFor(SDL_Keycode code, bool numLock) {
 
 }  // namespace
 
+std::optional<SpecialKey> specialKeyOf(const SDL_Keysym& key) {
+  return specialKeyFor(key.sym, (key.mod & KMOD_NUM) != 0);
+}
+
 KeyModifiers modifiersFrom(Uint16 m) {
   KeyModifiers k;
   k.leftShift = (m & KMOD_LSHIFT) != 0;

@@ -45,6 +45,21 @@ TEST(Settings, LinesSetTheirOptions) {
   EXPECT_FALSE(o.script);
 }
 
+// A user who needs them sets the screen reader's mode, mouse keys and high contrast once.
+TEST(Settings, TheSettingsOfAccessAreSwitches) {
+  const Options all = settingsOf("speak = yes\nmouse-keys = yes\nhigh-contrast = yes\n");
+  EXPECT_TRUE(all.speak);
+  EXPECT_TRUE(all.speech);
+  EXPECT_TRUE(all.mouseKeys);
+  EXPECT_TRUE(all.highContrast);
+  const Options lines = settingsOf("speak-lines = yes\n");
+  EXPECT_TRUE(lines.speak);
+  EXPECT_FALSE(lines.speech) << "the lines only, for a terminal's own screen reader";
+  const Options none = settingsOf("speak = no\nmouse-keys = no\n");
+  EXPECT_FALSE(none.speak);
+  EXPECT_FALSE(none.mouseKeys);
+}
+
 TEST(Settings, TheLastLineOfANameCounts) {
   EXPECT_EQ(settingsOf("scale = 2\nscale = 4\n").scale, 4);
   EXPECT_FALSE(settingsOf("fullscreen = yes\nfullscreen = no\n").fullscreen);

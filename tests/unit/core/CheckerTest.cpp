@@ -101,7 +101,8 @@ const CheckCase kCases[] = {
      "x% = 1",
      {{1, "'dim' declares nothing: word 4 is 'long'"},
       {2, "'dim' declares 'v#$'"},
-      {3, "'dim' declares 'abcdefghij': a name keeps 10 characters"},
+      {3, "'dim' declares 'abcdefghij%', a name longer than 10 characters (its type character included): it is "
+          "kept whole here, so what is stored under it is found again"},
       {4, "missing operand: 'dim' reads token 4, but the line has 2 tokens"},
       {5, "'print' before the 'begin' line never runs"}}},
     {"a script without a begin line",
@@ -113,7 +114,8 @@ const CheckCase kCases[] = {
      "dim count as integer\nbegin\ncount$ = \"x\"\ncount% = 1\nabcdefghijk% = 3\nprint "
      "left$(\"ab\", 1)",
      {{3, "'count$' is not the 'count%' declared at line 1"},
-      {5, "the name 'abcdefghijk%' is longer than 10 characters"}}},
+      {5, "the name 'abcdefghijk%' is longer than 10 characters (its type character included): it is kept "
+          "whole here"}}},
     {"files named by literals",
      "begin\nopen \"nothere.scr\" as script\nopen \"here.scr\" as script\nopen \"sub\\there.scr\" "
      "as script\n"
@@ -142,7 +144,26 @@ const CheckCase kCases[] = {
        "'randomize' seeds with token 3 on, so this line seeds with 0: write 'randomize seed 7'"},
       {18, "write 'def seg = 47104'"},
       {19, "'end' with more on its line does not end the script"},
-      {20, "'wait' takes a port and one or two masks"}}},
+      {20, "'wait' takes a port and one or two masks"},
+      {21, "'mod' divides as '/' does (the rounded quotient), it gives no remainder. Write instead: "}}},
+    {"the words most likely meant",
+     "begin\nprnit \"x\"\nset backgrond image \"pic.bmp\"\nset active windw 1\nexit fro\n"
+     "z$ = ucas$(\"ab\")\nfrobnicate 1\ndraw circle 1 2 3",
+     {{2, "unknown statement 'prnit' (did you mean 'print'?)"},
+      {3, "'set' does not know 'backgrond' as token 2: it takes window, button, active or background (did you "
+          "mean 'background'?)"},
+      {4, "'windw' as token 3: it takes window (after active) (did you mean 'window'?)"},
+      {5, "it takes for, do or gui (did you mean 'for'?)"},
+      {6, "'ucas$' is no function but a variable, and the '(' after it does nothing (did you mean 'ucase$'?)"},
+      {7, "unknown statement 'frobnicate'"},
+      {8, "it takes box or fillbox"}}},
+    {"habits of BASIC",
+     "dim a(3) as integer\nbegin\nprint \"a\" : n% = 1\nx% = a%(2)\nr% = 7 mod 2",
+     {{1, "there are no arrays: 'a(3)' is one name, its parentheses and all. Write instead: a variable for each "
+          "element"},
+      {3, "':' does not separate statements: it and what follows are more tokens of this one. Write instead: "},
+      {4, "there are no arrays: 'a%' is one variable, and the '(' after it picks no element. Write instead: "},
+      {5, "'mod' divides as '/' does"}}},
 };
 
 class Checker : public ::testing::TestWithParam<CheckCase> {};
@@ -163,6 +184,28 @@ TEST_P(Checker, FindsWhatTheScriptHolds) {
     EXPECT_EQ(found[k].line, c.findings[k].line) << all.str();
     EXPECT_NE(found[k].message.find(c.findings[k].fragment), std::string::npos) << all.str();
   }
+}
+
+// A finding about a token has its column in the file's line (the blanks the loader removes
+// counted) and its length; a misspelt one the word meant. Nothing suggested for a word that
+// is far from every word it could be.
+TEST(CheckerFindings, PlaceTheirTokenAndTheWordMeant) {
+  struct Placed {
+    int line, column, length;
+    const char* meant;
+  };
+  const Placed expected[] = {{2, 4, 5, "print"}, {3, 7, 9, "background"}, {4, 6, 2, ""}, {5, 1, 10, ""}, {6, 0, 0, ""}};
+  const auto found = core::CheckScript(
+      scriptText("begin\n   prnit \"x\"\n  set backgrond image\nx% = a%(2)\nfrobnicate\nend if"), {});
+  ASSERT_EQ(found.size(), std::size(expected));
+  for (size_t k = 0; k < found.size(); ++k) {
+    SCOPED_TRACE(found[k].message);
+    EXPECT_EQ(found[k].line, expected[k].line);
+    EXPECT_EQ(found[k].column, expected[k].column);
+    EXPECT_EQ(found[k].length, expected[k].length);
+    EXPECT_EQ(found[k].meant, expected[k].meant);
+  }
+  EXPECT_EQ(found[3].message, "unknown statement 'frobnicate'");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Checker, ::testing::ValuesIn(kCases),
@@ -207,7 +250,7 @@ TEST(CheckerOnFiles, WritesEachFindingAsFileLineWarningAndSaysWhetherItFoundAny)
   EXPECT_EQ(core::CheckScripts({bad.string(), good.string(), (dir.path() / "none.scr").string()},
                                dir.path(), out),
             platform::exit_status::kCheckFound);
-  EXPECT_EQ(out.str(), bad.string() + ":2: warning: unknown statement 'prnt'\n" +
+  EXPECT_EQ(out.str(), bad.string() + ":2:1: warning: unknown statement 'prnt' (did you mean 'print'?)\n" +
                            (dir.path() / "none.scr").string() +
                            ": warning: cannot read the script: no such file\n");
   std::ostringstream clean;

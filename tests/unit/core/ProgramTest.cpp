@@ -72,7 +72,7 @@ TEST(ProgramRun, DisplayFailureShowsItsMessageAloneWaitsForAKeyAndNamesTheLineOn
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(screenRow(f, 0), "VESA not supported");  // the screen was cleared by the return to text mode
   EXPECT_FALSE(f.machine.keyboard().hasKey());
-  EXPECT_NE(err.find("voranex: VESA not supported in T.SCR line 3"), std::string::npos) << err;
+  EXPECT_NE(err.find("t.scr:3: error: VESA not supported"), std::string::npos) << err;
   EXPECT_FALSE(f.dir.exists("temp/Temp1.tmp"));
 }
 

@@ -65,6 +65,35 @@ TEST(Viewport, DrawScaledPutsSquaresAndLeavesTheBars) {
   }
 }
 
+// Zoomed beyond the window, the picture moves by whole pixels to keep the pointer in view,
+// as little as it can, and never past its own edges.
+TEST(Viewport, AZoomLargerThanTheWindowFollowsItsFocus) {
+  struct Case {
+    int focusX, focusY;
+    Viewport before;
+    int x, y;
+  };
+  // 640 x 480 at scale 3 in a 960 x 720 window: 320 x 240 picture pixels show, a margin of 80 and 60.
+  const Case cases[] = {
+      {0, 0, {}, 0, 0},
+      {320, 240, {}, -3 * 81, -3 * 61},                     // the middle: moved until it is 80 from the right
+      {300, 200, {3, -3 * 80, -3 * 60, 0, 0}, -3 * 80, -3 * 60},  // still within the margins: stays
+      {639, 479, {3, -3 * 80, -3 * 60, 0, 0}, -3 * 320, -3 * 240},  // the far corner: the picture's edge
+      {10, 10, {2, -50, -50, 0, 0}, 0, 0},                   // another scale before: from the corner
+  };
+  for (const Case& c : cases) {
+    const Viewport v = zoomedViewport(960, 720, 640, 480, 3, c.focusX, c.focusY, c.before);
+    EXPECT_EQ(v.scale, 3);
+    EXPECT_EQ(v.x, c.x) << c.focusX;
+    EXPECT_EQ(v.y, c.y) << c.focusY;
+    EXPECT_EQ(v.width, 1920);
+  }
+  // Where it fits, it is centred.
+  const Viewport fits = zoomedViewport(1920, 1200, 640, 400, 2, 600, 300, {});
+  EXPECT_EQ(fits.x, 320);
+  EXPECT_EQ(fits.y, 200);
+}
+
 class TextBlinkTest : public ::testing::Test {
  protected:
   TextBlinkTest() : renderer(machine) {}

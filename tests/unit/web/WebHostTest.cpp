@@ -14,9 +14,9 @@ struct Mouse {
 
 Mouse mouseOf(machine::Machine& m) { return {m.mouse().x(), m.mouse().y(), m.mouse().buttons()}; }
 
-// The desktop reads the latest buttons once a step, after each pass: a press and its release
-// given together reach the mouse driver before two passes, or the click would be lost. Moves
-// without a change of the buttons go on with the change before them.
+// The desktop reads the mouse once a step, after each pass: a press and its release given
+// together reach the mouse driver before two passes, or the click would be lost; and a change
+// of the buttons goes alone, or the press (or the release) would be seen where it was not made.
 TEST(WebHost, TheMouseReachesTheDriverOneButtonChangeAPass) {
   machine::Machine machine;
   WebHost host(machine);
@@ -27,12 +27,16 @@ TEST(WebHost, TheMouseReachesTheDriverOneButtonChangeAPass) {
   EXPECT_EQ(host.inputWaiting(), 4u);
 
   core::PassPlan plan = host.beforePass(7);
-  EXPECT_EQ(mouseOf(machine), (Mouse{30, 40, 1}));
-  EXPECT_EQ(plan.nextCall, 8u) << "the release is due before the next pass";
-  host.beforePass(7);  // a second look before the same pass hands on no second change
-  EXPECT_EQ(mouseOf(machine), (Mouse{30, 40, 1}));
+  EXPECT_EQ(mouseOf(machine), (Mouse{10, 20, 1}));
+  EXPECT_EQ(plan.nextCall, 8u) << "the rest is due before the next pass";
+  host.beforePass(7);  // a second look before the same pass hands on nothing more
+  EXPECT_EQ(mouseOf(machine), (Mouse{10, 20, 1}));
 
-  plan = host.beforePass(8);
+  host.beforePass(8);
+  EXPECT_EQ(mouseOf(machine), (Mouse{30, 40, 1}));  // the move
+  host.beforePass(9);
+  EXPECT_EQ(mouseOf(machine), (Mouse{30, 40, 0}));  // the release
+  plan = host.beforePass(10);
   EXPECT_EQ(mouseOf(machine), (Mouse{50, 60, 0}));
   EXPECT_EQ(host.inputWaiting(), 0u);
   EXPECT_EQ(plan.nextCall, std::numeric_limits<uint64_t>::max());

@@ -151,7 +151,7 @@ TEST(WebSession, WarningsGoToTheStreamTheyAreGiven) {
   ASSERT_TRUE(session.start());
   EXPECT_EQ(runUntilNotLimit(session).end, End::Finished);
   EXPECT_EQ(session.finish(), 0);
-  EXPECT_NE(warnings.str().find(":2: warning: "), std::string::npos) << warnings.str();
+  EXPECT_NE(warnings.str().find(":2:1: warning: "), std::string::npos) << warnings.str();
 }
 
 // A page cannot block: the key wait after a failed first load ends at once.

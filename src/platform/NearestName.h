@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace vx::core {
+namespace vx::platform {
 
 // The number of edits that turn one word into the other: a character added, left out or
 // changed, or two neighbours swapped ("prnit" is one edit from "print").
@@ -14,4 +14,4 @@ size_t editDistance(std::string_view a, std::string_view b);
 // equally near ones. Nothing when none is that near, or when the word is a candidate itself.
 std::optional<std::string_view> nearestName(std::string_view word, std::span<const std::string_view> candidates);
 
-}  // namespace vx::core
+}  // namespace vx::platform

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/NearestName.h"
+#include "platform/NearestName.h"
 
-namespace vx::core {
+namespace vx::platform {
 namespace {
 
 TEST(NearestName, EditDistanceCountsAddedLeftOutChangedAndSwappedCharacters) {
@@ -40,4 +40,4 @@ TEST(NearestName, SuggestsOnlyWhatIsNearForTheWordsLength) {
 }
 
 }  // namespace
-}  // namespace vx::core
+}  // namespace vx::platform

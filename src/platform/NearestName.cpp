@@ -1,9 +1,9 @@
-#include "core/NearestName.h"
+#include "platform/NearestName.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace vx::core {
+namespace vx::platform {
 
 // Three rows of the table of distances between the prefixes, the row before last for swaps.
 size_t editDistance(std::string_view a, std::string_view b) {
@@ -38,4 +38,4 @@ std::optional<std::string_view> nearestName(std::string_view word, std::span<con
   return nearest;
 }
 
-}  // namespace vx::core
+}  // namespace vx::platform
