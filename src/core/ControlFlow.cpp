@@ -81,7 +81,7 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
   const bool kept = x.cached != nullptr && x.cached->next == start && (x.cached->caseScan || !script.cache.full());
   const CaseScan* scan = kept ? &caseScanAfter(script, *x.cached) : nullptr;
   bool matched = false;
-  if (!strings && !warnings_ && scan != nullptr) {
+  if (!strings && scan != nullptr) {
     if (const CaseScan::Literals* literals = literalsOf(*scan)) return selectByLiterals(script, *literals, selector);
   }
   if (scan == nullptr || !scan->kept) {
@@ -141,15 +141,20 @@ void Interpreter::selectByLiterals(Script& script, const CaseScan::Literals& lit
   const CaseScan::Stop& s = literals.stops[stop];
   for (const expr::TokenBuffer::View* shown : s.shown) tokens_.defer(shown);
   if (s.setsComparison) lineState_.comparisonIndex = s.comparisonIndex;
+  const uint32_t start = script.copy.position();
   script.copy.moveTo(s.next);
+  if (warnings_) warnings_->selectScanned(script, start, stop + 1 < literals.stops.size());
 }
 
 // What replaying each way through the scan leaves, once every case line's integer items are
-// kept and all are literals (which evaluate to their values and do nothing else).
+// kept and all are literals (which evaluate to their values and do nothing else). With
+// warnings on, no case line may be noisy: nothing is then found on the way.
 const CaseScan::Literals* Interpreter::literalsOf(const CaseScan& scan) {
   if (scan.tried == CaseScan::Tried::Made) return scan.literals.get();
   if (scan.tried == CaseScan::Tried::Cannot) return nullptr;
-  if (!scan.kept || scan.rareEffects) {
+  const bool noisy = warnings_ && std::any_of(scan.caseLines.begin(), scan.caseLines.end(),
+                                              [](const CachedLine* c) { return c->noisy; });
+  if (!scan.kept || scan.rareEffects || noisy) {
     scan.tried = CaseScan::Tried::Cannot;
     return nullptr;
   }

@@ -219,7 +219,7 @@ void Interpreter::selectStatement(const Exec& x) {
   } else {
     const int16_t selector = values.integer(0);
     // A scan replayed from the cache whose items are literals goes straight to its stop.
-    if (const CachedLine* c = x.cached; c != nullptr && c->caseScan && !warnings_ && c->caseScan->literals &&
+    if (const CachedLine* c = x.cached; c != nullptr && c->caseScan && c->caseScan->literals &&
                                         x.script->copy.position() == c->next) [[likely]]
       return selectByLiterals(*x.script, *c->caseScan->literals, selector);
     selectCase(x, false, selector, nullptr);

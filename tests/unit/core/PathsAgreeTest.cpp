@@ -190,13 +190,17 @@ TEST(PathsAgree, SelectsOfLiteralsLeaveTheBufferAlikeOnEveryPath) {
       "next\r\n"
       "print t%\r\n"
       "system\r\n";
-  core::InterpreterOptions plain, cached, compiled;
+  core::InterpreterOptions plain, cached, compiled, warned;
   plain.lineCache = false;
   cached.compiledLines = false;
+  std::ostream nowhere(nullptr);
+  warned.warn = true;
+  warned.warningsTo = &nowhere;
   const Outcome reference = run(text, plain, true);
   EXPECT_EQ(run(text, plain), reference);
   EXPECT_EQ(run(text, cached), reference);
   EXPECT_EQ(run(text, compiled), reference);
+  EXPECT_EQ(run(text, warned), reference);
 }
 
 }  // namespace
