@@ -227,7 +227,7 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     scan->rareEffects = scan->rareEffects || c->rareEffects;
   }
   if (scan->kept && !scan->rareEffects && select.runsCompiled != nullptr && !select.rareEffects)
-    select.pass |= CachedLine::kKeeps;
+    select.pass &= uint8_t(~CachedLine::kStops);
   select.caseScan = std::move(scan);
   return *select.caseScan;
 }

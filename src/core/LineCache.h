@@ -71,21 +71,23 @@ struct CachedLine {
   const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
   Runner runner = nullptr;                     // its runner
   // How the loop that runs lines back to back takes it (Interpreter::runKeepingPass): whether
-  // it keeps the pass at all, and what it does besides running the statement.
+  // it keeps the pass at all, and what it does besides running the statement (none of these:
+  // it only runs).
   enum Pass : uint8_t {
-    // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
-    // starts the desktop: the walk of its pass goes on as before it. (A "select" does so once
-    // its scan is known to replay no case line that does.)
-    kKeeps = 1,
+    // It does not keep the pass. One that does runs compiled and neither opens nor closes a
+    // section, starts or ends a script, nor starts the desktop: the walk of its pass goes on
+    // as before it. (A "select" keeps it once its scan is known to replay no case line that
+    // does not.)
+    kStops = 1,
     // Its tokens need a note for the buffer: unless it goes on to the next line and that one
     // has at least as many tokens (then the next line, whichever way it runs, covers them
     // before anything can read them while lines run back to back).
     kNoted = 2,
     kSetsComparison = 4,  // it sets ComparisonIndex
   };
-  mutable uint8_t pass = 0;
-  bool keepsPass() const { return (pass & kKeeps) != 0; }
-  bool coveredByNext() const { return pass == kKeeps || pass == (kKeeps | kSetsComparison); }
+  mutable uint8_t pass = kStops;
+  bool keepsPass() const { return (pass & kStops) == 0; }
+  bool coveredByNext() const { return keepsPass() && (pass & kNoted) == 0; }
   // The line as its body sees it, when it runs from the cache.
   Exec exec;
   uint32_t next = 0;  // position of the line after it

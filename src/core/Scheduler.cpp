@@ -80,10 +80,16 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
     const uint32_t position = copy.position();
     const CachedLine* line = table[position];
     if (line == nullptr) break;
-    const uint8_t pass = line->pass;
-    if ((pass & CachedLine::kKeeps) == 0) break;
-    if ((pass & CachedLine::kSetsComparison) != 0) lineState_.comparisonIndex = line->comparisonIndex;
-    if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);  // shown when something reads them
+    // Its tokens are shown when something reads them.
+    if (const uint8_t pass = line->pass; pass == 0) {
+    } else if (pass == (CachedLine::kNoted | CachedLine::kSetsComparison)) {
+      lineState_.comparisonIndex = line->comparisonIndex;
+      tokens_.defer(&line->view);
+    } else {
+      if ((pass & CachedLine::kStops) != 0) break;
+      if ((pass & CachedLine::kSetsComparison) != 0) lineState_.comparisonIndex = line->comparisonIndex;
+      if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);
+    }
     copy.moveTo(line->next);
     runningPosition_ = position;
     line->runner(*this, line->exec);
@@ -229,7 +235,7 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
   if (options_.lineHook == nullptr && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
   const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
   const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
-  line.pass = uint8_t((keeps ? CachedLine::kKeeps : 0) | (covered ? 0 : CachedLine::kNoted) |
+  line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
                       (line.setsComparison ? CachedLine::kSetsComparison : 0));
   if (line.runsCompiled != nullptr) line.runner = line.runsCompiled->run;
   line.exec = Exec{&script, position, line.runsCompiled, nullptr};
