@@ -79,8 +79,8 @@ class Evaluator {
     const DoubleVariable* r = variables_.tables().doubleTable().data();
     auto a = [&] { return combine(0.0, Add, r[e.recordA()].value); };
     switch (e.shape()) {
-      case Shape::Terms:
-      case Shape::Known: break;
+      case Shape::Terms: break;
+      case Shape::Known: return knownDoubleTerms(e);
       case Shape::Constant: return e.doubleConstant();
       case Shape::Record: return a();
       case Shape::RecordAddLiteral: return combine(a(), Add, e.doubleLiteral());
@@ -107,6 +107,7 @@ class Evaluator {
   // arguments they sit in.
   [[gnu::noinline]] int16_t integerTerms(const CompiledExpression& e);
   [[gnu::noinline]] double doubleTerms(const CompiledExpression& e);
+  [[gnu::noinline]] double knownDoubleTerms(const CompiledExpression& e);
   // The same with finding nodes, an outside evaluator, or a stop looked for now and then.
   [[gnu::noinline, gnu::cold]] int16_t slowIntegerTerms(const CompiledExpression& e);
   [[gnu::noinline, gnu::cold]] double slowDoubleTerms(const CompiledExpression& e);
