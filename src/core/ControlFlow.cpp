@@ -240,8 +240,6 @@ void Interpreter::noLevelOpen() {
   throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 }
 
-void Interpreter::doStatement(const Exec& x) { pushLoop(x.script->entry, x.position); }
-
 // The "for" line's longer way: its counter's record found first, then its bounds, its level,
 // its step.
 void Interpreter::forFully(const Exec& x) {
@@ -273,10 +271,6 @@ void Interpreter::forEnds(const Exec& x, int16_t cur) {
   popLevel(x.script->entry);
   evaluator_.variables().SetIntegerVariable(x.line->target.name, cur, expr::KnownRecord{size_t(x.line->target.record)});
 }
-
-void Interpreter::nextStatement(const Exec& x) { jumpBack(*x.script); }
-
-void Interpreter::loopBackStatement(const Exec& x) { jumpBack(*x.script); }
 
 // Exactly one level is popped, whatever kind it is.
 void Interpreter::exitLoop(const Exec& x, Block block) {

@@ -47,6 +47,22 @@ struct FasterForms {
   static void forToConstant(Interpreter& in, const Exec& x) { in.forToConstant(x); }
 };
 
+InPlace Interpreter::inPlaceFormOf(const CompiledLine& line) {
+  const bool integer = line.type == ValueType::Integer;
+  switch (line.statement) {
+    case Statement::Next:
+    case Statement::LoopBack: return InPlace::Next;  // goes back as "next" does
+    case Statement::Assign:
+    case Statement::Let: return integer ? InPlace::AssignInteger : line.type == ValueType::Double ? InPlace::AssignDouble : InPlace::No;
+    case Statement::For: return countsToConstant(line) ? InPlace::ForToConstant : InPlace::No;
+    case Statement::If: return integer ? InPlace::IfInteger : InPlace::No;
+    case Statement::EndBlock: return InPlace::EndBlock;
+    case Statement::LoopUntil: return integer ? InPlace::LoopUntilInteger : InPlace::No;
+    case Statement::Do: return InPlace::Do;
+    default: return InPlace::No;
+  }
+}
+
 Runner Interpreter::runnerOf(const CompiledLine& line) {
   if (line.statement == Statement::For && countsToConstant(line)) return &FasterForms::forToConstant;
   switch (line.statement) {

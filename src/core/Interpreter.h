@@ -140,6 +140,9 @@ class Interpreter final : public expr::ExpressionEnvironment {
 
   // The executor (Executor.cpp): the runner of a compiled line's form.
   static Runner runnerOf(const CompiledLine& line);
+  static InPlace inPlaceFormOf(const CompiledLine& line);
+  // A line's compiled form run from the cache: in place, or through its runner.
+  [[gnu::always_inline]] inline void runCached(const CachedLine& line);
   // Runs `line` as the line at `position` of the script, kept in the cache as `cached`.
   void run(Script& script, uint32_t position, const CompiledLine& line, const CachedLine* cached) {
     runningPosition_ = position;

@@ -86,6 +86,7 @@ struct CachedLine {
     kSetsComparison = 4,  // it sets ComparisonIndex
   };
   mutable uint8_t pass = kStops;
+  InPlace inPlace = InPlace::No;  // the form the executor runs without a call (Executor.cpp)
   bool keepsPass() const { return (pass & kStops) == 0; }
   bool coveredByNext() const { return keepsPass() && (pass & kNoted) == 0; }
   // The line as its body sees it, when it runs from the cache.

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "core/Interpreter.h"
+#include "core/TypedStatements.h"  // the forms the loops run in place
 #include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
@@ -76,8 +77,8 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
   evaluator_.workFor(script.number);
   uint64_t ran = 0;
   const CachedLine* last = nullptr;
+  uint32_t position = copy.position();
   while (ran < most) {
-    const uint32_t position = copy.position();
     const CachedLine* line = table[position];
     if (line == nullptr) break;
     // Its tokens are shown when something reads them.
@@ -92,7 +93,8 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
     }
     copy.moveTo(line->next);
     runningPosition_ = position;
-    line->runner(*this, line->exec);
+    runCached(*line);
+    position = copy.position();
     last = line;
     ++ran;
   }
@@ -142,7 +144,7 @@ void Interpreter::runCachedCompiled(Script& script, uint32_t position, const Cac
   cached.replayState(lineState_, script.number);
   tokens_.defer(&cached.view);  // shown when something reads them
   evaluator_.workFor(script.number);
-  cached.runner(*this, cached.exec);
+  runCached(cached);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
@@ -237,7 +239,10 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
   const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
   line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
                       (line.setsComparison ? CachedLine::kSetsComparison : 0));
-  if (line.runsCompiled != nullptr) line.runner = line.runsCompiled->run;
+  if (line.runsCompiled != nullptr) {
+    line.runner = line.runsCompiled->run;
+    line.inPlace = inPlaceFormOf(*line.runsCompiled);
+  }
   line.exec = Exec{&script, position, line.runsCompiled, nullptr};
   const int count = line.count;
   CachedLine* stored = script.cache.store(position, std::move(line));

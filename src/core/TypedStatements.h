@@ -1,6 +1,7 @@
 #pragma once
-// The bodies of the TYPED rows of the statement table: a form for each type of their values.
-// Only the executor includes this.
+// The bodies of the TYPED rows of the statement table, a form for each type of their values,
+// and the short bodies of the lines the executor runs in place (runCached). Only the executor
+// and the scheduler's loops include this.
 #include <string>
 #include <type_traits>
 
@@ -195,6 +196,32 @@ void Interpreter::loopFully(const Exec& x) {
   }
   if (ended) popLevel(x.script->entry);
   else jumpBack(*x.script);
+}
+
+inline void Interpreter::doStatement(const Exec& x) { pushLoop(x.script->entry, x.position); }
+
+inline void Interpreter::nextStatement(const Exec& x) { jumpBack(*x.script); }
+
+inline void Interpreter::loopBackStatement(const Exec& x) { jumpBack(*x.script); }
+
+// "end if", "end select", "end" with a comment: nothing.
+inline void Interpreter::endBlockStatement(const Exec& x) {
+  if (warnings_) warnings_->endLine(*x.script, x.line->word);
+}
+
+// The commonest forms tested in turn, each then run with its body inlined.
+inline void Interpreter::runCached(const CachedLine& line) {
+  const Exec& x = line.exec;
+  const InPlace form = line.inPlace;
+  if (form == InPlace::No) return line.runner(*this, x);
+  if (form == InPlace::Next) return nextStatement(x);
+  if (form == InPlace::AssignInteger) return assignStatement<ValueType::Integer>(x);
+  if (form == InPlace::ForToConstant) return forToConstant(x);
+  if (form == InPlace::IfInteger) return ifStatement<ValueType::Integer>(x);
+  if (form == InPlace::EndBlock) return endBlockStatement(x);
+  if (form == InPlace::LoopUntilInteger) return loopUntilStatement<ValueType::Integer>(x);
+  if (form == InPlace::Do) return doStatement(x);
+  assignStatement<ValueType::Double>(x);
 }
 
 // "print" never uses the double evaluator: an operand that is no string is printed as an
