@@ -187,7 +187,7 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   tellLineRuns(script, position, text);
   tokens_.startLine();
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
-  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1))}, *warnings_);
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1)), 0, text}, *warnings_);
   evaluator_.workFor(script.number);
   readAndRun(script, position, nullptr);
 }
@@ -218,7 +218,7 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
     probe_.reset();
     probe_.show(line.view);  // the line alone: its compiled form may read only its own tokens
     if (warnings_) {
-      check::statementForm(check::BodyLine{probe_, line.keyword}, found);
+      check::statementForm(check::BodyLine{probe_, line.keyword, 0, line.text}, found);
       line.noisy = found.found > 0 || line.text.find('}') != std::string_view::npos;
     }
     if (options_.compiledLines) {
@@ -268,7 +268,7 @@ int Interpreter::tokenCountAt(const ScriptCopy& copy, uint32_t position) {
 void Interpreter::retokenize(Script& script, const CachedLine& line, Keyword keyword) {
   tokens_.startLine();
   TokenizeLine(line.text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
-  check::statementForm(check::BodyLine{tokens_, keyword}, *warnings_);
+  check::statementForm(check::BodyLine{tokens_, keyword, 0, line.text}, *warnings_);
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.
