@@ -583,6 +583,7 @@ await check('for a screen reader: the windows, buttons and text in the accessibi
   if (!described.desktop.windows.some((w) => w.title === 'clicks' && w.active)) fail('the tree shows another window active');
   if ((await page.evaluate(() => document.activeElement.textContent)) !== 'count me')
     fail('the tree\'s button lost the focus');
+  await page.screenshot({path: path.join(outputDir, 'reader.png')});
 
   // Back on the screen, Tab on to "quit", Space: the run ends, and the text screen's lines are
   // in the tree.
@@ -599,7 +600,6 @@ await check('for a screen reader: the windows, buttons and text in the accessibi
   if (!text.includes(expected)) fail(`the text screen's lines in the tree lack "${expected}":\n${text}`);
   const ended = await log.ariaSnapshot();
   if (!ended.includes('desktop closed') || !ended.includes('ended (status 0)')) fail(`at the end the live region says:\n${ended}`);
-  await page.screenshot({path: path.join(outputDir, 'reader.png')});
   await page.close();
 });
 

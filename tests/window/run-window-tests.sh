@@ -369,6 +369,8 @@ keyboard_case() {
   await_exit
   [ "$status" = 0 ] || fail "keyboard: exit status $status after quit, expected 0: $(cat "$work/stderr.txt")"
   grep -q "^\* ended (status 0)$" "$work/stdout.txt" || fail "keyboard: the end was not said: $(cat "$work/stdout.txt")"
+  # The window echoes nothing, so the text screen's new lines are said as they are.
+  grep -q "^goodbye from the desktop$" "$work/stdout.txt" || fail "keyboard: the text screen's last line was not said"
 }
 
 # Ctrl+F8 shows the screen in high contrast and back, and the emulated screen is not changed
@@ -377,10 +379,11 @@ keyboard_case() {
 contrast_zoom_case() {
   case_dir contrast-zoom examples/desktop.scr || return
   headless_click || return
-  start_window --scale 1 --capture-dir shots desktop.scr || return
+  start_window --scale 1 --capture-dir shots --speak-lines desktop.scr || return
   await_picture "$window" before.png 640x480+0+0 contrast-before || return
   xdotool key --window "$window" ctrl+F8
   await_title "$window" "high contrast on" contrast
+  grep -q "^\\* high contrast on$" "$work/stdout.txt" || fail "contrast: the window's note was not said"
   sleep 0.5
   timeout 5 import -window "$window" "$work/contrast.png"
   cp "$work/contrast.png" "$output_dir/contrast.png"

@@ -46,6 +46,7 @@ export function createAccess({$, post, onZoom, onContrast}) {
     line.textContent = text;
     log.append(line);
     while (log.childElementCount > kLogLines) log.firstElementChild.remove();
+    log.scrollTop = log.scrollHeight;  // the newest in view
   }
 
   // The windows top first, each a button that presses its title bar (bringing it up), and its
@@ -98,7 +99,7 @@ export function createAccess({$, post, onZoom, onContrast}) {
       const item = document.createElement('li');
       item.value = row + 1;  // the line's number on the screen
       item.textContent = line;
-      if (row === cursor.row) item.setAttribute('aria-current', 'true');
+      if (showsText && row === cursor.row) item.setAttribute('aria-current', 'true');
       return item;
     }).filter((item) => item.textContent !== '' || item.hasAttribute('aria-current')));
     const line = text[cursor.row] ?? '';
