@@ -165,9 +165,9 @@ template <ValueType T>
   const Comparison op = x.line->comparison;
   if constexpr (T == ValueType::Integer) {
     int16_t a, b;
-    if (op != Comparison::None && !warnings_ && evaluator_.shortInteger(x.line->values[0], a) &&
-        evaluator_.shortInteger(x.line->values[1], b)) {
-     
+    // Short forms find nothing; a comparison of the line's own is none that warnings look at.
+    if (op != Comparison::None && (!warnings_ || x.line->comparisonIndex <= x.line->count) &&
+        evaluator_.shortInteger(x.line->values[0], a) && evaluator_.shortInteger(x.line->values[1], b)) {
       if (holds(op, a, b)) popLevel(x.script->entry);
       else jumpBack(*x.script);
       return;
@@ -179,7 +179,6 @@ template <ValueType T>
 template <ValueType T>
 void Interpreter::loopFully(const Exec& x) {
   const Comparison op = x.line->comparison;
- 
   if (warnings_ && (op == Comparison::None || x.line->comparisonIndex > x.line->count)) warnings_->loopWithoutComparison();
   if (op == Comparison::None) {
     jumpBack(*x.script);
