@@ -116,19 +116,16 @@ void Warnings::scriptNotLoaded(std::string_view name, std::string_view reason) {
   report({"the script ", platform::quoted(name), " is not loaded: ", reason});
 }
 
-void Warnings::sourceRead(const Script& script, std::string_view text) {
-  size_t offset = 0;
-  int number = 0;
-  std::map<int, int>& indents = indents_[script.name];
-  indents.clear();
-  do {
-    const std::string_view raw = platform::nextLine(text, offset);
-    place_ = Place{&script, 0, ++number, raw, true};
-    if (const size_t blanks = raw.find_first_not_of(' '); blanks > 0 && blanks != std::string_view::npos)
-      indents[number] = int(blanks);
-    check::sourceLine(raw, *this);
-  } while (offset < text.size());
-  atRunningLine();
+void Warnings::sourceLine(const Script& script, int number, std::string_view raw) {
+  if (number == 1) {
+    sourceIndents_ = &indents_[script.name];
+    sourceIndents_->clear();
+  }
+  place_ = Place{&script, 0, number, raw, true};
+  if (!raw.empty() && raw[0] == ' ')
+    if (const size_t blanks = raw.find_first_not_of(' '); blanks != std::string_view::npos)
+      (*sourceIndents_)[number] = int(blanks);
+  check::sourceLine(raw, *this);
 }
 
 }  // namespace vx::core

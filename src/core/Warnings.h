@@ -51,8 +51,9 @@ class Warnings final : public platform::Diagnostics {
   enum class Block { If, Select };
   static constexpr size_t kScriptNumbers = 32;  // more than a script's number can be
   void scriptLoaded(const Script& script);
-  // What the loader sees of each line of the script's file (`text`) as it copies it.
-  void sourceRead(const Script& script, std::string_view text);
+  // What the loader sees of each line of the script's file as it copies it: line `number`
+  // (from 1) as the file has it. The findings that follow belong to that line.
+  void sourceLine(const Script& script, int number, std::string_view raw);
   // The declaration pass is over; it found the "begin" line or not.
   void declarationsRead(const Script& script, bool begun);
   // (Inline: a busy script enters and leaves its blocks on every pass.)
@@ -118,6 +119,7 @@ class Warnings final : public platform::Diagnostics {
   // The blanks before the lines of the files that have them (the copy has none), by the name
   // the script was loaded under and the line.
   std::map<std::string, std::map<int, int>> indents_;
+  std::map<int, int>* sourceIndents_ = nullptr;  // of the file the loader reads
   std::array<std::array<int, 2>, kScriptNumbers> openBlocks_{};  // by script number
 };
 
