@@ -67,6 +67,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // script running or starts the desktop: nothing else happens between such passes. The
   // number run (0 when the desktop runs or no script does).
   [[gnu::noinline]] uint64_t RunTextPasses(uint64_t most);
+  // A line that keeps a wait (platform::Waits) ends its pass there: the rest of the pass, the
+  // scripts after it, runs once the wait is over. Whether a pass stopped so, and its rest.
+  bool passWaiting() const { return waitingPass_; }
+  void FinishPass();
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
@@ -229,6 +233,14 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The line being run: its script number, and the line as its body sees it (its position
   // also for the trace, the warnings and the fatal report).
   int16_t runningScript_ = 0;
+  struct PassRest {
+    int16_t from = 1, last = 0;  // the walk's numbers left (none: from beyond last)
+  };
+  // What is left of a pass that a kept wait stopped (perhaps nothing but the wait).
+  PassRest waitingRest_;
+  bool waitingPass_ = false;
+  // After a line: whether it kept a wait, which then stops the pass with `rest` left.
+  bool stopsForWait(PassRest rest);
   Exec current_;
 
   uint16_t memorySegment_ = 0;  // `MemorySegment`

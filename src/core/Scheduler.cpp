@@ -29,13 +29,30 @@ uint64_t Interpreter::RunTextPasses(uint64_t most) {
   while (ran < most && desktopActive() != -1 && anyScriptRunning()) {
     if (runningScripts_ == 1 && lineState_.exclusiveScript == 0) {
       ran += runAlone(most - ran);
+      if (waitingPass_) break;
       continue;
     }
     runPass();
     ++ran;
+    if (waitingPass_) break;
   }
   runningScript_ = 0;
   return ran;
+}
+
+void Interpreter::FinishPass() {
+  const PassRest rest = waitingRest_;
+  waitingPass_ = false;
+  passFrom(rest.from, rest.last);
+  runningScript_ = 0;
+}
+
+bool Interpreter::stopsForWait(PassRest rest) {
+  if (!platform_.waits().pending()) [[likely]]
+    return false;
+  waitingRest_ = rest;
+  waitingPass_ = true;
+  return true;
 }
 
 // With one script running and no section open, a pass is one line of that script (the walk
@@ -54,7 +71,10 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     runLine(*alone);
     platform_.console().pace();
     ++ran;
-    if (lineState_.exclusiveScript != 0 || runningScripts_ != 1 || !alone->running() || desktopActive() == -1) {
+    const bool walksOn =
+        lineState_.exclusiveScript != 0 || runningScripts_ != 1 || !alone->running() || desktopActive() == -1;
+    if (stopsForWait(walksOn ? PassRest{int16_t(alone->number + 1), lastNumber} : PassRest{})) break;
+    if (walksOn) {
       passFrom(int16_t(alone->number + 1), lastNumber);
       break;
     }
@@ -111,6 +131,7 @@ void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
     // lines that run without steps of their own (compiled lines), still let the front end see
     // a stop or a closed window and write out the output every so many.
     platform_.console().pace();
+    if (stopsForWait({int16_t(n + 1), lastNumber})) return;
   }
 }
 

@@ -38,6 +38,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool userCanAct() override { return next_ < replay_.size(); }
   bool inputPossible() override;
   void waitForInput(double seconds) override;
+  void waitInStatement(double seconds) override;
   // TextListener
   void onText(std::string_view codes) override;
   void onNewline() override;
@@ -65,6 +66,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   // Reads what standard input has within `milliseconds` (-1: blocks until it has something).
   bool pollInSlices(bool onInput, int milliseconds) const;
   void pollStandardInput(int milliseconds);
+  bool waitPrecisely(bool onInput, double seconds) const;
   bool standardInputLive() const;
 
   machine::Machine& machine_;

@@ -13,6 +13,7 @@ class RelayHooks : public core::RunHooks {
   bool stopRequested() const override { return inner_.stopRequested(); }
   bool inputPossible() override { return inner_.inputPossible(); }
   void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
+  void waitInStatement(double seconds) override { inner_.waitInStatement(seconds); }
   void runEnded(const core::RunEnding& ending) override { inner_.runEnded(ending); }
 
  protected:

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "host/Png.h"
 #include "host/TextDump.h"
@@ -19,11 +21,13 @@ bool noCopiesIn(const test::TempDir& dir) {
   return !std::filesystem::exists(temp) || std::filesystem::is_empty(temp);
 }
 
-// Runs slices of a millisecond until one ends otherwise than at its deadline.
+// Runs slices of a millisecond until one ends otherwise than at its deadline or in a wait of
+// a step (the page flip's retrace), which the page sleeps through.
 core::Slice runUntilNotLimit(WebSession& session) {
   for (int i = 0; i < 100000; ++i) {
     core::Slice slice = session.slice(0.001);
-    if (slice.end != End::Limit) return slice;
+    if (slice.end == End::Waiting) std::this_thread::sleep_for(std::chrono::duration<double>(slice.waitSeconds));
+    else if (slice.end != End::Limit) return slice;
   }
   ADD_FAILURE() << "the run neither ended nor waited";
   return {};
