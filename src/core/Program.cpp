@@ -189,7 +189,7 @@ Slice Program::runOver() {
 // says how long at most.
 bool Program::resume(Slice& result) {
   for (;;) {
-    if (hooks_.stopRequested()) platform::stopProgram();
+    platform_.console().serviceHost();  // a stop ends the wait; keys typed meanwhile arrive
     const double left = platform_.waits().secondsLeft();
     if (left > 0) {
       result = {Slice::End::Waiting, left};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -156,6 +157,23 @@ TEST(WebSession, WarningsGoToTheStreamTheyAreGiven) {
   EXPECT_EQ(runUntilNotLimit(session).end, End::Finished);
   EXPECT_EQ(session.finish(), 0);
   EXPECT_NE(warnings.str().find(":2:1: warning: "), std::string::npos) << warnings.str();
+}
+
+// A script stuck in "wait" on a port that nothing changes leaves its slices at once, and the
+// page's Stop ends it at the next.
+TEST(WebSession, StopEndsAScriptStuckInAWait) {
+  test::TempDir dir;
+  dir.write("stuck.scr", "begin\nprint \"waiting\"\nwait 1000 4 4\nsystem\n");
+  WebSession session(dir.path(), "stuck.scr");
+  ASSERT_TRUE(session.start());
+  for (int i = 0; i < 3; ++i) {
+    const core::Slice slice = session.slice(0.001);
+    ASSERT_EQ(slice.end, End::Waiting);
+    EXPECT_EQ(slice.waitSeconds, std::numeric_limits<double>::infinity());
+  }
+  session.stop();
+  EXPECT_EQ(session.finish(), 4);
+  EXPECT_EQ(textDump(session.machine().textScreen()).substr(0, 7), "waiting");
 }
 
 // A page cannot block: the key wait after a failed first load ends at once.
