@@ -41,6 +41,8 @@ const char* const kUsage =
     "  --check FILE...     read the scripts without running them and report, in the same form,\n"
     "                      what can be seen so (status 5 when anything was found)\n"
     "  --lsp               a language server for editors on standard input and output\n"
+    "  --debug             run SCRIPT in the debugger: commands on standard input, its answers\n"
+    "                      on standard error (no keys come from standard input then)\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --speak             for a screen reader: the desktop's windows, buttons and presses and\n"
@@ -196,6 +198,8 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       o.check = true;
     } else if (a == "--lsp") {
       o.lsp = true;
+    } else if (a == "--debug") {
+      o.debug = true;
     } else if (a == "--stdio" && o.lsp) {  // what some editors add for a server on standard input
     } else if (a == "--timeout") {
       std::optional<std::string> v;

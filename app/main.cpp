@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include "ChangeWatch.h"
 #include "Config.h"
@@ -20,6 +21,9 @@
 #include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
+#include "debug/DebugHooks.h"
+#include "debug/Debugger.h"
+#include "debug/Terminal.h"
 #include "host/AnnouncingHooks.h"
 #include "host/Captures.h"
 #include "host/EndingCapture.h"
@@ -157,10 +161,20 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   core::InterpreterOptions interpreterOptions;
   core::TraceToStandardError trace;
   if (options.trace) interpreterOptions.lineHook = &trace;
+  // --debug: the debugger on the line hook, its commands on standard input.
+  std::unique_ptr<debug::TerminalSession> terminal;
+  std::unique_ptr<debug::Debugger> debugger;
+  if (options.debug) {
+    terminal = std::make_unique<debug::TerminalSession>(STDIN_FILENO, std::cerr);
+    debugger = std::make_unique<debug::Debugger>(*terminal);
+    terminal->attach(*debugger);
+    interpreterOptions.lineHook = debugger.get();
+  }
   interpreterOptions.lineCache = options.lineCache;
   interpreterOptions.compiledLines = options.compiledLines;
   interpreterOptions.warn = options.warn;
   core::Interpreter interpreter(platform, interpreterOptions);
+  if (debugger) debugger->attach(interpreter);
   if (options.watch) session.watch.follow(platform.files(), firstScriptFile(platform.files(), session.place));
   host::FrameRenderer renderer(machine);
   // An output the user asked for that could not be written is said at once.
@@ -203,6 +217,12 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   }
   if (window) window->setDesktop(&interpreter.desktop());
   if (window && !reloaded.empty()) window->announce(reloaded);
+  // While the debugger waits for a command, the window repaints and sees a close.
+  if (window && terminal)
+    terminal->whileWaiting = [&window] {
+      window->waitForInput(0.03);
+      return !window->stopRequested();
+    };
   frontEnd = window.get();
 #endif
   std::unique_ptr<host::HeadlessHost> headless;
@@ -211,6 +231,7 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   if (frontEnd == nullptr) {
     if (!reloaded.empty()) std::cerr << "voranex: " << reloaded << "\n";
     headless = std::make_unique<host::HeadlessHost>(machine, session.replay, session.stop, true);
+    if (options.debug) headless->leaveStandardInput();  // the debugger's commands come there
     headless->onScreenshot = screenshot;
     headless->onTextDump = [&](const std::string& file) { check(writeTextDump(file, machine.textScreen())); };
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
@@ -234,7 +255,10 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   // --screenshot shows the screen as the program left it, before the clean-up.
   std::optional<host::EndingCapture> ending;
   if (options.screenshot) ending.emplace(*frontEnd, machine);
-  core::Program program(platform, interpreter, ending ? *ending : *frontEnd);
+  core::RunHooks& hooks = ending ? static_cast<core::RunHooks&>(*ending) : *frontEnd;
+  std::optional<debug::DebugHooks> debugHooks;
+  if (debugger) debugHooks.emplace(hooks, *debugger);
+  core::Program program(platform, interpreter, debugHooks ? static_cast<core::RunHooks&>(*debugHooks) : hooks);
   core::StartOptions start;
   start.scriptArgument = session.place.script;
   start.maxPasses = options.maxPasses;
@@ -314,6 +338,9 @@ int runProgram(int argc, char** argv) {
   if (options->frontEnd == app::FrontEnd::Window && options->inputFile)
     return usageError("--input replays input headless only");
   if (options->inScriptDir && !options->script) return usageError("--in-script-dir needs SCRIPT");
+  if (options->debug && !options->script) return usageError("--debug needs SCRIPT");
+  if (options->debug && (options->watch || options->trace))
+    return usageError(std::string("--debug cannot be combined with ") + (options->watch ? "--watch" : "--trace"));
 
   const app::RunPlace place = app::runPlace(options->script, options->inScriptDir, currentFolder);
   Session session(*options, place);

@@ -56,6 +56,8 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   void writeLine(std::string_view line);
 
   bool stopRequested() const override { return signalled() || output_.failed(); }
+  // Standard input belongs to someone else (the debugger's commands): no key comes from it.
+  void leaveStandardInput() { stdinEnded_ = true; }
   // Writes out what standard output still holds; false when any of it was lost.
   bool finishOutput();
 

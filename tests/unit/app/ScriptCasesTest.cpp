@@ -38,11 +38,13 @@ const std::string kTextDump = "dump.txt";
 // and tokenized anew (the plain path): the three give the same results. The idle waits between
 // passes change no result either: with them (also where passes are counted) and without them
 // the case is the same. Warnings change nothing either: with --warn a run adds its warnings to
-// standard error and does all else as it does without.
+// standard error and does all else as it does without. Nor does the debugger attached: run in
+// it, a case that it lets go on does all it does without it.
 struct Way {
   const char* name;
   std::vector<std::string> arguments;
   bool warns = false;
+  bool debugged = false;  // in the debugger, which only continues: its own lines are left out
 };
 const Way kWays[] = {
     {"compiled-waiting", {"--idle-waits", "always"}},
@@ -51,7 +53,14 @@ const Way kWays[] = {
     {"plain", {"--no-line-cache"}},
     {"warned", {"--warn"}, true},
     {"warned-plain", {"--warn", "--no-line-cache"}, true},
+    {"debugged", {"--debug"}, false, true},
 };
+
+// What the terminal debugger writes when it only continues: the first stop, its prompt with
+// the command, and the end of the run.
+bool isDebuggerLine(const std::string& line) {
+  return line.rfind("start: ", 0) == 0 || line.rfind("(debug) ", 0) == 0 || line.rfind("the run ended after ", 0) == 0;
+}
 
 // A line of standard error that --warn writes: "FILE:LINE: warning: ..." (or
 // "voranex: warning: ..." where no script line is running).
@@ -135,8 +144,17 @@ struct CaseRun {
     if (fs::exists(source / "args.txt"))
       for (const auto& a : lines(slurp(source / "args.txt"))) args.push_back(a);
     args.push_back("main.scr");
-    const std::string input = fs::exists(source / "stdin.txt") ? slurp(source / "stdin.txt") : "";
+    const std::string input = way.debugged                       ? std::string("continue\n")
+                              : fs::exists(source / "stdin.txt") ? slurp(source / "stdin.txt")
+                                                                 : "";
     result = runProgram(args, dir.path(), input);
+    if (way.debugged) {
+      std::string rest;
+      std::istringstream in(result.err);
+      for (std::string l; std::getline(in, l);)
+        if (!isDebuggerLine(l)) rest += l + "\n";
+      result.err = rest;
+    }
   }
 
   void find(const std::string& finding) { findings.push_back(finding); }
@@ -220,6 +238,8 @@ TEST_P(ScriptCase, ProducesExactlyWhatItExpects) {
   fs::remove_all(kFailedRuns / GetParam(), ec);
   for (const Way& way : kWays) {
     SCOPED_TRACE(way.name);
+    // The debugger reads its commands where such a case's keys come from.
+    if (way.debugged && fs::exists(kCasesRoot / GetParam() / "stdin.txt")) continue;
     CaseRun run;
     run.source = kCasesRoot / GetParam();
     run.run(way);
