@@ -3,10 +3,12 @@
 // name.
 import {spawn} from 'node:child_process';
 
+import {FrameReader, frame} from './framing.mjs';
+
 export class DebugClient {
   constructor(voranex, cwd) {
     this.process = spawn(voranex, ['--dap'], {cwd, stdio: ['pipe', 'pipe', 'pipe']});
-    this.input = Buffer.alloc(0);
+    this.frames = new FrameReader();
     this.stderr = '';
     this.seq = 1;
     this.pending = new Map();  // request seq -> resolve
@@ -20,16 +22,7 @@ export class DebugClient {
   }
 
   receive(data) {
-    this.input = Buffer.concat([this.input, data]);
-    for (;;) {
-      const end = this.input.indexOf('\r\n\r\n');
-      if (end < 0) return;
-      const length = Number(/Content-Length: *(\d+)/i.exec(this.input.subarray(0, end).toString())[1]);
-      if (this.input.length < end + 4 + length) return;
-      const message = JSON.parse(this.input.subarray(end + 4, end + 4 + length).toString('utf8'));
-      this.input = this.input.subarray(end + 4 + length);
-      this.dispatch(message);
-    }
+    for (const message of this.frames.push(data)) this.dispatch(message);
   }
 
   dispatch(message) {
@@ -53,8 +46,7 @@ export class DebugClient {
   call(command, args = {}) {
     const seq = this.seq++;
     const answer = new Promise((resolve) => this.pending.set(seq, resolve));
-    const body = Buffer.from(JSON.stringify({seq, type: 'request', command, arguments: args}), 'utf8');
-    this.process.stdin.write(Buffer.concat([Buffer.from(`Content-Length: ${body.length}\r\n\r\n`), body]));
+    this.process.stdin.write(frame({seq, type: 'request', command, arguments: args}));
     return answer;
   }
   // The response's body; a failure is an error.

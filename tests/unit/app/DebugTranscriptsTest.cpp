@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/CaseFolders.h"
+#include "support/ScriptText.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 
@@ -23,21 +25,6 @@ namespace fs = std::filesystem;
 
 const fs::path kCasesRoot = fs::path(VORANEX_SOURCE_DIR) / "tests" / "debug";
 constexpr std::string_view kPrompt = "(debug) ";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> caseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kCasesRoot))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The commands of a transcript: what follows each prompt that has something after it.
 std::string commandsOf(const std::string& transcript) {
@@ -75,12 +62,8 @@ TEST_P(DebugTranscript, ReadsAsItsTranscript) {
       ADD_FAILURE() << "a copy is left in temp: " << entry.path().filename();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, DebugTranscript, ::testing::ValuesIn(caseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n = info.param;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, DebugTranscript, ::testing::ValuesIn(caseFolders(kCasesRoot)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
 }  // namespace
 }  // namespace vx::test

@@ -21,6 +21,8 @@
 #include <sstream>
 
 #include "host/Png.h"
+#include "support/CaseFolders.h"
+#include "support/ScriptText.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 
@@ -67,21 +69,6 @@ bool isDebuggerLine(const std::string& line) {
 bool isWarning(const std::string& line) {
   const size_t at = line.find(": warning: ");
   return at != std::string::npos && line.find(' ') > at;
-}
-
-std::vector<std::string> caseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kCasesRoot))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -251,12 +238,8 @@ TEST_P(ScriptCase, ProducesExactlyWhatItExpects) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCase, ::testing::ValuesIn(caseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n = info.param;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCase, ::testing::ValuesIn(caseFolders(kCasesRoot)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
 }  // namespace
 }  // namespace vx::test
