@@ -34,43 +34,41 @@ core::ValueType typeOf(int kind) {
 
 }  // namespace
 
-Adapter::Adapter(int in, int out) : reader_(in, -1), writer_(-1, out), debugger_(*this) {
-  thread_ = std::thread([this] { readRequests(); });
+Adapter::Adapter(int in, int out) : writer_(-1, out), debugger_(*this) {
+  std::thread(readRequests, lsp::Transport(in, -1), inbox_).detach();
 }
 
-Adapter::~Adapter() {
-  // The reader ends with the input; an editor that keeps it open after disconnecting is not
-  // waited for.
-  if (thread_.joinable()) thread_.detach();
-}
+Adapter::~Adapter() = default;
 
-void Adapter::readRequests() {
+void Adapter::readRequests(lsp::Transport reader, std::shared_ptr<Inbox> inbox) {
   for (;;) {
     std::string error;
-    std::optional<std::string> body = reader_.read(error);
+    std::optional<std::string> body = reader.read(error);
     Json message;
     if (body) message = Json::parse(*body, nullptr, false);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(inbox->mutex);
     if (!body) {
-      inputEnded_ = true;
-      arrived_.notify_all();
+      inbox->ended = true;
+      inbox->arrived.notify_all();
       return;
     }
-    if (message.is_object()) queue_.push_back(std::move(message));
-    arrived_.notify_all();
+    if (message.is_object()) inbox->queue.push_back(std::move(message));
+    inbox->arrived.notify_all();
   }
 }
 
 std::optional<Json> Adapter::next(double seconds, bool& ended) {
-  std::unique_lock lock(mutex_);
+  Inbox& in = *inbox_;
+  std::unique_lock lock(in.mutex);
+  const auto ready = [&] { return !in.queue.empty() || in.ended; };
   if (seconds < 0)
-    arrived_.wait(lock, [&] { return !queue_.empty() || inputEnded_; });
+    in.arrived.wait(lock, ready);
   else
-    arrived_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !queue_.empty() || inputEnded_; });
-  ended = queue_.empty() && inputEnded_;
-  if (queue_.empty()) return std::nullopt;
-  Json message = std::move(queue_.front());
-  queue_.pop_front();
+    in.arrived.wait_for(lock, std::chrono::duration<double>(seconds), ready);
+  ended = in.queue.empty() && in.ended;
+  if (in.queue.empty()) return std::nullopt;
+  Json message = std::move(in.queue.front());
+  in.queue.pop_front();
   return message;
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,7 +66,6 @@ class Adapter final : public debug::Session {
 
  private:
   enum class Phase { Configuring, Running, Stopped, Finished };
-  void readRequests();
   // The next request; waits up to `seconds` (negative: until one comes). Nothing at the end.
   std::optional<Json> next(double seconds, bool& ended);
   // Answers one request; true when it resumes a stopped run.
@@ -86,13 +86,17 @@ class Adapter final : public debug::Session {
   int16_t scriptOfFrame(int frameId) const { return int16_t(frameId / 16); }
   bool attached() const { return phase_ == Phase::Running || phase_ == Phase::Stopped; }
 
-  lsp::Transport reader_;
+  // The requests read and not yet answered, shared with the reader, which may outlive the
+  // adapter (an editor that keeps the input open after disconnecting is not waited for).
+  struct Inbox {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<Json> queue;
+    bool ended = false;
+  };
+  static void readRequests(lsp::Transport reader, std::shared_ptr<Inbox> inbox);
+  std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
   lsp::Transport writer_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::deque<Json> queue_;
-  bool inputEnded_ = false;
 
   debug::Debugger debugger_;
   Phase phase_ = Phase::Configuring;
