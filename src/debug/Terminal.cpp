@@ -119,8 +119,7 @@ void TerminalSession::ended(const core::RunEnding& ending) {
     case core::RunEnding::Way::LoadFailed: way = "the first script not loaded"; break;
     case core::RunEnding::Way::Stopped: way = "a stop"; break;
   }
-  out_ << "the run ended after " << ending.passes << (ending.passes == 1 ? " pass" : " passes") << ": " << way
-       << ", status " << ending.status << "\n";
+  out_ << "the run ended: " << way << ", status " << ending.status << "\n";
 }
 
 void TerminalSession::logged(const std::string& text, const Stop&) { out_ << "log: " << text << "\n"; }

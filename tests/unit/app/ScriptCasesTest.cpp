@@ -61,7 +61,7 @@ const Way kWays[] = {
 // What the terminal debugger writes when it only continues: the first stop, its prompt with
 // the command, and the end of the run.
 bool isDebuggerLine(const std::string& line) {
-  return line.rfind("start: ", 0) == 0 || line.rfind("(debug) ", 0) == 0 || line.rfind("the run ended after ", 0) == 0;
+  return line.rfind("start: ", 0) == 0 || line.rfind("(debug) ", 0) == 0 || line.rfind("the run ended: ", 0) == 0;
 }
 
 // A line of standard error that --warn writes: "FILE:LINE: warning: ..." (or
