@@ -155,7 +155,8 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
 
   platform::Platform platform(machine, session.place.folder);
   core::InterpreterOptions interpreterOptions;
-  interpreterOptions.trace = options.trace;
+  core::TraceToStandardError trace;
+  if (options.trace) interpreterOptions.lineHook = &trace;
   interpreterOptions.lineCache = options.lineCache;
   interpreterOptions.compiledLines = options.compiledLines;
   interpreterOptions.warn = options.warn;

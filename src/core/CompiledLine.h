@@ -30,6 +30,13 @@ struct Exec {
 // What runs a compiled line: the body of its row, in the form for its values (Executor.cpp).
 using Runner = void (*)(Interpreter& interpreter, const Exec& line);
 
+// The forms that the executor runs in place where it runs a line from the cache, their bodies
+// inlined after a test each (core/TypedStatements.h, Interpreter::runCached): the commonest
+// lines of busy loops. Any other line's runner is called. (An indirect call for every line,
+// whose target changes from line to line, is what most often goes wrong in a processor's
+// prediction of where the program goes next.)
+enum class InPlace : uint8_t { No, Next, AssignInteger, ForToConstant, IfInteger, EndBlock, LoopUntilInteger, Do, AssignDouble };
+
 // The variable a statement sets, by its name, with its record once the first look-up found it.
 struct Target {
   std::string_view name;

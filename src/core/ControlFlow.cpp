@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "core/ForwardJumps.h"
@@ -80,6 +81,9 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
   const bool kept = x.cached != nullptr && x.cached->next == start && (x.cached->caseScan || !script.cache.full());
   const CaseScan* scan = kept ? &caseScanAfter(script, *x.cached) : nullptr;
   bool matched = false;
+  if (!strings && scan != nullptr) {
+    if (const CaseScan::Literals* literals = literalsOf(*scan)) return selectByLiterals(script, *literals, selector);
+  }
   if (scan == nullptr || !scan->kept) {
     copy.setPosition(scanCases(copy, start, paceScan(), [&](uint32_t position, std::string_view text) {
       tokens_.startLine();
@@ -115,6 +119,93 @@ void Interpreter::selectCase(const Exec& x, bool strings, int16_t selector, cons
   if (warnings_) warnings_->selectScanned(script, start, matched);
 }
 
+// The first item that matches is the scan's stop; the case lines up to it replayed.
+namespace {
+
+size_t firstMatch(const CaseScan::Literals& literals, int16_t selector) {
+  for (const CaseScan::Literal& item : literals.items)
+    if (item.always || holds(item.op, selector, item.value)) return item.line;
+  return literals.stops.size() - 1;
+}
+
+}  // namespace
+
+void Interpreter::selectByLiterals(Script& script, const CaseScan::Literals& literals, int16_t selector) {
+  size_t stop;
+  if (const auto& table = literals.stopOf; !table.empty()) {
+    const int32_t k = std::clamp(int32_t(selector) - literals.low, int32_t(0), int32_t(table.size() - 1));
+    stop = table[size_t(k)];
+  } else {
+    stop = firstMatch(literals, selector);
+  }
+  const CaseScan::Stop& s = literals.stops[stop];
+  for (const expr::TokenBuffer::View* shown : s.shown) tokens_.defer(shown);
+  if (s.setsComparison) lineState_.comparisonIndex = s.comparisonIndex;
+  const uint32_t start = script.copy.position();
+  script.copy.moveTo(s.next);
+  if (warnings_) warnings_->selectScanned(script, start, stop + 1 < literals.stops.size());
+}
+
+// What replaying each way through the scan leaves, once every case line's integer items are
+// kept and all are literals (which evaluate to their values and do nothing else). With
+// warnings on, no case line may be noisy: nothing is then found on the way.
+const CaseScan::Literals* Interpreter::literalsOf(const CaseScan& scan) {
+  if (scan.tried == CaseScan::Tried::Made) return scan.literals.get();
+  if (scan.tried == CaseScan::Tried::Cannot) return nullptr;
+  const bool noisy = warnings_ && std::any_of(scan.caseLines.begin(), scan.caseLines.end(),
+                                              [](const CachedLine* c) { return c->noisy; });
+  if (!scan.kept || scan.rareEffects || noisy) {
+    scan.tried = CaseScan::Tried::Cannot;
+    return nullptr;
+  }
+  auto literals = std::make_unique<CaseScan::Literals>();
+  for (size_t k = 0; k < scan.caseLines.size(); ++k) {
+    const CaseItems* items = scan.caseLines[k]->caseItems[0].get();
+    if (items == nullptr) return nullptr;  // not yet: a scan that reaches the line keeps them
+    if (items->always) literals->items.push_back({Comparison::None, true, 0, uint32_t(k)});
+    for (const CaseItems::Item& item : items->items) {
+      if (!item.value.constant()) {
+        scan.tried = CaseScan::Tried::Cannot;
+        return nullptr;
+      }
+      literals->items.push_back({item.op, false, item.value.integerConstant(), uint32_t(k)});
+    }
+  }
+  for (size_t stop = 0; stop <= scan.caseLines.size(); ++stop) {
+    const size_t last = std::min(stop + 1, scan.caseLines.size());  // the case lines replayed
+    CaseScan::Stop s{stop < scan.caseLines.size() ? scan.caseLines[stop]->next : scan.end, false, 0, {}};
+    int covered = 0;  // the most tokens of a later line
+    for (size_t k = last; k-- > 0;) {
+      const CachedLine& c = *scan.caseLines[k];
+      if (c.setsComparison && !s.setsComparison) {
+        s.setsComparison = true;
+        s.comparisonIndex = c.comparisonIndex;
+      }
+      if (c.count > covered) s.shown.insert(s.shown.begin(), &c.view);
+      covered = std::max(covered, c.count);
+    }
+    literals->stops.push_back(std::move(s));
+  }
+  int32_t lowest = 0, highest = 0;
+  bool any = false;
+  for (const CaseScan::Literal& item : literals->items) {
+    if (item.always) continue;
+    lowest = any ? std::min(lowest, int32_t(item.value)) : item.value;
+    highest = any ? std::max(highest, int32_t(item.value)) : item.value;
+    any = true;
+  }
+  if (highest - lowest + 3 <= CaseScan::Literals::kWidestTable && literals->stops.size() <= 0xffff) {
+    literals->low = lowest - 1;
+    for (int32_t v = lowest - 1; v <= highest + 1; ++v) {
+      const int16_t selector = int16_t(std::clamp(v, -32768, 32767));
+      literals->stopOf.push_back(uint16_t(firstMatch(*literals, selector)));
+    }
+  }
+  scan.literals = std::move(literals);
+  scan.tried = CaseScan::Tried::Made;
+  return scan.literals.get();
+}
+
 // The case lines after a "select" line, cached with it; when the cache cannot hold them all,
 // the scan is noted as not kept.
 const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& select) {
@@ -135,6 +226,8 @@ const CaseScan& Interpreter::caseScanAfter(Script& script, const CachedLine& sel
     scan->caseLines.push_back(c);
     scan->rareEffects = scan->rareEffects || c->rareEffects;
   }
+  if (scan->kept && !scan->rareEffects && select.runsCompiled != nullptr && !select.rareEffects)
+    select.pass &= uint8_t(~CachedLine::kStops);
   select.caseScan = std::move(scan);
   return *select.caseScan;
 }
@@ -146,8 +239,6 @@ void Interpreter::noLevelOpen() {
   if (warnings_) warnings_->noLoopOpen(tokens_.get(1), tokens_.get(2));
   throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 }
-
-void Interpreter::doStatement(const Exec& x) { pushLoop(x.script->entry, x.position); }
 
 // The "for" line's longer way: its counter's record found first, then its bounds, its level,
 // its step.
@@ -180,10 +271,6 @@ void Interpreter::forEnds(const Exec& x, int16_t cur) {
   popLevel(x.script->entry);
   evaluator_.variables().SetIntegerVariable(x.line->target.name, cur, expr::KnownRecord{size_t(x.line->target.record)});
 }
-
-void Interpreter::nextStatement(const Exec& x) { jumpBack(*x.script); }
-
-void Interpreter::loopBackStatement(const Exec& x) { jumpBack(*x.script); }
 
 // Exactly one level is popped, whatever kind it is.
 void Interpreter::exitLoop(const Exec& x, Block block) {

@@ -34,9 +34,37 @@ Runner typedRunner(ValueType type) {
   return &RunnerOf<S, ValueType::String>::run;
 }
 
+// A "for" whose end and step (if any) are literals.
+bool countsToConstant(const CompiledLine& line) {
+  return line.values[kSlot<Statement::For, 2>].constant() &&
+         (!line.has(3) || line.values[kSlot<Statement::For, 3>].constant());
+}
+
 }  // namespace
 
+// The faster forms of a row's body, for lines whose operands allow them.
+struct FasterForms {
+  static void forToConstant(Interpreter& in, const Exec& x) { in.forToConstant(x); }
+};
+
+InPlace Interpreter::inPlaceFormOf(const CompiledLine& line) {
+  const bool integer = line.type == ValueType::Integer;
+  switch (line.statement) {
+    case Statement::Next:
+    case Statement::LoopBack: return InPlace::Next;  // goes back as "next" does
+    case Statement::Assign:
+    case Statement::Let: return integer ? InPlace::AssignInteger : line.type == ValueType::Double ? InPlace::AssignDouble : InPlace::No;
+    case Statement::For: return countsToConstant(line) ? InPlace::ForToConstant : InPlace::No;
+    case Statement::If: return integer ? InPlace::IfInteger : InPlace::No;
+    case Statement::EndBlock: return InPlace::EndBlock;
+    case Statement::LoopUntil: return integer ? InPlace::LoopUntilInteger : InPlace::No;
+    case Statement::Do: return InPlace::Do;
+    default: return InPlace::No;
+  }
+}
+
 Runner Interpreter::runnerOf(const CompiledLine& line) {
+  if (line.statement == Statement::For && countsToConstant(line)) return &FasterForms::forToConstant;
   switch (line.statement) {
 #define VX_RUNNER_CASE(name, row, body) \
   case Statement::name: return &RunnerOf<Statement::name, ValueType::Integer>::run;

@@ -18,7 +18,7 @@ Interpreter::Interpreter(platform::Platform& platform, InterpreterOptions option
   if (options_.warn) {
     std::ostream& out = options_.warningsTo != nullptr ? *options_.warningsTo : std::cerr;
     warnings_ = std::make_unique<Warnings>(platform_.files().names(), out, scripts_, runningScript_,
-                                           current_.position);
+                                           runningPosition_);
     platform_.setWarnings(warnings_.get());
     tokens_.warnings = warnings_.get();
   }
@@ -48,25 +48,25 @@ void Interpreter::runStatement(int16_t number, std::string_view text) {
   if (s == nullptr) return;
   std::string line = normaliseLine(text);
   runningScript_ = number;
-  current_.position = s->copy.position();
+  runningPosition_ = s->copy.position();
   tokens_.startLine();
   lineState_.semicolonSeen = 0;
   TokenizeLine(line, tokens_, lineState_, number);
   evaluator_.workFor(number);
-  readAndRun(*s, current_.position, nullptr);
+  readAndRun(*s, runningPosition_, nullptr);
   tokens_.materialize();  // the tokens refer to the line, which goes now
 }
 
 Interpreter::SourcePlace Interpreter::runningPlace() const {
   const Script* s = script(runningScript_);
   if (s == nullptr) return {};
-  return {scriptFileName(platform_.files().names(), s->name), s->copy.lineNumberAt(current_.position)};
+  return {scriptFileName(platform_.files().names(), s->name), s->copy.lineNumberAt(runningPosition_)};
 }
 
 std::string Interpreter::whereText() const {
   const Script* s = script(runningScript_);
   if (s == nullptr) return {};
-  return s->name + " line " + std::to_string(s->copy.lineNumberAt(current_.position));
+  return s->name + " line " + std::to_string(s->copy.lineNumberAt(runningPosition_));
 }
 
 }  // namespace vx::core

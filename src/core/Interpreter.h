@@ -9,6 +9,7 @@
 
 #include "core/CompiledLine.h"
 #include "core/ForwardJumps.h"
+#include "core/LineHook.h"
 #include "core/LineReader.h"
 #include "core/Script.h"
 #include "core/StatementTable.h"
@@ -31,11 +32,12 @@ namespace vx::core {
 
 template <Statement S, ValueType T>
 struct RunnerOf;
+struct FasterForms;
 
 struct InterpreterOptions {
   bool warn = false;          // findings about the running scripts (core/Warnings.h) ...
   std::ostream* warningsTo = nullptr;  // ... to this stream, or standard error
-  bool trace = false;         // each executed line to stderr: "script N line L: TEXT"
+  LineHook* lineHook = nullptr;  // told of each line before it runs (--trace)
   bool lineCache = true;      // replay tokenized lines kept by file position
   bool compiledLines = true;  // with the line cache: keep the lines' compiled forms too
   // The tests' oracle: every operand evaluated by it, on the tokens, as the line runs.
@@ -108,6 +110,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
  private:
   template <Statement S, ValueType T>
   friend struct RunnerOf;
+  friend struct FasterForms;
 
   Script* scriptAt(int16_t number);
 
@@ -119,7 +122,6 @@ class Interpreter final : public expr::ExpressionEnvironment {
   [[gnu::always_inline]] inline void runLine(Script& script);
   [[gnu::noinline]] void runOtherLine(Script& script, uint32_t position, const CachedLine* cached);
   void runPlainLine(Script& script, uint32_t position);
-  template <bool kKeepsPass>
   [[gnu::always_inline]] inline void runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached);
   // The line the buffer shows, read afresh into the scratch form and run.
   void readAndRun(Script& script, uint32_t position, const CachedLine* cached);
@@ -132,17 +134,20 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void retokenize(Script& script, const CachedLine& line, Keyword keyword);
   bool endsAtItsEnd(Script& script);
   int tokenCountAt(const ScriptCopy& copy, uint32_t position);
-  void traceLine(const Script& script, uint32_t position, std::string_view text) const;
+  void tellLineRuns(const Script& script, uint32_t position, std::string_view text) const {
+    if (options_.lineHook != nullptr) options_.lineHook->lineRuns(script, position, text);
+  }
 
   // The executor (Executor.cpp): the runner of a compiled line's form.
   static Runner runnerOf(const CompiledLine& line);
+  static InPlace inPlaceFormOf(const CompiledLine& line);
+  // A line's compiled form run from the cache: in place, or through its runner.
+  [[gnu::always_inline]] inline void runCached(const CachedLine& line);
   // Runs `line` as the line at `position` of the script, kept in the cache as `cached`.
   void run(Script& script, uint32_t position, const CompiledLine& line, const CachedLine* cached) {
-    current_.script = &script;
-    current_.position = position;
-    current_.line = &line;
-    current_.cached = cached;
-    line.run(*this, current_);
+    runningPosition_ = position;
+    const Exec x{&script, position, &line, cached};
+    line.run(*this, x);
   }
 
   // The statements' bodies, one for each row of the table (SimpleStatements.cpp,
@@ -159,6 +164,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   template <ValueType T>
   [[gnu::noinline]] void assignFully(const Exec& x);
   [[gnu::noinline]] void forFully(const Exec& x);
+  // A "for" whose end and step are literals (Executor.cpp chooses it).
+  void forToConstant(const Exec& x);
   [[gnu::noinline]] void forEnds(const Exec& x, int16_t cur);
   template <ValueType T>
   [[gnu::noinline]] void ifFully(const Exec& x);
@@ -170,6 +177,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   bool caseMatches(const CaseItems& items, bool strings, int16_t selector, const std::string* textSelector);
   const CaseItems& caseItemsOf(const CachedLine& line, ValueType type);
   const CaseScan& caseScanAfter(Script& script, const CachedLine& select);
+  const CaseScan::Literals* literalsOf(const CaseScan& scan);
+  void selectByLiterals(Script& script, const CaseScan::Literals& literals, int16_t selector);
   gfx::ColourValue colourOf(const Exec& x, int operand, size_t first);
   void drawRectangle(const Exec& x, bool filled);
   void exitLoop(const Exec& x, Block block);
@@ -201,7 +210,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   void jumpBack(Script& script) {
     const ScriptEntry& entry = script.entry;
     if (entry.loopDepth < 1) noLevelOpen();
-    script.copy.setPosition(entry.loopStack[size_t(entry.loopDepth)]);
+    script.copy.moveTo(entry.loopStack[size_t(entry.loopDepth)]);  // a line of this copy
   }
   void popLevel(ScriptEntry& entry) {
     if (entry.loopDepth < 1) noLevelOpen();
@@ -226,10 +235,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The per-line state shared by every script.
   expr::TokenBuffer tokens_;
   LineState lineState_;  // ComparisonIndex, ExclusiveScript, SemicolonSeen
-  // The line being run: its script number, and the line as its body sees it (its position
-  // also for the trace, the warnings and the fatal report).
+  // The line being run: its script number and its position in the script's copy (for the
+  // warnings and the fatal report).
   int16_t runningScript_ = 0;
-  Exec current_;
+  uint32_t runningPosition_ = 0;
 
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;

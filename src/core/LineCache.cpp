@@ -48,7 +48,7 @@ size_t CachedLine::mostTokenFootprint(size_t length) {
   return sizeof(CachedLine) + kPlaceInTheCache + (length + 1) * sizeof(std::string_view);
 }
 
-const CachedLine* LineCache::store(uint32_t position, CachedLine line) {
+CachedLine* LineCache::store(uint32_t position, CachedLine line) {
   const size_t cost = line.footprint();
   if (full() || cost > budget_ - spent_) {
     spent_ = budget_;

@@ -25,6 +25,38 @@ struct CaseScan {
   uint32_t end = 0;
   bool kept = true;  // false when the cache cannot hold the case lines: the scan reads them anew
   bool rareEffects = false;  // one of its case lines opens or closes a section, or holds a ";"
+
+  // A kept scan whose case lines' items for an integer selector are all literals, made once
+  // every case line's items are: the items in one list, each with the case line it belongs
+  // to; and for each place where the scan can stop (after each case line, and at the end),
+  // what replaying the case lines up to it leaves: where the script goes on, the comparison
+  // position, and the lines whose tokens are still seen (a line that a later one covers
+  // shows nothing).
+  struct Literal {
+    Comparison op;
+    bool always;  // "case else"
+    int16_t value;
+    uint32_t line;
+  };
+  struct Stop {
+    uint32_t next;
+    bool setsComparison;
+    int comparisonIndex;
+    std::vector<const expr::TokenBuffer::View*> shown;  // oldest first
+  };
+  struct Literals {
+    std::vector<Literal> items;
+    std::vector<Stop> stops;  // one for each case line, then the end's
+    // Each comparison with a literal holds alike for every selector below the lowest literal,
+    // and for every selector above the highest: where the literals lie close together, the
+    // stop of each selector from one below the lowest to one above the highest.
+    int32_t low = 0;
+    std::vector<uint16_t> stopOf;
+    static constexpr int32_t kWidestTable = 1024;
+  };
+  enum class Tried : uint8_t { Not, Made, Cannot };
+  mutable Tried tried = Tried::Not;
+  mutable std::unique_ptr<const Literals> literals;
 };
 
 // A line of a script's copy as the tokenizer left it, kept by the line's file position. The
@@ -37,13 +69,28 @@ struct CachedLine {
 
   // What each run looks at first.
   const CompiledLine* runsCompiled = nullptr;  // the compiled form, when the line runs straight in it
-  // It runs compiled and neither opens nor closes a section, starts or ends a script, nor
-  // starts the desktop: the walk of its pass goes on as before it.
-  bool keepsPass = false;
-  // Such a line that goes on to the next line, which has at least as many tokens: the next
-  // line, whichever way it runs, covers this one's tokens in the buffer before anything can
-  // read them, so they need no note while lines run back to back.
-  bool coveredByNext = false;
+  Runner runner = nullptr;                     // its runner
+  // How the loop that runs lines back to back takes it (Interpreter::runKeepingPass): whether
+  // it keeps the pass at all, and what it does besides running the statement (none of these:
+  // it only runs).
+  enum Pass : uint8_t {
+    // It does not keep the pass. One that does runs compiled and neither opens nor closes a
+    // section, starts or ends a script, nor starts the desktop: the walk of its pass goes on
+    // as before it. (A "select" keeps it once its scan is known to replay no case line that
+    // does not.)
+    kStops = 1,
+    // Its tokens need a note for the buffer: unless it goes on to the next line and that one
+    // has at least as many tokens (then the next line, whichever way it runs, covers them
+    // before anything can read them while lines run back to back).
+    kNoted = 2,
+    kSetsComparison = 4,  // it sets ComparisonIndex
+  };
+  mutable uint8_t pass = kStops;
+  InPlace inPlace = InPlace::No;  // the form the executor runs without a call (Executor.cpp)
+  bool keepsPass() const { return (pass & kStops) == 0; }
+  bool coveredByNext() const { return keepsPass() && (pass & kNoted) == 0; }
+  // The line as its body sees it, when it runs from the cache.
+  Exec exec;
   uint32_t next = 0;  // position of the line after it
   bool comment = false;
   bool setsComparison = false;  // sets ComparisonIndex
@@ -142,7 +189,7 @@ class LineCache {
     return it == large_.end() ? nullptr : it->second;
   }
   // Keeps the line, or nothing when it does not fit.
-  const CachedLine* store(uint32_t position, CachedLine line);
+  CachedLine* store(uint32_t position, CachedLine line);
   // What find gives for a line that ran once and is not kept.
   const CachedLine* ranOnce() const { return &ranOnce_; }
   void noteRun(uint32_t position) {

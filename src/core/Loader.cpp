@@ -5,6 +5,7 @@
 #include "core/Interpreter.h"
 #include "core/Normalise.h"
 #include "core/SourceChecks.h"
+#include "platform/LargePages.h"
 #include "platform/Platform.h"
 
 namespace vx::core {
@@ -31,6 +32,7 @@ std::string normalisedCopy(std::string_view source, const ScanStep& pace, const 
   // At most one byte more for each line end (a lone CR or LF becomes CR LF) and two for a
   // last line without one, so that the copy is made without a second buffer.
   copy.reserve(source.size() + lineEnds(source, slice) + 2);
+  platform::preferLargePages(copy);
   size_t offset = 0;
   do {
     appendNormalised(copy, platform::nextLine(source, offset), slice);

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "core/Interpreter.h"
+#include "core/TypedStatements.h"  // the forms the loops run in place
 #include "core/SourceChecks.h"
 #include "platform/Platform.h"
 
@@ -76,21 +77,28 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
   evaluator_.workFor(script.number);
   uint64_t ran = 0;
   const CachedLine* last = nullptr;
-  current_.script = &script;
-  for (uint32_t position = copy.position(); ran < most; position = copy.position()) {
+  uint32_t position = copy.position();
+  while (ran < most) {
     const CachedLine* line = table[position];
-    if (line == nullptr || !line->keepsPass) break;
+    if (line == nullptr) break;
+    // Its tokens are shown when something reads them.
+    if (const uint8_t pass = line->pass; pass == 0) {
+    } else if (pass == (CachedLine::kNoted | CachedLine::kSetsComparison)) {
+      lineState_.comparisonIndex = line->comparisonIndex;
+      tokens_.defer(&line->view);
+    } else {
+      if ((pass & CachedLine::kStops) != 0) break;
+      if ((pass & CachedLine::kSetsComparison) != 0) lineState_.comparisonIndex = line->comparisonIndex;
+      if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);
+    }
     copy.moveTo(line->next);
-    line->replayComparison(lineState_);
-    if (!line->coveredByNext) tokens_.defer(&line->view);  // shown when something reads them
-    current_.position = position;
-    current_.line = line->runsCompiled;
-    current_.cached = line;
-    line->runsCompiled->run(*this, current_);
+    runningPosition_ = position;
+    runCached(*line);
+    position = copy.position();
     last = line;
     ++ran;
   }
-  if (last != nullptr && last->coveredByNext) tokens_.defer(&last->view);  // the next runs later
+  if (last != nullptr && last->coveredByNext()) tokens_.defer(&last->view);  // the next runs later
   platform_.console().pace(int(ran));
   return ran;
 }
@@ -119,26 +127,24 @@ void Interpreter::runLine(Script& script) {
   const uint32_t position = script.copy.position();
   const CachedLine* cached = script.cache.find(position);
   if (cached != nullptr && cached->runsCompiled != nullptr) [[likely]] {
-    runCachedCompiled<false>(script, position, *cached);
+    runCachedCompiled(script, position, *cached);
     return;
   }
   runningScript_ = script.number;
-  current_.position = position;
+  runningPosition_ = position;
   lineState_.semicolonSeen = 0;
   runOtherLine(script, position, cached);
 }
 
-template <bool kKeepsPass>
 void Interpreter::runCachedCompiled(Script& script, uint32_t position, const CachedLine& cached) {
   runningScript_ = script.number;
-  current_.position = position;
+  runningPosition_ = position;
   lineState_.semicolonSeen = 0;
   script.copy.moveTo(cached.next);
-  if constexpr (kKeepsPass) cached.replayComparison(lineState_);
-  else cached.replayState(lineState_, script.number);
+  cached.replayState(lineState_, script.number);
   tokens_.defer(&cached.view);  // shown when something reads them
   evaluator_.workFor(script.number);
-  run(script, position, *cached.runsCompiled, &cached);
+  runCached(cached);
 }
 
 void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLine* cached) {
@@ -159,7 +165,7 @@ void Interpreter::runOtherLine(Script& script, uint32_t position, const CachedLi
   }
   script.copy.moveTo(cached->next);
   if (cached->comment) return;
-  if (options_.trace) traceLine(script, position, cached->text);
+  tellLineRuns(script, position, cached->text);
   if (warnings_ && cached->noisy) {
     retokenize(script, *cached, cached->keyword);
   } else {
@@ -178,10 +184,10 @@ void Interpreter::runPlainLine(Script& script, uint32_t position) {
   if (endsAtItsEnd(script)) return;
   const std::string_view text = script.copy.readLine();  // the tokens refer to the copy
   if (isCommentLine(text)) return;
-  if (options_.trace) traceLine(script, position, text);
+  tellLineRuns(script, position, text);
   tokens_.startLine();
   TokenizeLine(text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
-  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1))}, *warnings_);
+  if (warnings_) check::statementForm(check::BodyLine{tokens_, keywordOf(tokens_.get(1)), 0, text}, *warnings_);
   evaluator_.workFor(script.number);
   readAndRun(script, position, nullptr);
 }
@@ -212,7 +218,7 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
     probe_.reset();
     probe_.show(line.view);  // the line alone: its compiled form may read only its own tokens
     if (warnings_) {
-      check::statementForm(check::BodyLine{probe_, line.keyword}, found);
+      check::statementForm(check::BodyLine{probe_, line.keyword, 0, line.text}, found);
       line.noisy = found.found > 0 || line.text.find('}') != std::string_view::npos;
     }
     if (options_.compiledLines) {
@@ -227,13 +233,22 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
       }
     }
   }
-  // With --trace every line takes the way that writes it out.
-  if (!options_.trace && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
-  line.keepsPass = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
-  line.coveredByNext = line.keepsPass && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
+  // With a line hook every line takes the way that tells it.
+  if (options_.lineHook == nullptr && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
+  const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
+  const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
+  line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
+                      (line.setsComparison ? CachedLine::kSetsComparison : 0));
+  if (line.runsCompiled != nullptr) {
+    line.runner = line.runsCompiled->run;
+    line.inPlace = inPlaceFormOf(*line.runsCompiled);
+  }
+  line.exec = Exec{&script, position, line.runsCompiled, nullptr};
   const int count = line.count;
-  const CachedLine* stored = script.cache.store(position, std::move(line));
-  if (stored != nullptr) tokens_.deferLinesOf(count);
+  CachedLine* stored = script.cache.store(position, std::move(line));
+  if (stored == nullptr) return nullptr;
+  stored->exec.cached = stored;
+  tokens_.deferLinesOf(count);
   return stored;
 }
 
@@ -253,7 +268,7 @@ int Interpreter::tokenCountAt(const ScriptCopy& copy, uint32_t position) {
 void Interpreter::retokenize(Script& script, const CachedLine& line, Keyword keyword) {
   tokens_.startLine();
   TokenizeLine(line.text, tokens_, lineState_, script.number, warnings_.get(), paceScan());
-  check::statementForm(check::BodyLine{tokens_, keyword}, *warnings_);
+  check::statementForm(check::BodyLine{tokens_, keyword, 0, line.text}, *warnings_);
 }
 
 // A script whose last line ran without ending it or jumping ends as "end" ends it.
@@ -263,7 +278,7 @@ bool Interpreter::endsAtItsEnd(Script& script) {
   return true;
 }
 
-void Interpreter::traceLine(const Script& script, uint32_t position, std::string_view text) const {
+void TraceToStandardError::lineRuns(const Script& script, uint32_t position, std::string_view text) {
   std::cerr << "script " << script.number << " line " << script.copy.lineNumberAt(position) << ": " << text << "\n";
 }
 

@@ -18,11 +18,6 @@ void Interpreter::openStatement(const Exec& x) {
 // "end" alone ends the script.
 void Interpreter::endStatement(const Exec& x) { endScript(*x.script); }
 
-// "end if", "end select", "end" with a comment: nothing.
-void Interpreter::endBlockStatement(const Exec& x) {
-  if (warnings_) warnings_->endLine(*x.script, x.line->word);
-}
-
 void Interpreter::endScript(Script& script) {
   if (script.running()) --runningScripts_;
   script.entry.status = 0;

@@ -69,6 +69,20 @@ void sourceLine(std::string_view raw, std::string_view normalised, platform::Dia
     out.report({"quoted text is lower-cased: ", literal, " runs as ", normaliseLine(literal)}, literal);
 }
 
+void sourceLine(std::string_view raw, platform::Diagnostics& out) {
+  // Normalising leaves out the leading blanks and lower-cases the letters.
+  const size_t first = raw.find_first_not_of(' ');
+  const bool rem = first != std::string_view::npos && raw.size() - first > 3 &&
+                   (raw[first] | 0x20) == 'r' && (raw[first + 1] | 0x20) == 'e' && (raw[first + 2] | 0x20) == 'm';
+  // A line that does not begin with "rem" is never one: its normalised form is not needed.
+  if (rem) {
+    sourceLine(raw, normaliseLine(raw), out);
+  } else if (raw.find('"') != std::string_view::npos &&
+             std::any_of(raw.begin(), raw.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    sourceLine(raw, {}, out);  // quoted text with capitals needs both
+  }
+}
+
 std::optional<std::string> declarationLine(const expr::TokenBuffer& words,
                                            platform::Diagnostics& out) {
   const std::string_view first = words.get(1);

@@ -22,6 +22,8 @@ inline constexpr size_t kLongestName = 10;
 // quoted text with capitals, which the loader lower-cases, and a statement that begins with
 // "rem" and is therefore a comment.
 void sourceLine(std::string_view raw, std::string_view normalised, platform::Diagnostics& out);
+// The same for the line as written alone, normalised only where that can find something.
+void sourceLine(std::string_view raw, platform::Diagnostics& out);
 
 // A line of the declarations split at its spaces (`words`, as the declaration pass splits
 // it): a "dim" line that declares nothing or another name than it seems to, a statement that

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ bool hasTypeCharacter(std::string_view t) {
 // (an array's element is the tokenizer's to see); and for the checker, which evaluates
 // nothing, "mod" as the remainder.
 void basicHabits(const BodyLine& line, Form& form, platform::Diagnostics& out) {
+  // Where the line's text is known, one without a ':' holds no such token.
+  if (!form.checking() && !line.text.empty() && line.text.find(':') == std::string_view::npos) return;
   bool colon = false;
   for (int k = 1; k <= line.count(); ++k) {
     const std::string_view t = line.token(k);
@@ -50,18 +54,44 @@ bool holds(When when, int n, int count, bool checking) {
   return true;
 }
 
+// The most rows of one keyword.
+constexpr size_t kMostRows = [] {
+  size_t most = 0;
+  for (size_t k = 0; k < kStatements;) {
+    size_t n = 1;
+    while (k + n < kStatements && kRows[k + n].keyword == kRows[k].keyword) ++n;
+    most = std::max(most, n);
+    k += n;
+  }
+  return most;
+}();
+
+// Rows of one keyword, without an allocation.
+class Rows {
+ public:
+  void push_back(size_t k) { rows_[size_++] = uint8_t(k); }
+  bool empty() const { return size_ == 0; }
+  const uint8_t* begin() const { return rows_.data(); }
+  const uint8_t* end() const { return rows_.data() + size_; }
+
+ private:
+  std::array<uint8_t, kMostRows> rows_{};
+  size_t size_ = 0;
+};
+static_assert(kStatements <= 256);
+
 // The row the table's words choose, as the reader chooses it; a word that stands where none
 // of the rows takes it is a finding, with what the first row that has a word there says it
 // takes.
 Statement chosenRow(const BodyLine& line, Form& form, platform::Diagnostics& out) {
   const std::string_view spelling = spellingOf(line.keyword);
-  std::vector<size_t> candidates;
+  Rows candidates;
   for (size_t k = firstRow(line.keyword); k < kStatements && kRows[k].keyword == spelling; ++k)
     if (holds(kRows[k].when, kRows[k].n, line.count(), false)) candidates.push_back(k);
   for (int depth = 0;; ++depth) {
     // The rows that take the word at this depth, up to the first that needs no further word
     // (it fits, and the rows after it are never reached).
-    std::vector<size_t> matching;
+    Rows matching;
     const Word* word = nullptr;
     size_t done = kStatements;
     for (size_t k : candidates) {
@@ -88,7 +118,7 @@ Statement chosenRow(const BodyLine& line, Form& form, platform::Diagnostics& out
       return fallback;
     }
     if (done != kStatements) matching.push_back(done);
-    candidates = std::move(matching);
+    candidates = matching;
   }
 }
 

@@ -17,7 +17,7 @@ struct Spelling {
 constexpr size_t distinctKeywords() {
   size_t n = 0;
   for (size_t k = 0; k < table::kStatements; ++k)
-    if (keywordNamed(table::kRows[k].keyword) == Keyword(k)) ++n;
+    if (keywordSpelled(table::kRows[k].keyword) == Keyword(k)) ++n;
   return n;
 }
 
@@ -26,10 +26,23 @@ constexpr auto kSpellings = [] {
   std::array<Spelling, distinctKeywords()> spellings{};
   size_t n = 0;
   for (size_t k = 0; k < table::kStatements; ++k)
-    if (keywordNamed(table::kRows[k].keyword) == Keyword(k)) spellings[n++] = {table::kRows[k].keyword, Keyword(k)};
+    if (keywordSpelled(table::kRows[k].keyword) == Keyword(k)) spellings[n++] = {table::kRows[k].keyword, Keyword(k)};
   std::sort(spellings.begin(), spellings.end(), [](const Spelling& a, const Spelling& b) { return a.text < b.text; });
   return spellings;
 }();
+
+// Where the spellings of each first character begin: those of character c are from
+// kFirst[c] to kFirst[c + 1].
+constexpr auto kFirst = [] {
+  std::array<uint8_t, 257> first{};
+  size_t n = 0;
+  for (size_t c = 0; c <= 256; ++c) {
+    while (n < kSpellings.size() && (kSpellings[n].text.empty() || size_t(uint8_t(kSpellings[n].text[0])) < c)) ++n;
+    first[c] = uint8_t(n);
+  }
+  return first;
+}();
+static_assert(kSpellings.size() < 256);
 
 }  // namespace
 
@@ -44,9 +57,11 @@ std::optional<std::string_view> keywordMeant(std::string_view token) {
 }
 
 Keyword keywordOf(std::string_view token) {
-  auto it = std::lower_bound(kSpellings.begin(), kSpellings.end(), token,
-                             [](const Spelling& s, std::string_view t) { return s.text < t; });
-  return it != kSpellings.end() && it->text == token ? it->keyword : keywordNamed("");
+  if (token.empty()) return keywordNamed("");
+  const size_t c = uint8_t(token[0]);
+  for (size_t k = kFirst[c]; k < kFirst[c + 1]; ++k)
+    if (kSpellings[k].text == token) return kSpellings[k].keyword;
+  return keywordNamed("");
 }
 
 }  // namespace vx::core

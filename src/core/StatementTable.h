@@ -290,6 +290,7 @@ constexpr Row row(std::string_view keyword) {
   ROW(Randomize, row("randomize").only(When::CountAbove, 1).keepingPass().reads(integer(3, kLast)),  \
       randomizeStatement)                                                                            \
   ROW(ResetEvent, row("reset").needs(2, "event", "event").keepingPass(), resetEventStatement)        \
+  /* it keeps the pass once its case lines are known to open and close no section */                \
   TYPED(Select, row("select").jumping().typedBy(Typing::Selected, 3).reads(typed(3, kLast)), selectStatement)  \
   ROW(SetWindow,                                                                                     \
       row("set").needs(2, "window", "window, button, active or background").keepingPass()            \
@@ -348,12 +349,14 @@ constexpr const table::Row& rowOf(Statement s) { return table::kRows[size_t(s)];
 // A keyword: the statement of its first row. A first token that is no keyword has the rows of
 // the lines without one (an assignment, or nothing).
 enum class Keyword : uint8_t {};
-constexpr Keyword keywordNamed(std::string_view spelling) {
+constexpr Keyword keywordSpelled(std::string_view spelling) {
   for (size_t k = 0; k < table::kStatements; ++k)
     if (table::kRows[k].keyword == spelling) return Keyword(k);
-  return keywordNamed("");
+  return keywordSpelled("");
 }
-constexpr Keyword keywordOf(Statement s) { return keywordNamed(rowOf(s).keyword); }
+// A keyword named in the code: found when the code is compiled.
+consteval Keyword keywordNamed(std::string_view spelling) { return keywordSpelled(spelling); }
+constexpr Keyword keywordOf(Statement s) { return keywordSpelled(rowOf(s).keyword); }
 // Token 1 of a line as a keyword, compared exactly with every keyword of the table.
 Keyword keywordOf(std::string_view token);
 constexpr std::string_view spellingOf(Keyword k) { return table::kRows[size_t(k)].keyword; }

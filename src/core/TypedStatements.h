@@ -1,6 +1,7 @@
 #pragma once
-// The bodies of the TYPED rows of the statement table: a form for each type of their values.
-// Only the executor includes this.
+// The bodies of the TYPED rows of the statement table, a form for each type of their values,
+// and the short bodies of the lines the executor runs in place (runCached). Only the executor
+// and the scheduler's loops include this.
 #include <string>
 #include <type_traits>
 
@@ -31,7 +32,8 @@ class Values {
 };
 
 // The target is looked up (and made) after its value is evaluated. An integer value in a
-// short form, for a target found already, is stored without a call.
+// short form, for a target found already, is stored without a call; so is a double value of
+// a target found already.
 template <ValueType T>
 [[gnu::always_inline]] inline void Interpreter::assignStatement(const Exec& x) {
   constexpr size_t value = kSlot<Statement::Assign, 0>;
@@ -40,6 +42,12 @@ template <ValueType T>
     int16_t v;
     if (target.record >= 0 && evaluator_.shortInteger(x.line->values[value], v)) {
       evaluator_.variables().SetIntegerVariable(target.name, v, expr::KnownRecord{size_t(target.record)});
+      return;
+    }
+  } else if constexpr (T == ValueType::Double) {
+    if (target.record >= 0) {
+      const double v = evaluator_.EvaluateDouble(x.line->values[value]);
+      evaluator_.variables().SetDoubleVariable(target.name, v, expr::KnownRecord{size_t(target.record)});
       return;
     }
   }
@@ -81,6 +89,25 @@ template <ValueType>
       evaluator_.shortInteger(line.values[kSlot<Statement::For, 2>], end) &&
       entry.loopStack[size_t(entry.loopDepth)] == x.position &&
       (!line.has(3) || evaluator_.shortInteger(line.values[kSlot<Statement::For, 3>], step))) [[likely]] {
+    const expr::ScriptVariables& variables = evaluator_.variables();
+    const expr::KnownRecord record{size_t(counter.record)};
+    const int16_t cur = int16_t(uint16_t(variables.GetIntegerVariable(counter.name, record)) + uint16_t(step));
+    if (step < 0 ? end > cur : end < cur) return forEnds(x, cur);
+    variables.SetIntegerVariable(counter.name, cur, record);
+    return;
+  }
+  forFully(x);
+}
+
+// The same when the end and the step are literals, which evaluate to their values and do
+// nothing else: a loop that goes on reads only its counter.
+[[gnu::always_inline]] inline void Interpreter::forToConstant(const Exec& x) {
+  const CompiledLine& line = *x.line;
+  const Target& counter = line.target;
+  const ScriptEntry& entry = x.script->entry;
+  if (counter.record >= 0 && entry.loopStack[size_t(entry.loopDepth)] == x.position) [[likely]] {
+    const int16_t end = line.values[kSlot<Statement::For, 2>].integerConstant();
+    const int16_t step = line.has(3) ? line.values[kSlot<Statement::For, 3>].integerConstant() : int16_t(1);
     const expr::ScriptVariables& variables = evaluator_.variables();
     const expr::KnownRecord record{size_t(counter.record)};
     const int16_t cur = int16_t(uint16_t(variables.GetIntegerVariable(counter.name, record)) + uint16_t(step));
@@ -140,6 +167,7 @@ template <ValueType T>
     int16_t a, b;
     if (op != Comparison::None && !warnings_ && evaluator_.shortInteger(x.line->values[0], a) &&
         evaluator_.shortInteger(x.line->values[1], b)) {
+     
       if (holds(op, a, b)) popLevel(x.script->entry);
       else jumpBack(*x.script);
       return;
@@ -151,6 +179,7 @@ template <ValueType T>
 template <ValueType T>
 void Interpreter::loopFully(const Exec& x) {
   const Comparison op = x.line->comparison;
+ 
   if (warnings_ && (op == Comparison::None || x.line->comparisonIndex > x.line->count)) warnings_->loopWithoutComparison();
   if (op == Comparison::None) {
     jumpBack(*x.script);
@@ -167,6 +196,32 @@ void Interpreter::loopFully(const Exec& x) {
   }
   if (ended) popLevel(x.script->entry);
   else jumpBack(*x.script);
+}
+
+inline void Interpreter::doStatement(const Exec& x) { pushLoop(x.script->entry, x.position); }
+
+inline void Interpreter::nextStatement(const Exec& x) { jumpBack(*x.script); }
+
+inline void Interpreter::loopBackStatement(const Exec& x) { jumpBack(*x.script); }
+
+// "end if", "end select", "end" with a comment: nothing.
+inline void Interpreter::endBlockStatement(const Exec& x) {
+  if (warnings_) warnings_->endLine(*x.script, x.line->word);
+}
+
+// The commonest forms tested in turn, each then run with its body inlined.
+inline void Interpreter::runCached(const CachedLine& line) {
+  const Exec& x = line.exec;
+  const InPlace form = line.inPlace;
+  if (form == InPlace::No) return line.runner(*this, x);
+  if (form == InPlace::Next) return nextStatement(x);
+  if (form == InPlace::AssignInteger) return assignStatement<ValueType::Integer>(x);
+  if (form == InPlace::ForToConstant) return forToConstant(x);
+  if (form == InPlace::IfInteger) return ifStatement<ValueType::Integer>(x);
+  if (form == InPlace::EndBlock) return endBlockStatement(x);
+  if (form == InPlace::LoopUntilInteger) return loopUntilStatement<ValueType::Integer>(x);
+  if (form == InPlace::Do) return doStatement(x);
+  assignStatement<ValueType::Double>(x);
 }
 
 // "print" never uses the double evaluator: an operand that is no string is printed as an
@@ -186,8 +241,16 @@ void Interpreter::printStatement(const Exec& x) {
 template <ValueType T>
 void Interpreter::selectStatement(const Exec& x) {
   Values values(evaluator_, operandText_, *x.line);
-  if constexpr (T == ValueType::String) selectCase(x, true, 0, &values.text(0));
-  else selectCase(x, false, values.integer(0), nullptr);
+  if constexpr (T == ValueType::String) {
+    selectCase(x, true, 0, &values.text(0));
+  } else {
+    const int16_t selector = values.integer(0);
+    // A scan replayed from the cache whose items are literals goes straight to its stop.
+    if (const CachedLine* c = x.cached; c != nullptr && c->caseScan && c->caseScan->literals &&
+                                        x.script->copy.position() == c->next) [[likely]]
+      return selectByLiterals(*x.script, *c->caseScan->literals, selector);
+    selectCase(x, false, selector, nullptr);
+  }
 }
 
 }  // namespace vx::core

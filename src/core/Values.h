@@ -25,18 +25,19 @@ inline Comparison comparisonOf(std::string_view op) {
 
 // Integers compare as numbers, strings by character codes (a beginning is the smaller);
 // std::string and std::string_view compare their characters as unsigned codes 0 to 255.
+// (Without a jump on the operator: for each, the orders of a and b it holds for, bit 0 less,
+// bit 1 equal, bit 2 greater. Doubles are never NaN.)
+inline constexpr uint8_t kHoldsFor[] = {0b000, 0b010, 0b101, 0b001, 0b100, 0b011, 0b110};
 template <typename T>
 [[gnu::always_inline]] inline bool holds(Comparison op, const T& a, const T& b) {
-  switch (op) {
-    case Comparison::Equal: return a == b;
-    case Comparison::NotEqual: return a != b;
-    case Comparison::Less: return a < b;
-    case Comparison::Greater: return a > b;
-    case Comparison::LessEqual: return a <= b;
-    case Comparison::GreaterEqual: return a >= b;
-    case Comparison::None: return false;
+  int order;
+  if constexpr (std::is_same_v<T, std::string>) {
+    const int c = a.compare(b);
+    order = int(c >= 0) + int(c > 0);
+  } else {
+    order = int(a >= b) + int(a > b);
   }
-  return false;
+  return ((kHoldsFor[size_t(op)] >> order) & 1) != 0;
 }
 
 inline bool endsInQuote(std::string_view t) { return !t.empty() && t.back() == '"'; }

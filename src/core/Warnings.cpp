@@ -150,7 +150,7 @@ void Warnings::sourceRead(const Script& script, std::string_view text) {
     place_ = Place{&script, 0, ++number, raw, true};
     if (const size_t blanks = raw.find_first_not_of(' '); blanks > 0 && blanks != std::string_view::npos)
       indents[number] = int(blanks);
-    check::sourceLine(raw, normaliseLine(raw), *this);
+    check::sourceLine(raw, *this);
   } while (offset < text.size());
   atRunningLine();
 }

@@ -20,10 +20,25 @@ int16_t Evaluator::integerTerms(const CompiledExpression& e) {
   return total;
 }
 
+double Evaluator::knownDoubleTerms(const CompiledExpression& e) {
+  double total = 0.0;
+  const DoubleVariable* r = variables_.tables().doubleTable().data();
+  auto value = [&](const Node& o) { return o.kind == Kind::Double ? o.real : r[o.record].value; };
+  for (const Node& o : e) {
+    if (o.kind != Kind::DoubleMath) {
+      total = combine(total, o.op, value(o));
+      continue;
+    }
+    const double x = combine(0.0, PendingOperator::Add, value(e.argument(o, 0)));
+    total = combine(total, o.op, applyMath(MathFunction(o.function), x));
+  }
+  return total;
+}
+
 double Evaluator::doubleTerms(const CompiledExpression& e) {
+  double total = 0.0;
   if (e.slow()) [[unlikely]]
     return slowDoubleTerms(e);
-  double total = 0.0;
   for (const Node& o : e) total = combine(total, o.op, doubleOperand(e, o, 0));
   e.noteRecords();
   return total;

@@ -390,8 +390,21 @@ void CompiledExpression::foldConstant() {
 void CompiledExpression::takeShape() const {
   const Kind name = fold_ == Fold::Integer ? Kind::IntegerName : Kind::DoubleName;
   const Kind literal = fold_ == Fold::Integer ? Kind::Integer : Kind::Double;
+  // A double fold's terms may also be "abs" ... "fix" of a literal or a variable.
+  auto operand = [&](const Node& o) { return o.kind == literal || o.kind == name; };
+  auto math = [&](const Node& o) { return fold_ == Fold::Double && o.kind == Kind::DoubleMath && operand(argument(o, 0)); };
+  if (!std::all_of(begin(), end(), [&](const Node& o) { return operand(o) || math(o); })) {
+    shapeTaken_ = true;  // each term in turn
+    return;
+  }
+  // Not yet while a record is not found: the evaluation finds them as it reaches them.
+  auto found = [&](const Node& o) { return o.kind == literal || o.record >= 0; };
+  if (!std::all_of(begin(), end(), [&](const Node& o) { return o.kind == Kind::DoubleMath ? found(argument(o, 0)) : found(o); }))
+    return;
+  shapeTaken_ = true;
+  shape_ = Shape::Known;
   const Node* t = begin();
-  if (count_ == 0 || count_ > 2 || t[0].kind != name || t[0].op != PendingOperator::Add || t[0].record < 0) return;
+  if (count_ == 0 || count_ > 2 || t[0].kind != name || t[0].op != PendingOperator::Add) return;
   a_ = t[0].record;
   if (count_ == 1) {
     shape_ = Shape::Record;

@@ -130,6 +130,10 @@ class CompiledExpression {
     RecordSubtractLiteral,
     RecordAddRecord,
     RecordSubtractRecord,
+    // More terms, each a literal or a variable of the fold's kind with its record found (or,
+    // in a double fold, "abs" ... "fix" of one): each term's value is the literal or the
+    // record's (or the function's of it).
+    Known,
   };
   Shape shape() const { return shape_; }
   bool constant() const { return shape_ == Shape::Constant; }
@@ -138,7 +142,7 @@ class CompiledExpression {
   // After an evaluation: a simple expression whose records are all found takes its short
   // form from now on (records are never lost).
   void noteRecords() const {
-    if (simple_ && shape_ == Shape::Terms && fold_ != Fold::String) takeShape();
+    if (simple_ && !shapeTaken_ && fold_ != Fold::String) takeShape();
   }
   int32_t recordA() const { return a_; }
   int32_t recordB() const { return b_; }
@@ -162,6 +166,7 @@ class CompiledExpression {
   mutable Shape shape_ = Shape::Terms;
   bool simple_ = false;
   bool slow_ = false;
+  mutable bool shapeTaken_ = false;
   mutable int32_t a_ = -1, b_ = -1;
   // The value of a constant, or the literal of the short form.
   mutable int16_t integerConstant_ = 0;

@@ -54,17 +54,28 @@ class Evaluator {
   [[gnu::always_inline]] bool shortInteger(const CompiledExpression& e, int16_t& value) const {
     using Shape = CompiledExpression::Shape;
     using enum PendingOperator;
+    // (Tests in turn, the commonest first, rather than a jump on the shape: an indirect jump
+    // that every line of a kind shares is mispredicted far more often.)
     const IntegerVariable* r = variables_.tables().integerTable().data();
-    switch (e.shape()) {
-      case Shape::Terms: return false;
-      case Shape::Constant: value = e.integerConstant(); return true;
-      case Shape::Record: value = r[e.recordA()].value; return true;
-      case Shape::RecordAddLiteral: value = combine(r[e.recordA()].value, Add, e.integerLiteral()); return true;
-      case Shape::RecordAddRecord: value = combine(r[e.recordA()].value, Add, r[e.recordB()].value); return true;
-      case Shape::RecordSubtractRecord: value = combine(r[e.recordA()].value, Subtract, r[e.recordB()].value); return true;
-      case Shape::RecordSubtractLiteral: break;  // a double's
+    const Shape shape = e.shape();
+    if (shape == Shape::Record) {
+      value = r[e.recordA()].value;
+    } else if (shape == Shape::Constant) {
+      value = e.integerConstant();
+    } else if (shape == Shape::RecordAddLiteral) {
+      value = combine(r[e.recordA()].value, Add, e.integerLiteral());
+    } else if (shape == Shape::Known) {
+      int16_t total = 0;
+      for (const Node& o : e) total = combine(total, o.op, o.record >= 0 ? r[o.record].value : o.integer);
+      value = total;
+    } else if (shape == Shape::RecordAddRecord) {
+      value = combine(r[e.recordA()].value, Add, r[e.recordB()].value);
+    } else if (shape == Shape::RecordSubtractRecord) {
+      value = combine(r[e.recordA()].value, Subtract, r[e.recordB()].value);
+    } else {
+      return false;  // any terms (RecordSubtractLiteral is a double's)
     }
-    return false;
+    return true;
   }
   // A double fold starts from 0.0: its first term's sum turns -0 into 0.
   [[gnu::always_inline]] double EvaluateDouble(const CompiledExpression& e) {
@@ -72,15 +83,14 @@ class Evaluator {
     using enum PendingOperator;
     const DoubleVariable* r = variables_.tables().doubleTable().data();
     auto a = [&] { return combine(0.0, Add, r[e.recordA()].value); };
-    switch (e.shape()) {
-      case Shape::Terms: break;
-      case Shape::Constant: return e.doubleConstant();
-      case Shape::Record: return a();
-      case Shape::RecordAddLiteral: return combine(a(), Add, e.doubleLiteral());
-      case Shape::RecordSubtractLiteral: return combine(a(), Subtract, e.doubleLiteral());
-      case Shape::RecordAddRecord: return combine(a(), Add, r[e.recordB()].value);
-      case Shape::RecordSubtractRecord: return combine(a(), Subtract, r[e.recordB()].value);
-    }
+    const Shape shape = e.shape();
+    if (shape == Shape::Record) return a();
+    if (shape == Shape::Constant) return e.doubleConstant();
+    if (shape == Shape::RecordAddLiteral) return combine(a(), Add, e.doubleLiteral());
+    if (shape == Shape::Known) return knownDoubleTerms(e);
+    if (shape == Shape::RecordSubtractLiteral) return combine(a(), Subtract, e.doubleLiteral());
+    if (shape == Shape::RecordAddRecord) return combine(a(), Add, r[e.recordB()].value);
+    if (shape == Shape::RecordSubtractRecord) return combine(a(), Subtract, r[e.recordB()].value);
     return doubleTerms(e);
   }
   // The string is built in `result`.
@@ -100,6 +110,7 @@ class Evaluator {
   // arguments they sit in.
   [[gnu::noinline]] int16_t integerTerms(const CompiledExpression& e);
   [[gnu::noinline]] double doubleTerms(const CompiledExpression& e);
+  [[gnu::noinline]] double knownDoubleTerms(const CompiledExpression& e);
   // The same with finding nodes, an outside evaluator, or a stop looked for now and then.
   [[gnu::noinline, gnu::cold]] int16_t slowIntegerTerms(const CompiledExpression& e);
   [[gnu::noinline, gnu::cold]] double slowDoubleTerms(const CompiledExpression& e);

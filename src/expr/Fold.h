@@ -42,29 +42,22 @@ inline int32_t roundedQuotient(int32_t a, int32_t b) {
 
 // Sums, differences and products wrap around in 16 bits. Multiply and divide skip a value of
 // 0: an operator token combines the total with 0.
+// (Tests in turn rather than a jump on the operator, which each term of every fold shares.)
 [[gnu::always_inline]] inline int16_t combine(int16_t total, PendingOperator op, int16_t value) {
-  switch (op) {
-    case PendingOperator::Add: return int16_t(uint16_t(total + value));
-    case PendingOperator::Subtract: return int16_t(uint16_t(total - value));
-    case PendingOperator::Multiply: return value == 0 ? total : int16_t(uint16_t(int32_t(total) * value));
-    case PendingOperator::Divide: {
-      if (value == 0) return total;
-      int32_t q = roundedQuotient(total, value);
-      if (q > 32767) throw platform::RuntimeError{platform::kOverflow};  // -32768 / -1
-      return int16_t(q);
-    }
-  }
-  return total;
+  if (op == PendingOperator::Add) return int16_t(uint16_t(total + value));
+  if (op == PendingOperator::Subtract) return int16_t(uint16_t(total - value));
+  if (op == PendingOperator::Multiply) return value == 0 ? total : int16_t(uint16_t(int32_t(total) * value));
+  if (value == 0) return total;
+  const int32_t q = roundedQuotient(total, value);
+  if (q > 32767) throw platform::RuntimeError{platform::kOverflow};  // -32768 / -1
+  return int16_t(q);
 }
 
 // The same in double arithmetic; a total that leaves the doubles is a fatal "Overflow".
 [[gnu::always_inline]] inline double combine(double total, PendingOperator op, double value) {
-  switch (op) {
-    case PendingOperator::Add: total += value; break;
-    case PendingOperator::Subtract: total -= value; break;
-    case PendingOperator::Multiply: if (value != 0.0) total *= value; break;
-    case PendingOperator::Divide: if (value != 0.0) total /= value; break;
-  }
+  if (op == PendingOperator::Add) total += value;
+  else if (op == PendingOperator::Subtract) total -= value;
+  else if (value != 0.0) total = op == PendingOperator::Multiply ? total * value : total / value;
   if (!std::isfinite(total)) throw platform::RuntimeError{platform::kOverflow};
   return total;
 }

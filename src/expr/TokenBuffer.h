@@ -134,10 +134,13 @@ class TokenBuffer {
     grow(line.n);
     for (int k = from; k <= line.n; ++k) source_[size_t(k)] = line.tokens[k - 1];
   }
+  [[gnu::always_inline]] void settle() const {
+    if (deferredCount_ != 0) [[unlikely]]
+      showDeferred();
+  }
   // Element k is the newest deferred line's that reaches it: from the newest back, each line
   // shows the elements beyond those the lines after it showed, until the elements reached.
-  void settle() const {
-    if (deferredCount_ == 0) return;
+  [[gnu::noinline]] void showDeferred() const {
     count_ = deferred_[deferredCount_ - 1]->n;
     const int reach = deferredReach_ > 0 ? deferredReach_ : std::numeric_limits<int>::max();
     int shown = 0;

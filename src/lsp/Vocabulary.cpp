@@ -3,26 +3,19 @@
 #include <array>
 #include <vector>
 
+#include "core/StatementTable.h"
 #include "expr/FunctionNames.h"
 
 namespace vx::lsp {
 
 namespace {
 
-constexpr Word statement(std::string_view text) { return {text, WordKind::Statement}; }
 constexpr Word fixed(std::string_view statement, int position, std::string_view text) {
   return {text, WordKind::FixedWord, statement, position};
 }
-// The statement table's keywords and the words of its forms (docs/LANGUAGE.md, section 7);
-// the words that only fill a place ("to", "as") too, since the forms show them.
-constexpr std::array kStatementWords = {
-    statement("beep"), statement("case"), statement("cls"), statement("color"), statement("def"),
-    statement("do"), statement("draw"), statement("end"), statement("exit"), statement("for"),
-    statement("get"), statement("if"), statement("init"), statement("let"), statement("locate"),
-    statement("loop"), statement("next"), statement("open"), statement("out"), statement("poke"),
-    statement("print"), statement("randomize"), statement("reset"), statement("select"),
-    statement("set"), statement("sleep"), statement("system"), statement("wait"),
-
+// The words of the statements' forms (docs/LANGUAGE.md, section 7), the words that only fill
+// a place ("to", "as") too, since the forms show them.
+constexpr std::array kFixedWords = {
     fixed("case", 2, "is"), fixed("case", 2, "else"),
     fixed("color", 0, "rgb"),
     fixed("def", 2, "seg"),
@@ -42,9 +35,14 @@ constexpr std::array kStatementWords = {
     fixed("set", 3, "image"), fixed("set", 4, "rgb"), fixed("set", 5, "stretch"), fixed("set", 5, "center"),
 };
 
-// The statements' words, then the evaluators' function names.
+// The statement table's keywords, the statements' words, then the evaluators' function names.
 std::vector<Word> allWords() {
-  std::vector<Word> words(kStatementWords.begin(), kStatementWords.end());
+  std::vector<Word> words;
+  for (size_t k = 0; k < core::table::kStatements; ++k) {
+    const std::string_view keyword = core::table::kRows[k].keyword;
+    if (!keyword.empty() && core::keywordSpelled(keyword) == core::Keyword(k)) words.push_back({keyword, WordKind::Statement});
+  }
+  words.insert(words.end(), kFixedWords.begin(), kFixedWords.end());
   for (std::string_view name : expr::functionNames()) words.push_back({name, WordKind::Function});
   return words;
 }

@@ -4,8 +4,9 @@
 
 // The words of the language that an editor completes and explains: the statements, the
 // words in their fixed places, and the built-in functions. The server learns them here only:
-// the functions from the evaluators' own table, the statements and their words from a list
-// that the tests hold against core's keyword lookup.
+// the statements from core's statement table, the functions from the evaluators' own table,
+// and the words of the statements' forms from a list that the tests hold against the
+// reference.
 namespace vx::lsp {
 
 enum class WordKind { Statement, FixedWord, Function };

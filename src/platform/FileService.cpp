@@ -1,6 +1,8 @@
 #include "platform/FileService.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -9,9 +11,13 @@ namespace vx::platform {
 namespace fs = std::filesystem;
 
 std::string_view nextLine(std::string_view text, size_t& offset) {
-  size_t start = offset;
-  size_t end = start;
-  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  const size_t start = offset;
+  size_t end = std::max(start, text.size());
+  if (start < text.size()) {  // the first line feed, then the first carriage return before it
+    const char* from = text.data() + start;
+    if (const void* feed = std::memchr(from, '\n', text.size() - start)) end = size_t(static_cast<const char*>(feed) - text.data());
+    if (const void* ret = std::memchr(from, '\r', end - start)) end = size_t(static_cast<const char*>(ret) - text.data());
+  }
   offset = end;
   if (offset < text.size()) {
     if (text[offset] == '\r') {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/LargePages.h"
+
 namespace vx::platform {
 
 namespace {
@@ -44,6 +46,7 @@ Expected<std::string> readRegularFile(const std::filesystem::path& path, uint64_
   if (uint64_t(status.st_size) > mostBytes) return Error{tooLarge(mostBytes)};
   std::string text;
   text.reserve(size_t(status.st_size));
+  preferLargePages(text);
   const auto slice = std::make_unique_for_overwrite<char[]>(kSlice);
   // Up to the end, which a file that grows meanwhile moves on: the limit holds all the same.
   for (;;) {

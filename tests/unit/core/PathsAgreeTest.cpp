@@ -163,5 +163,45 @@ TEST(PathsAgree, RandomScriptsEndAlikeOnEveryPath) {
   }
 }
 
+// A select whose case items are all literals, run again and again with selectors below, among
+// and above its literals: after each case line, lines cut short read what the case lines the
+// scan went through left in the buffer, and the comparison position one of them set.
+TEST(PathsAgree, SelectsOfLiteralsLeaveTheBufferAlikeOnEveryPath) {
+  const std::string text =
+      "begin\r\n"
+      "for i% = -40 to 40\r\n"
+      "select case i%\r\n"
+      "case 1, 2, 3, 4, 5\r\n"
+      "if i% =\r\nn% = n% + 1\r\nend if\r\n"
+      "case is > 30\r\n"
+      "m% = m% + i%\r\n"
+      "case 7\r\n"
+      "for j% = 1 to\r\nk% = k% + j%\r\nnext\r\n"
+      "case is < -30, 9, 10, 11, 12, 13, 14, 15\r\n"
+      "if p%\r\np% = p% + 1\r\nend if\r\n"
+      "case 20, is = 0\r\n"
+      "do\r\nloop until\r\nt% = t% + 1\r\n"
+      "case is <> -5, 6\r\n"
+      "q% = q% + i%\r\n"
+      "case else\r\n"
+      "r% = r% + i%\r\n"
+      "end select\r\n"
+      "if r% = \r\ns% = s% + 1\r\nend if\r\n"
+      "next\r\n"
+      "print t%\r\n"
+      "system\r\n";
+  core::InterpreterOptions plain, cached, compiled, warned;
+  plain.lineCache = false;
+  cached.compiledLines = false;
+  std::ostream nowhere(nullptr);
+  warned.warn = true;
+  warned.warningsTo = &nowhere;
+  const Outcome reference = run(text, plain, true);
+  EXPECT_EQ(run(text, plain), reference);
+  EXPECT_EQ(run(text, cached), reference);
+  EXPECT_EQ(run(text, compiled), reference);
+  EXPECT_EQ(run(text, warned), reference);
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -1,5 +1,5 @@
-// A compiled expression gives what the walk over its tokens gives (tests/oracle): the same
-// value or the same fatal error, with the same variables made in the same order, also where
+// A compiled expression gives what the walk over its tokens gives (tests/oracle), the first
+// time and again: the same value or the same fatal error, with the same variables made in the same order, also where
 // its functions read beyond the line into what earlier lines left in the buffer, and where
 // the bounds of nesting cut a hostile line short.
 #include <functional>
@@ -30,13 +30,15 @@ struct Rig {
     }
   }
 
-  // The value (or the error message) and the names of the variables afterwards.
+  // The values of two evaluations in a row (or the error message), and the names of the
+  // variables afterwards: the second evaluation of a compiled expression takes its short form.
   std::string outcome(const std::function<std::string()>& evaluate) {
     std::string text;
     try {
       text = evaluate();
+      text += " " + evaluate();
     } catch (const platform::RuntimeError& e) {
-      text = "error: " + e.message;
+      text += "error: " + e.message;
     }
     for (const auto& v : tables.integerTable()) text += " " + v.name;
     for (const auto& v : tables.doubleTable()) text += " " + v.name;
