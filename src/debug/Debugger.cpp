@@ -263,6 +263,7 @@ void Debugger::stop(Stop s) {
   mode_ = Mode::Run;  // the session chooses how it goes on
   stepScript_ = s.script;
   stopping_ = true;
+  if (interrupt_ != nullptr) *interrupt_ = 0;  // a Ctrl+C at the prompt asks for nothing more
   session_.stopped(s);
   stopping_ = false;
   // Values seen now are the values a data breakpoint compares with.
@@ -352,6 +353,13 @@ std::string Debugger::interpolate(int16_t script, const std::string& message) {
 
 void Debugger::between() {
   if (interpreter_ == nullptr) return;
+  if (interrupt_ != nullptr && *interrupt_ != 0) {
+    *interrupt_ = 0;
+    if (mode_ == Mode::Detached)
+      terminate();  // nothing stops any more: the interrupt ends the run, as without a debugger
+    else
+      pause();
+  }
   noteScripts();
   if (mode_ != Mode::Detached) session_.between();
   settleLines();
