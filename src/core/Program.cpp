@@ -193,6 +193,7 @@ bool Program::resume(Slice& result) {
     const double left = platform_.waits().secondsLeft();
     if (left > 0) {
       result = {Slice::End::Waiting, left};
+      paused_ = true;
       return false;
     }
     const Unfinished unfinished = waitingFor_;
@@ -228,6 +229,11 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
   else
     passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
   lastLookSeconds_ = now;
+  uint64_t allowed = std::numeric_limits<uint64_t>::max();
+  if (options_.linesPerSecond > 0 && (allowed = passesAllowed(now, result)) == 0) {
+    nextLook_ = pass_;  // the next slice begins with a look
+    return true;
+  }
 
   // With a pass limit the loop runs exactly so many passes; the limit ends a wait.
   const bool limited = options_.maxPasses != 0;
@@ -240,18 +246,50 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
     if (waits_) {
       idle_->waited();
       result = {Slice::End::Idle, std::min(clock, IdleRule::kLongestWait)};
+      paused_ = true;
       idle = true;
     }
   }
   // After a wait the looks start close together again: the cycle is soon found once more.
   if (idle) passesBetweenLooks_ = 1;
-  nextLook_ = std::min(pass_ + passesBetweenLooks_, nextHookCall_ - 1);
+  const uint64_t paced = allowed > std::numeric_limits<uint64_t>::max() - pass_ ? allowed : pass_ + allowed;
+  nextLook_ = std::min({pass_ + passesBetweenLooks_, nextHookCall_ - 1, paced});
   if (!idle && now >= limits.deadline) {
     result = {Slice::End::Limit, 0};
     idle = true;
   }
   if (idle) nextLook_ = pass_;  // the next slice begins with a look
   return idle;
+}
+
+// The speed holds the lines of all scripts to `linesPerSecond`, counted from the first look;
+// a pass runs one line or more, so the passes up to the next look are at most the lines left.
+// Time the run lost to others (the processor given to another program) is made up; what a
+// wait of the run's own (the idle rule's, a statement's) left unused is not, beyond a short
+// burst, so that the run never races to catch up.
+uint64_t Program::passesAllowed(double now, Slice& result) {
+  constexpr double kBurstAfterWait = 0.02;  // seconds of lines
+  constexpr double kLongestCatchUp = 0.25;
+  const double rate = options_.linesPerSecond;
+  const uint64_t lines = interpreter_.linesRun();
+  const double behind = (now - paceStart_) * rate - double(lines - paceLines_);
+  const double most = paused_ || paceStart_ < 0 ? kBurstAfterWait : kLongestCatchUp;
+  if (paceStart_ < 0 || behind > rate * most) {
+    paceStart_ = now - most;
+    paceLines_ = lines;
+  }
+  paused_ = false;
+  const double ahead = double(lines - paceLines_) - (now - paceStart_) * rate;
+  if (ahead >= 0) {
+    // Asleep for a slice of the lines at least, not for every few of them.
+    constexpr double kShortestSleep = 0.02;
+    result = {Slice::End::Waiting, std::max(ahead / rate, kShortestSleep)};
+    return 0;
+  }
+  // The lines behind, and a little ahead: so many looks in a row that each find the run a few
+  // lines behind would keep the processor busy.
+  constexpr double kRunAhead = 0.002;
+  return uint64_t(std::max(1.0, -ahead + rate * kRunAhead));
 }
 
 // One pass, followed by a desktop step while the desktop runs: passes and steps alternate.

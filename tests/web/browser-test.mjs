@@ -296,6 +296,31 @@ await check('the page answers while a script computes, and Stop ends even a scri
   await page.close();
 });
 
+await check('the speed box paces the lines, the page answering meanwhile, and an empty box runs them at once', async (fail) => {
+  await openPage('run=0');
+  const counting = 'begin\nfor i% = 1 to 2000\nnext\nprint "counted"\nsystem\n';
+  await page.fill('#name', 'slow.scr');
+  await page.fill('#script', counting);
+  await page.fill('#speed', '500');
+  await page.click('#run');
+  await page.waitForTimeout(500);
+  const started = Date.now();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  if (Date.now() - started > 250) fail(`the page took ${Date.now() - started} ms for an animation frame`);
+  // 4,000 lines at 500 a second: the count is still going.
+  if ((await page.evaluate(() => window.voranex.textScreen())).includes('counted')) fail('the count ended at once');
+  await page.click('#stop');
+  await page.evaluate(() => window.voranex.ended());
+  const {status, note} = await state();
+  if (status !== 4 || note) fail(`Stop gave status ${status}${note ? ` (${note})` : ''}`);
+  await page.fill('#speed', '');
+  await page.press('#speed', 'Tab');
+  await page.click('#run');
+  await page.evaluate(() => window.voranex.ended());
+  if (!(await page.evaluate(() => window.voranex.textScreen())).includes('counted')) fail('at full speed the count did not end');
+  await page.close();
+});
+
 // ---- the page as a place to write, keep and share scripts
 
 // What a download brings: the file's name and bytes.
