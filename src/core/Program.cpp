@@ -97,6 +97,7 @@ bool Program::guarded(Work&& work) noexcept {
     work();
     return true;
   } catch (const platform::RuntimeError& error) {
+    if (!hooks_.stopRequested()) hooks_.fatalErrorComes(error.message);
     if (!hooks_.stopRequested()) reportFatal(error);
     status_ = error.status;
   } catch (const platform::ProgramExit& exit) {

@@ -60,6 +60,9 @@ class RunHooks {
   // the clean-up returns to text mode, and before the wait for a key of the endings that wait
   // for one ("Press any key to exit").
   virtual void runEnded(const RunEnding&) {}
+  // A fatal error, just before it is reported, while every script is as the error left it
+  // (the running line's place is still known): a debugger stops here. It must not throw.
+  virtual void fatalErrorComes(const std::string& /*message*/) noexcept {}
 };
 
 }  // namespace vx::core

@@ -257,23 +257,41 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
       }
     }
   }
-  // With a line hook every line takes the way that tells it.
-  if (options_.lineHook == nullptr && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
-  const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
-  const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
-  line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
-                      (line.setsComparison ? CachedLine::kSetsComparison : 0));
-  if (line.runsCompiled != nullptr) {
-    line.runner = line.runsCompiled->run;
-    line.inPlace = inPlaceFormOf(*line.runsCompiled);
-  }
-  line.exec = Exec{&script, position, line.runsCompiled, nullptr};
+  settleLine(script, line);
   const int count = line.count;
   CachedLine* stored = script.cache.store(position, std::move(line));
   if (stored == nullptr) return nullptr;
   stored->exec.cached = stored;
   tokens_.deferLinesOf(count);
   return stored;
+}
+
+// How a kept line runs: straight in its compiled form, unless warnings or the line hook want
+// to see it (then it takes the way that tells it); and whether it keeps the pass.
+void Interpreter::settleLine(Script& script, CachedLine& line) {
+  const LineHook* hook = options_.lineHook;
+  const bool told = hook != nullptr && hook->tells(script, line.position);
+  line.runsCompiled = !told && !(warnings_ && line.noisy) ? line.compiled.get() : nullptr;
+  const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
+  const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, line.next) >= line.count;
+  line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
+                      (line.setsComparison ? CachedLine::kSetsComparison : 0));
+  // A "select" keeps the pass once its scan is known to replay no case line that does not.
+  if (const CaseScan* scan = line.caseScan.get();
+      scan != nullptr && scan->kept && !scan->rareEffects && line.runsCompiled != nullptr && !line.rareEffects)
+    line.pass &= uint8_t(~CachedLine::kStops);
+  line.runner = line.runsCompiled != nullptr ? line.runsCompiled->run : nullptr;
+  line.inPlace = line.runsCompiled != nullptr ? inPlaceFormOf(*line.runsCompiled) : InPlace::No;
+  line.exec.script = &script;
+  line.exec.position = line.position;
+  line.exec.line = line.runsCompiled;
+}
+
+void Interpreter::lineHookChanged() {
+  for (int16_t n = 1; n <= highest_; ++n) {
+    Script& script = *scripts_[size_t(n)];
+    script.cache.forEachLine([&](CachedLine& line) { settleLine(script, line); });
+  }
 }
 
 // The tokens of the line at `position` of the copy; none for a comment or the copy's end.

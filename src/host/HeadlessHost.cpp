@@ -37,26 +37,33 @@ void HeadlessHost::onText(std::string_view codes) {
   if (beforeEcho) beforeEcho();
   lineOpen_ = true;
   if (std::all_of(codes.begin(), codes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-    output_.write(codes);  // printable ASCII is its own UTF-8
+    write(codes);  // printable ASCII is its own UTF-8
     return;
   }
   echoed_.clear();
   for (char code : codes) appendCp437AsUtf8(echoed_, uint8_t(code));
-  output_.write(echoed_);
+  write(echoed_);
 }
 
 void HeadlessHost::onNewline() {
   if (!echo_) return;
   if (beforeEcho) beforeEcho();
-  output_.write("\n");
+  write("\n");
   lineOpen_ = false;
 }
 
 void HeadlessHost::writeLine(std::string_view line) {
-  if (lineOpen_) output_.write("\n");
+  if (lineOpen_) write("\n");
   lineOpen_ = false;
-  output_.write(line);
-  output_.write("\n");
+  write(line);
+  write("\n");
+}
+
+void HeadlessHost::write(std::string_view text) {
+  if (echoTo)
+    echoTo(text);
+  else
+    output_.write(text);
 }
 
 core::PassPlan HeadlessHost::beforePass(uint64_t pass) {

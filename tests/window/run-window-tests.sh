@@ -70,8 +70,9 @@ await() {
 }
 
 # An X server of its own: Xvfb takes the first free display number itself and says which, so
-# that runs at the same time on one machine never meet.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# that runs at the same time on one machine never meet. It is not reset when its last client
+# leaves (as after each check that it answers), which would refuse the next client meanwhile.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 if ! await 60 grep -q . "$work/display"; then
   echo "FAIL: the X server did not start: $(tail -n 5 "$work/xvfb.log")"
@@ -94,9 +95,13 @@ manager_running() {
   kill -0 "$manager" 2>/dev/null && [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
 }
 manager_starting() { kill -0 "$manager" 2>/dev/null && ! manager_running; }
+# A start that fails (openbox that could not open the display) is tried again, within a minute
+# in all, each time once the display answers.
 start_manager() {
-  local attempt
-  for attempt in 1 2 3; do
+  local attempt=0 deadline=$((SECONDS + 60))
+  while [ $SECONDS -lt $deadline ]; do
+    attempt=$((attempt + 1))
+    await 30 answers || break
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     manager=$!
     await 60 eval '! manager_starting'
@@ -104,8 +109,9 @@ start_manager() {
     echo "the window manager did not start (attempt $attempt): $(tail -n 5 "$work/openbox.log")"
     kill "$manager" 2>/dev/null
     wait "$manager" 2>/dev/null
+    sleep 0.5  # a moment before the next attempt
   done
-  echo "FAIL: the window manager did not start"
+  echo "FAIL: the window manager did not start within a minute"
   exit 1
 }
 start_manager
@@ -174,23 +180,36 @@ managed() {
     xdotool search --onlyvisible --name '^voranex' 2>/dev/null | grep -q -x "$1"
 }
 
-# Sets `window` to the program's window once it is mapped and managed: up to 30 s, for a
-# loaded machine.
+# True when the window has the keyboard focus: keys typed then reach it as a user's do.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Sets `window` to the program's window once it is mapped, managed and has the keyboard focus
+# (the window manager gives it to a new window): up to 30 s, for a loaded machine.
 await_window() {
   local deadline=$((SECONDS + 30))
   window=
   while [ $SECONDS -lt $deadline ] && kill -0 "$program" 2>/dev/null; do
     window=$(xdotool search --name '^voranex' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && managed "$window" && return 0
+    [ -n "$window" ] && managed "$window" && focused "$window" && return 0
     sleep 0.1
   done
-  fail "no window was shown for $1"
+  if [ -n "$window" ] && managed "$window"; then
+    fail "the window for $1 was shown but never got the keyboard focus"
+  else
+    fail "no window was shown for $1"
+  fi
   window=
   return 1
 }
 
+# The pointer waits in a corner, away from the windows: the desktop's own cursor stays where
+# the desktop puts it, as in the headless runs, also in a window that opens where the last one
+# was clicked.
+pointer_aside() { xdotool mousemove 1919 1199; }
+
 # Starts the program in a window in the current directory and sets `window` to its X window.
 start_window() {
+  pointer_aside
   timeout -k 5 60 "$voranex" --window "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   program=$!
   await_window "$*"
@@ -204,6 +223,13 @@ await_exit() {
   status=$?
   program=
   xdotool keyup Return space Escape x Pause Control_L Alt_L Shift_L 2>/dev/null
+}
+
+# Waits up to 30 s until what --speak-lines said on standard output holds the text, its lines
+# joined and blanks left out: a line the script prints is said as it grows, in pieces.
+await_said() {
+  local text=${1// /}
+  await 30 eval 'tr -d "\n " <"$work/stdout.txt" | grep -q -F -- "$text"'
 }
 
 # True while the program runs, after a moment to end in.
@@ -244,12 +270,12 @@ text_case() {
 # them there (ASCII 0 and the scan code for extended keys), and Shift shows in the shift flags.
 keys_case() {
   case_dir keys tests/window/keys.scr || return
-  start_window --scale 1 --exit --text-dump keys.txt keys.scr || return
-  sleep 0.5
+  start_window --scale 1 --exit --speak-lines --text-dump keys.txt keys.scr || return
   xdotool type --window "$window" 'aB'
   xdotool key --window "$window" Up F1 ctrl+a Home F10 Delete
   xdotool keydown --window "$window" Shift_L key --window "$window" x
-  sleep 0.5
+  # Shift is let go once the script has read the shift flags and shown the key.
+  await_said "[X]" || fail "keys: the script did not show Shift+x: $(cat "$work/stdout.txt")"
   xdotool keyup --window "$window" Shift_L key --window "$window" Escape 2>/dev/null  # may outlive the window
   await_exit
   [ "$status" = 0 ] || fail "keys: exit status $status after Esc, expected 0: $(cat "$work/stderr.txt")"
@@ -384,11 +410,12 @@ contrast_zoom_case() {
   xdotool key --window "$window" ctrl+F8
   await_title "$window" "high contrast on" contrast
   grep -q "^\\* high contrast on$" "$work/stdout.txt" || fail "contrast: the window's note was not said"
-  sleep 0.5
-  timeout 5 import -window "$window" "$work/contrast.png"
+  contrasted() {
+    timeout 5 import -window "$window" "$work/contrast.png" 2>/dev/null &&
+      [ "$(differing_pixels "$work/contrast.png" before.png 640x480+0+0)" -gt 100000 ]
+  }
+  await 10 contrasted || fail "contrast: the window shows the screen as it was"
   cp "$work/contrast.png" "$output_dir/contrast.png"
-  [ "$(differing_pixels "$work/contrast.png" before.png 640x480+0+0)" -gt 100000 ] ||
-    fail "contrast: the window shows the screen as it was"
   xdotool key --window "$window" ctrl+F5
   await_title "$window" "saved desktop-0001.png" contrast
   [ "$(whole_difference shots/desktop-0001.png before.png)" = 0 ] ||
@@ -469,11 +496,10 @@ endings_case() {
 # deleted, the window closed at once; Ctrl+C is a key for the scripts.
 stop_keys_case() {
   case_dir stop-keys tests/window/keys.scr || return
-  start_window --scale 1 --text-dump keys.txt keys.scr || return
-  sleep 0.5
+  start_window --scale 1 --speak-lines --text-dump keys.txt keys.scr || return
   xdotool key --window "$window" ctrl+c
-  sleep 0.5
-  [ -n "$(ls temp 2>/dev/null)" ] || fail "stop keys: Ctrl+C ended the script"
+  await_said "[♥]" || fail "stop keys: the script did not show Ctrl+C: $(cat "$work/stdout.txt")"
+  kill -0 "$program" 2>/dev/null && [ -n "$(ls temp 2>/dev/null)" ] || fail "stop keys: Ctrl+C ended the script"
   xdotool key --window "$window" ctrl+Pause 2>/dev/null
   await_exit
   [ "$status" = 4 ] || fail "stop keys: exit status $status after Ctrl+Break, expected 4"
@@ -546,10 +572,12 @@ record_case() {
   title=$(xdotool getwindowname "$window")  # within the moment a note would last
   [ "$title" = "voranex - DESKTOP.SCR - recording desktop-0001.gif" ] ||
     fail "record: the title \"$title\" shows more than the recording under way"
-  sleep 0.5
+  local recording_since
+  recording_since=$(date +%s%N)
   xdotool click 1
   await_picture "$window" after.png 640x480+0+0 record-after
-  sleep 0.5
+  # The recording lasts more than a second, a time its delays must add up to.
+  await 10 eval '[ $(($(date +%s%N) - recording_since)) -gt 1200000000 ]'
   xdotool key --window "$window" ctrl+F6
   await_title "$window" "saved desktop-0001.gif" record
   local took=$((SECONDS - started))
@@ -605,13 +633,13 @@ offer_selection() {
 # over the text screen types the primary selection, and a long text arrives whole.
 paste_case() {
   case_dir paste tests/window/paste.scr || return
-  start_window --scale 1 --text-dump paste.txt paste.scr || return
-  sleep 0.5
+  start_window --scale 1 --speak-lines --text-dump paste.txt paste.scr || return
   printf 'h\xc3\xa9llo \xe2\x98\x83 w\xc3\xb6rld\r\nline two\tend' >clipboard.txt
   offer_selection clipboard clipboard.txt || return
   xdotool key --window "$window" shift+Insert
   await_title "$window" "pasted 25 keys, 1 character skipped (not in code page 437)" paste
-  sleep 0.5
+  # Esc once the script has shown the last key pasted: a key typed goes before those waiting.
+  await_said "line two end" || fail "paste: the script did not show the whole paste: $(cat "$work/stdout.txt")"
   xdotool key --window "$window" Escape
   await_title "$window" "ended (status 0)" paste
   xdotool key --window "$window" space 2>/dev/null
@@ -628,11 +656,11 @@ paste_case() {
   local keys
   keys=$(wc -c <long-text.txt)
   offer_selection primary long-text.txt || return
-  start_window --scale 1 --text-dump long.txt paste.scr || return
-  sleep 0.5
+  start_window --scale 1 --speak-lines --text-dump long.txt paste.scr || return
   xdotool mousemove --window "$window" 300 200 click 2
   await_title "$window" "pasted $keys keys" paste-long
-  sleep 2
+  await_said "line 0099 of a long paste, with some words after it" ||
+    fail "paste: the script did not show the whole long paste: $(tail -c 300 "$work/stdout.txt")"
   xdotool key --window "$window" Escape
   await_title "$window" "ended (status 0)" paste-long
   xdotool key --window "$window" space 2>/dev/null
@@ -806,9 +834,7 @@ for c in "${cases[@]}"; do
   rm -f "$work/stderr.txt"
   (
     failures=0
-    # The pointer waits in a corner, away from the windows: the desktop's own cursor stays
-    # where the desktop puts it, as in the headless runs.
-    xdotool mousemove 1919 1199
+    pointer_aside
     "${c}_case"
     for job in $(jobs -p); do kill_tree "$job"; done  # what the case left running
     exit $((failures > 0 ? 1 : 0))

@@ -71,6 +71,7 @@ const sound = createSound();
 const access = createAccess({
   $,
   post: (message) => machine.post(message),
+  input: (message) => machine.input(message),
   onZoom: (steps) => screen.setZoom(steps),
   onContrast: () => {},
 });
