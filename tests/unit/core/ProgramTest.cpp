@@ -272,8 +272,9 @@ TEST(ProgramSpeed, ASliceRunsNoMoreLinesThanTheSpeedAllowsAndThenWaits) {
     ASSERT_EQ(slice.end, core::Slice::End::Waiting);
     EXPECT_GE(slice.waitSeconds, 0.01) << "asleep for a slice of lines, not for every line";
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // The start may run a burst of 20 ms ahead, and the last look's pass a line or two more.
-    EXPECT_LE(double(f.in().linesRun()), 2000 * (elapsed + 0.02) + 4) << "after " << elapsed << " s";
+    // The start may run a burst of 20 ms, each run of lines 2 ms ahead, and the last look's
+    // pass a line or two more.
+    EXPECT_LE(double(f.in().linesRun()), 2000 * (elapsed + 0.022) + 4) << "after " << elapsed << " s";
     hooks.waitInStatement(slice.waitSeconds);
   }
   EXPECT_GT(f.in().linesRun(), 0u);
