@@ -53,6 +53,7 @@ struct InterpreterOptions {
 class Interpreter final : public expr::ExpressionEnvironment {
  public:
   static constexpr int kScriptLimit = 25;
+  static_assert(kScriptLimit < int(Warnings::kScriptNumbers));
 
   Interpreter(platform::Platform& platform, InterpreterOptions options = {});
   ~Interpreter() override;

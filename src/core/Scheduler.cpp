@@ -96,30 +96,32 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
   runningScript_ = script.number;
   lineState_.semicolonSeen = 0;
   evaluator_.workFor(script.number);
-  uint64_t ran = 0;
+  uint64_t left = most;
   const CachedLine* last = nullptr;
   uint32_t position = copy.position();
-  while (ran < most) {
+  for (; left != 0; --left) {
     const CachedLine* line = table[position];
     if (line == nullptr) break;
-    // Its tokens are shown when something reads them.
+    // Its tokens are shown when something reads them. (The commonest first: a line that only
+    // runs, then one whose tokens are noted.)
     if (const uint8_t pass = line->pass; pass == 0) {
+    } else if (pass == CachedLine::kNoted) {
+      tokens_.defer(&line->view);
     } else if (pass == (CachedLine::kNoted | CachedLine::kSetsComparison)) {
       lineState_.comparisonIndex = line->comparisonIndex;
       tokens_.defer(&line->view);
     } else {
       if ((pass & CachedLine::kStops) != 0) break;
-      if ((pass & CachedLine::kSetsComparison) != 0) lineState_.comparisonIndex = line->comparisonIndex;
-      if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);
+      lineState_.comparisonIndex = line->comparisonIndex;  // kSetsComparison alone
     }
     copy.moveTo(line->next);
     runningPosition_ = position;
     runCached(*line);
     position = copy.position();
     last = line;
-    ++ran;
   }
   if (last != nullptr && last->coveredByNext()) tokens_.defer(&last->view);  // the next runs later
+  const uint64_t ran = most - left;
   linesRun_ += ran;
   platform_.console().pace(int(ran));
   return ran;

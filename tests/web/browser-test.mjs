@@ -438,7 +438,8 @@ await check('the files last: an edited script and an opened picture are there af
   await page.evaluate(() => window.voranex.stored());
   await page.reload();
   await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value === 'show.scr');
-  if ((await page.evaluate(() => window.voranex.scriptText())) !== show) fail('after the reload the editor holds other text');
+  const reloaded = await page.evaluate(() => window.voranex.scriptText());
+  if (reloaded !== show) fail(`after the reload the editor holds other text:\n${reloaded}`);
   const files = await page.evaluate(() => window.voranex.files());
   if (!files.includes('show.scr') || !files.includes('wheel.bmp')) fail(`after the reload the files are ${files.join(', ')}`);
   await page.click('#run');
