@@ -65,13 +65,48 @@ bool Program::start(const StartOptions& options) {
       over_ = true;
     }
   });
-  return !over_;
+  return !over_ || keyWait_ != KeyWait::None;
 }
 
 Slice Program::runSlice(const SliceLimits& limits) {
+  if (keyWait_ != KeyWait::None) return keyWaitSlice();
   Slice result{Slice::End::Finished, 0};
   if (!over_ && !guarded([&] { result = slice(limits); })) result = {Slice::End::Finished, 0};
+  if (keyWait_ != KeyWait::None) return keyWaitSlice();  // a fatal report that waits for a key
   return result;
+}
+
+// The name typed so far goes on with the keys that came; once Enter comes the script is
+// loaded as the prompt's name is. The last key wait ends with any key or a stop.
+Slice Program::keyWaitSlice() {
+  constexpr Slice kUntilAKey{Slice::End::Idle, std::numeric_limits<double>::infinity()};
+  auto& console = platform_.console();
+  if (keyWait_ == KeyWait::Exit) {
+    bool ended = true;
+    try {
+      console.serviceHost();
+      ended = console.takeKey().has_value();
+    } catch (const platform::ProgramEnd&) {
+    }
+    if (!ended) return kUntilAKey;
+    keyWait_ = KeyWait::None;
+    return {Slice::End::Finished, 0};
+  }
+  bool typed = false;
+  guarded([&] {
+    typed = console.typeLine(typedName_);
+    if (!typed) {
+      console.serviceHost();  // a stop ends the prompt
+      return;
+    }
+    keyWait_ = KeyWait::None;
+    if (interpreter_.LoadScript(typedName_) == 0) {
+      status_ = failedFirstLoad(typedName_);
+      over_ = true;
+    }
+  });
+  if (keyWait_ != KeyWait::None) return typed ? keyWaitSlice() : kUntilAKey;
+  return over_ ? Slice{Slice::End::Finished, 0} : Slice{Slice::End::Limit, 0};
 }
 
 int Program::finish() {
@@ -116,10 +151,16 @@ bool Program::guarded(Work&& work) noexcept {
 bool Program::loadFirstScript(const StartOptions& options, std::string& name) {
   auto& console = platform_.console();
   console.clearScreen();
-  if (options.scriptArgument && !options.scriptArgument->empty())
+  constexpr std::string_view kPrompt = "Please enter File name to load: ";
+  if (options.scriptArgument && !options.scriptArgument->empty()) {
     name = startScriptName(*options.scriptArgument);
-  else
-    name = console.readLine("Please enter File name to load: ");
+  } else if (!hooks_.waitsInPlace()) {
+    console.writeText(kPrompt, false);  // the name is typed in the slices
+    keyWait_ = KeyWait::Name;
+    return true;
+  } else {
+    name = console.readLine(kPrompt);
+  }
   return interpreter_.LoadScript(name) != 0;
 }
 
@@ -133,8 +174,17 @@ int Program::failedFirstLoad(const std::string& name) {
   console.writeText("Press any key to exit", true);
   endAs(RunEnding::Way::LoadFailed, platform::exit_status::kLoadFailed);
   tellEnding();
-  waitForAKey();
+  untilAKey();
   return platform::exit_status::kLoadFailed;
+}
+
+// The wait for a key before the run ends: here, or in the slices where the front end cannot
+// block.
+void Program::untilAKey() {
+  if (hooks_.waitsInPlace())
+    waitForAKey();
+  else
+    keyWait_ = KeyWait::Exit;
 }
 
 // No key can come, or the user stopped the program: the wait ends, and what came before it
@@ -379,7 +429,7 @@ void Program::reportFatal(const platform::RuntimeError& error) noexcept {
     endAs(RunEnding::Way::Fatal, error.status, located);
     if (error.waitForKey) {
       tellEnding();
-      waitForAKey();
+      untilAKey();
     }
   } catch (...) {
     // Not even the report could be made (memory is exhausted): the message alone, unformatted.

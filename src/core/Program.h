@@ -91,6 +91,9 @@ class Program {
   bool loadFirstScript(const StartOptions& options, std::string& name);
   int failedFirstLoad(const std::string& name);
   void waitForAKey();
+  void untilAKey();
+  // Where the front end cannot block, the key waits of the start and the end are slices.
+  Slice keyWaitSlice();
   Slice slice(const SliceLimits& limits);
   // Between passes: the hooks (replayed input, a stop), the clock, the idle rule. Returns
   // true when the slice ends here.
@@ -127,6 +130,10 @@ class Program {
   // a round's pass (with its step or not), or what follows a step.
   enum class Unfinished { None, TextPass, Round, RoundWithStep, Step };
   Unfinished waitingFor_ = Unfinished::None;
+  // A key wait kept for the slices: the first script's name being typed, or the last key.
+  enum class KeyWait { None, Name, Exit };
+  KeyWait keyWait_ = KeyWait::None;
+  std::string typedName_;
   uint64_t nextLook_ = 1, nextHookCall_ = 1;
   uint64_t passesBetweenLooks_ = 1;
   double lastLookSeconds_ = 0;

@@ -326,6 +326,32 @@ await check('the speed box paces the lines, the page answering meanwhile, and an
   await page.close();
 });
 
+await check('the prompt takes the name typed, and "Press any key to exit" stays until a key', async (fail) => {
+  await openPage('run=0');
+  await page.evaluate(() => window.voranex.writeFile('typed/hi.scr', 'begin\nprint "hi there"\nsystem\n'));
+  const screenText = () => page.evaluate(() => window.voranex.textScreen());
+  // A folder without a name: the run asks for one.
+  await page.evaluate(() => window.voranex.runFile('typed/'));
+  await settled();
+  if (!(await screenText()).startsWith('Please enter File name to load:')) fail(`no prompt:\n${await screenText()}`);
+  await page.keyboard.type('hi.scr');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.voranex.ended());
+  if ((await state()).status !== 0) fail(`the typed name ran with status ${(await state()).status}`);
+  if (!(await screenText()).includes('hi there')) fail(`the typed name did not run:\n${await screenText()}`);
+  // A name not found: the error stays until a key.
+  await page.evaluate(() => window.voranex.runFile('typed/missing.scr'));
+  await settled();
+  await page.waitForTimeout(300);
+  if ((await state()).state === 'ended') fail('the run ended before a key came');
+  if (!(await screenText()).includes('Press any key to exit')) fail(`no error shown:\n${await screenText()}`);
+  await page.keyboard.press('x');
+  await page.evaluate(() => window.voranex.ended());
+  const {status, note} = await state();
+  if (status !== 1 || note) fail(`the key ended the run with status ${status}${note ? ` (${note})` : ''}`);
+  await page.close();
+});
+
 // ---- the page as a place to write, keep and share scripts
 
 // What a download brings: the file's name and bytes.

@@ -391,6 +391,12 @@ window.voranex = {
   stored: () => store.settled(),
   get lastLink() { return shareMenu.lastLink; },
   run,
+  // Runs a file of the page's files as it stands (a folder's name alone: the run asks for the
+  // script's name), the keys going to the screen.
+  runFile: async (name) => {
+    await machine.run(name, null, false);
+    screen.focus();
+  },
   stop: () => machine.stop(),
   settled: () => machine.settled(),
   ended: () => machine.ended(),
