@@ -8,8 +8,10 @@ const kSwitches = 'voranex.access';
 // The live region keeps this many lines.
 const kLogLines = 60;
 
-// `post(message)` goes to the worker; `onZoom(steps)` and `onContrast()` tell the screen.
-export function createAccess({$, post, onZoom, onContrast}) {
+// `post(message)` goes to the worker; `input(message)` is input for the run, counted with the
+// keys and clicks (the press of a button in the list); `onZoom(steps)` and `onContrast()` tell
+// the screen.
+export function createAccess({$, post, input, onZoom, onContrast}) {
   const boxes = {speak: $('speak'), mouseKeys: $('mouse-keys'), highContrast: $('high-contrast')};
   const zoom = $('zoom');
   const reader = $('reader');
@@ -69,7 +71,7 @@ export function createAccess({$, post, onZoom, onContrast}) {
       title.dataset.window = window.number;
       title.dataset.button = '';
       if (window.active) title.setAttribute('aria-current', 'true');
-      title.addEventListener('click', () => post({type: 'press', id: 0, window: window.number}));
+      title.addEventListener('click', () => input({type: 'press', id: 0, window: window.number}));
       item.append(title);
       const buttons = document.createElement('ul');
       buttons.setAttribute('aria-label', `buttons of ${window.title}`);
@@ -81,7 +83,7 @@ export function createAccess({$, post, onZoom, onContrast}) {
         press.dataset.window = window.number;
         press.setAttribute('aria-pressed', button.pressed ? 'true' : 'false');
         press.disabled = !button.reachable;
-        press.addEventListener('click', () => post({type: 'press', id: button.id, window: window.number}));
+        press.addEventListener('click', () => input({type: 'press', id: button.id, window: window.number}));
         entry.append(press);
         buttons.append(entry);
       }
