@@ -71,7 +71,7 @@ fuzz:
 	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus \
 	  tests/data/bmpsuite/g tests/data/bmpsuite/b examples/pictures
 	build-fuzz/tests/fuzz/script_fuzz -max_total_time=60 -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
-	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/script-corpus examples tests/scripts/*/ > /dev/null 2>&1 \
+	  -artifact_prefix=build-fuzz/artifacts/ build-fuzz/script-corpus examples tests/scripts/*/ tests/debug/*/ > /dev/null 2>&1 \
 	  || { echo "script_fuzz found a fault: see build-fuzz/artifacts/"; exit 1; }
 
 # make install [PREFIX=/usr/local] [DESTDIR=]: the program, its palette, the manual page, the

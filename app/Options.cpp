@@ -14,6 +14,7 @@ const char* const kUsage =
     "usage: voranex [options] [SCRIPT]\n"
     "       voranex --check FILE...\n"
     "       voranex --lsp\n"
+    "       voranex --dap\n"
     "  -C DIR, --directory DIR\n"
     "                      run in DIR, as if started there (as make -C and git -C)\n"
     "  --in-script-dir     run in the folder that holds SCRIPT: the scripts, pictures and\n"
@@ -41,6 +42,10 @@ const char* const kUsage =
     "  --check FILE...     read the scripts without running them and report, in the same form,\n"
     "                      what can be seen so (status 5 when anything was found)\n"
     "  --lsp               a language server for editors on standard input and output\n"
+    "  --debug             run SCRIPT in the debugger: commands on standard input, its answers\n"
+    "                      on standard error (no keys come from standard input then)\n"
+    "  --dap               a debugger for editors (Debug Adapter Protocol) on standard input\n"
+    "                      and output; the editor's launch names the script\n"
     "  --scale N           window scale factor (default: the largest that fits the display)\n"
     "  --fullscreen        start the window in full screen (Alt+Enter switches)\n"
     "  --speak             for a screen reader: the desktop's windows, buttons and presses and\n"
@@ -196,6 +201,10 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       o.check = true;
     } else if (a == "--lsp") {
       o.lsp = true;
+    } else if (a == "--debug") {
+      o.debug = true;
+    } else if (a == "--dap") {
+      o.dap = true;
     } else if (a == "--stdio" && o.lsp) {  // what some editors add for a server on standard input
     } else if (a == "--timeout") {
       std::optional<std::string> v;
@@ -226,6 +235,10 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
   if (o.keys && o.keys->size() > kLargestInput) return platform::Error{"--keys holds more than 16 MiB"};
   if (o.lsp) {
     if (!rest.empty() || o.check) return platform::Error{"--lsp takes no scripts: the editor opens them"};
+    return o;
+  }
+  if (o.dap) {
+    if (!rest.empty() || o.check || o.debug) return platform::Error{"--dap takes no script: the editor's launch names it"};
     return o;
   }
   if (o.check) {

@@ -30,6 +30,8 @@ struct Options {
   std::vector<std::string> checkFiles;  // --check: the scripts to read without running them
   bool check = false;
   bool lsp = false;  // --lsp: the language server on standard input and output
+  bool debug = false;  // --debug: the terminal debugger, its commands on standard input
+  bool dap = false;    // --dap: the Debug Adapter Protocol on standard input and output
   bool lineCache = true;
   bool compiledLines = true;
   int scale = 0;

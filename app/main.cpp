@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include "ChangeWatch.h"
 #include "Config.h"
@@ -20,6 +21,10 @@
 #include "core/Checker.h"
 #include "core/Interpreter.h"
 #include "core/Program.h"
+#include "debug/DebugHooks.h"
+#include "debug/Debugger.h"
+#include "debug/Terminal.h"
+#include "dap/Adapter.h"
 #include "host/AnnouncingHooks.h"
 #include "host/Captures.h"
 #include "host/EndingCapture.h"
@@ -111,6 +116,7 @@ struct Session {
   // --speak: speech, when speech-dispatcher is there, and the window's standard output.
   std::unique_ptr<host::Speech> speech;
   std::unique_ptr<host::StandardOutput> windowOutput;
+  dap::Adapter* adapter = nullptr;  // --dap: the editor's debugger
 };
 
 // --speak: what a screen reader needs, as "* " lines on standard output (headless beside the
@@ -157,10 +163,23 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   core::InterpreterOptions interpreterOptions;
   core::TraceToStandardError trace;
   if (options.trace) interpreterOptions.lineHook = &trace;
+  // --debug: the debugger on the line hook, its commands on standard input; --dap: the
+  // editor's.
+  std::unique_ptr<debug::TerminalSession> terminal;
+  std::unique_ptr<debug::Debugger> terminalDebugger;
+  debug::Debugger* debugger = session.adapter ? &session.adapter->debugger() : nullptr;
+  if (options.debug) {
+    terminal = std::make_unique<debug::TerminalSession>(STDIN_FILENO, std::cerr);
+    terminalDebugger = std::make_unique<debug::Debugger>(*terminal);
+    terminal->attach(*terminalDebugger);
+    debugger = terminalDebugger.get();
+  }
+  if (debugger) interpreterOptions.lineHook = debugger;
   interpreterOptions.lineCache = options.lineCache;
   interpreterOptions.compiledLines = options.compiledLines;
   interpreterOptions.warn = options.warn;
   core::Interpreter interpreter(platform, interpreterOptions);
+  if (debugger) debugger->attach(interpreter);
   if (options.watch) session.watch.follow(platform.files(), firstScriptFile(platform.files(), session.place));
   host::FrameRenderer renderer(machine);
   // An output the user asked for that could not be written is said at once.
@@ -203,6 +222,15 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   }
   if (window) window->setDesktop(&interpreter.desktop());
   if (window && !reloaded.empty()) window->announce(reloaded);
+  // While the debugger waits for a command, the window repaints and sees a close.
+  if (window && debugger) {
+    auto keepAlive = [&window] {
+      window->waitForInput(0.03);
+      return !window->stopRequested();
+    };
+    if (terminal) terminal->whileWaiting = keepAlive;
+    if (session.adapter) session.adapter->whileWaiting = keepAlive;
+  }
   frontEnd = window.get();
 #endif
   std::unique_ptr<host::HeadlessHost> headless;
@@ -211,6 +239,8 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   if (frontEnd == nullptr) {
     if (!reloaded.empty()) std::cerr << "voranex: " << reloaded << "\n";
     headless = std::make_unique<host::HeadlessHost>(machine, session.replay, session.stop, true);
+    if (debugger) headless->leaveStandardInput();  // the debugger's commands come there
+    if (session.adapter) headless->echoTo = [&session](std::string_view text) { session.adapter->echo(text); };
     headless->onScreenshot = screenshot;
     headless->onTextDump = [&](const std::string& file) { check(writeTextDump(file, machine.textScreen())); };
     headless->onMouse = [&](int x, int y, int buttons) { machine.mouse().hostMoved(x, y, uint16_t(buttons)); };
@@ -234,7 +264,10 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   // --screenshot shows the screen as the program left it, before the clean-up.
   std::optional<host::EndingCapture> ending;
   if (options.screenshot) ending.emplace(*frontEnd, machine);
-  core::Program program(platform, interpreter, ending ? *ending : *frontEnd);
+  core::RunHooks& hooks = ending ? static_cast<core::RunHooks&>(*ending) : *frontEnd;
+  std::optional<debug::DebugHooks> debugHooks;
+  if (debugger) debugHooks.emplace(hooks, *debugger);
+  core::Program program(platform, interpreter, debugHooks ? static_cast<core::RunHooks&>(*debugHooks) : hooks);
   core::StartOptions start;
   start.scriptArgument = session.place.script;
   start.maxPasses = options.maxPasses;
@@ -284,6 +317,118 @@ bool awaitChange(Session& session) {
   return true;
 }
 
+// A run as the options say; with `adapter`, the editor's debugger follows it (--dap).
+int runWith(const app::Options& options, dap::Adapter* adapter) {
+  if (options.directory) {
+    std::error_code ec;
+    std::filesystem::current_path(*options.directory, ec);
+    if (ec) return usageError("cannot run in " + *options.directory + ": " + ec.message());
+  }
+  // Names are found from the current folder as the kernel finds relative names, whatever the
+  // length of its own path.
+  const std::filesystem::path currentFolder = ".";
+  if (options.check) return core::CheckScripts(options.checkFiles, currentFolder, std::cerr);
+  if (options.lsp) {
+    std::signal(SIGPIPE, SIG_IGN);  // a client gone is a failed write, and the end
+    return lsp::RunLanguageServer(0, 1, {currentFolder, VORANEX_VERSION});
+  }
+#if !VORANEX_HAS_WINDOW
+  if (options.frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
+#endif
+  if (options.frontEnd == app::FrontEnd::Window && options.inputFile)
+    return usageError("--input replays input headless only");
+  if (options.inScriptDir && !options.script) return usageError("--in-script-dir needs SCRIPT");
+  if (options.debug && !options.script) return usageError("--debug needs SCRIPT");
+  if (options.debug && (options.watch || options.trace))
+    return usageError(std::string("--debug cannot be combined with ") + (options.watch ? "--watch" : "--trace"));
+
+  const app::RunPlace place = app::runPlace(options.script, options.inScriptDir, currentFolder);
+  Session session(options, place);
+  session.adapter = adapter;
+  if (adapter) adapter->setFolder(std::filesystem::absolute(place.folder));
+  if (options.inputFile) {
+    auto text = app::readInputFile(*options.inputFile);
+    if (!text) return usageError(text.message());
+    auto events = host::parseReplay(*text);
+    if (!events) return usageError(*options.inputFile + ", " + events.message());
+    session.replay = std::move(*events);
+  }
+  if (options.keys) {
+    auto keys = host::parseKeys(*options.keys);
+    if (!keys) return usageError("malformed escape in --keys");
+    session.keys = std::move(*keys);
+  }
+  session.config.videoMemoryMiB = options.videoMemoryMiB;
+  session.config.extendedMemoryMiB = options.extendedMemoryMiB;
+  if (options.font) session.config.romFont16Path = *options.font;
+  // Screenshots and recordings taken with a key or a replay's "record start" are numbered
+  // files named after the first script.
+  session.captures = host::CaptureFolder(options.captureDir, host::CaptureFolder::stemFor(scriptName(place)));
+#if VORANEX_HAS_GIF
+  session.recordings = host::openGifRecording;
+#endif
+  if (options.record && !session.recordings)
+    return usageError("this build makes no recordings: it was made without giflib");
+
+  session.stop = {app::installStopSignals(), app::stopSignalPipe(), {}};
+  if (options.speak && options.speech) session.speech = host::Speech::find();
+  if (options.speak) session.windowOutput = std::make_unique<host::StandardOutput>(session.stop);
+  if (options.watch) session.stop.also = [&session] { return session.watch.changed(); };
+  if (options.timeoutSeconds > 0) app::stopAfter(options.timeoutSeconds);
+
+  std::string reloaded;
+  for (bool first = true;; first = false) {
+    const RunOutcome outcome = runOnce(session, first, reloaded);
+    if (outcome.usageError) return outcome.status;
+    const int status = session.outputLost && outcome.status == platform::exit_status::kSystem
+                           ? platform::exit_status::kStopped
+                           : outcome.status;
+    // A stop ends the program, unless it is the watch's; a run that ended by itself waits for
+    // a change. With --watch a signal ends the watching, whenever it comes: status 4.
+    if (!options.watch) return status;
+    if (outcome.userEnded) return session.stop.signalled() ? platform::exit_status::kStopped : status;
+    if (outcome.status == platform::exit_status::kStopped && !session.watch.changed()) return status;
+    if (!awaitChange(session)) return session.stop.signalled() ? platform::exit_status::kStopped : status;
+    session.watch.settle();
+    reloaded = "reloaded (" + session.watch.changedFile() + " changed)";
+  }
+}
+
+
+// --dap: the Debug Adapter Protocol on standard input and output. The run starts once the
+// editor has launched it and said that its configuration is done; what the run itself
+// writes to standard output goes to the editor as output events (and anything else written
+// there to standard error, so that nothing breaks the protocol).
+int runDebugAdapter() {
+  std::signal(SIGPIPE, SIG_IGN);  // an editor gone is a failed write, and the end
+  const int protocol = dup(STDOUT_FILENO);
+  if (protocol < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return usageError("--dap: cannot keep standard output");
+  dap::Adapter adapter(STDIN_FILENO, protocol);
+  const std::optional<dap::Launch> launch = adapter.awaitLaunch();
+  if (!launch) return 0;
+  // The script is run from its own folder unless the launch names one.
+  std::filesystem::path script = launch->script, folder = launch->cwd;
+  if (folder.empty() && script.has_parent_path()) folder = std::filesystem::absolute(script).parent_path();
+  if (!folder.empty() && script.is_absolute()) script = script.lexically_relative(std::filesystem::absolute(folder));
+  std::vector<std::string> arguments = {launch->headless ? "--headless" : "--window"};
+  if (!folder.empty()) arguments.insert(arguments.end(), {"-C", folder.string()});
+  arguments.insert(arguments.end(), launch->arguments.begin(), launch->arguments.end());
+  arguments.push_back(script.string());
+  auto options = app::loadOptions(arguments, std::getenv);
+  if (options && (options->debug || options->lsp || options->check || options->watch || options->trace || options->help ||
+                  options->version))
+    options = platform::Error{"the launch's args cannot hold --debug, --lsp, --check, --watch, --trace, --help or --version"};
+  if (!options) {
+    adapter.launchFailed("voranex: " + options.message());
+    adapter.finish(vx::platform::exit_status::kUsage);
+    return vx::platform::exit_status::kUsage;
+  }
+  const int status = runWith(*options, &adapter);
+  std::fflush(stdout);
+  adapter.finish(status);
+  return status;
+}
+
 int runProgram(int argc, char** argv) {
   auto options = app::loadOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv);
   if (!options) return usageError(options.message() + "\nvoranex: voranex --help lists the options");
@@ -295,74 +440,8 @@ int runProgram(int argc, char** argv) {
     std::cout << "voranex " << VORANEX_VERSION << "\n";
     return 0;
   }
-  if (options->directory) {
-    std::error_code ec;
-    std::filesystem::current_path(*options->directory, ec);
-    if (ec) return usageError("cannot run in " + *options->directory + ": " + ec.message());
-  }
-  // Names are found from the current folder as the kernel finds relative names, whatever the
-  // length of its own path.
-  const std::filesystem::path currentFolder = ".";
-  if (options->check) return core::CheckScripts(options->checkFiles, currentFolder, std::cerr);
-  if (options->lsp) {
-    std::signal(SIGPIPE, SIG_IGN);  // a client gone is a failed write, and the end
-    return lsp::RunLanguageServer(0, 1, {currentFolder, VORANEX_VERSION});
-  }
-#if !VORANEX_HAS_WINDOW
-  if (options->frontEnd == app::FrontEnd::Window) return usageError("this build has no window front end");
-#endif
-  if (options->frontEnd == app::FrontEnd::Window && options->inputFile)
-    return usageError("--input replays input headless only");
-  if (options->inScriptDir && !options->script) return usageError("--in-script-dir needs SCRIPT");
-
-  const app::RunPlace place = app::runPlace(options->script, options->inScriptDir, currentFolder);
-  Session session(*options, place);
-  if (options->inputFile) {
-    auto text = app::readInputFile(*options->inputFile);
-    if (!text) return usageError(text.message());
-    auto events = host::parseReplay(*text);
-    if (!events) return usageError(*options->inputFile + ", " + events.message());
-    session.replay = std::move(*events);
-  }
-  if (options->keys) {
-    auto keys = host::parseKeys(*options->keys);
-    if (!keys) return usageError("malformed escape in --keys");
-    session.keys = std::move(*keys);
-  }
-  session.config.videoMemoryMiB = options->videoMemoryMiB;
-  session.config.extendedMemoryMiB = options->extendedMemoryMiB;
-  if (options->font) session.config.romFont16Path = *options->font;
-  // Screenshots and recordings taken with a key or a replay's "record start" are numbered
-  // files named after the first script.
-  session.captures = host::CaptureFolder(options->captureDir, host::CaptureFolder::stemFor(scriptName(place)));
-#if VORANEX_HAS_GIF
-  session.recordings = host::openGifRecording;
-#endif
-  if (options->record && !session.recordings)
-    return usageError("this build makes no recordings: it was made without giflib");
-
-  session.stop = {app::installStopSignals(), app::stopSignalPipe(), {}};
-  if (options->speak && options->speech) session.speech = host::Speech::find();
-  if (options->speak) session.windowOutput = std::make_unique<host::StandardOutput>(session.stop);
-  if (options->watch) session.stop.also = [&session] { return session.watch.changed(); };
-  if (options->timeoutSeconds > 0) app::stopAfter(options->timeoutSeconds);
-
-  std::string reloaded;
-  for (bool first = true;; first = false) {
-    const RunOutcome outcome = runOnce(session, first, reloaded);
-    if (outcome.usageError) return outcome.status;
-    const int status = session.outputLost && outcome.status == platform::exit_status::kSystem
-                           ? platform::exit_status::kStopped
-                           : outcome.status;
-    // A stop ends the program, unless it is the watch's; a run that ended by itself waits for
-    // a change. With --watch a signal ends the watching, whenever it comes: status 4.
-    if (!options->watch) return status;
-    if (outcome.userEnded) return session.stop.signalled() ? platform::exit_status::kStopped : status;
-    if (outcome.status == platform::exit_status::kStopped && !session.watch.changed()) return status;
-    if (!awaitChange(session)) return session.stop.signalled() ? platform::exit_status::kStopped : status;
-    session.watch.settle();
-    reloaded = "reloaded (" + session.watch.changedFile() + " changed)";
-  }
+  if (options->dap) return runDebugAdapter();
+  return runWith(*options, nullptr);
 }
 
 }  // namespace

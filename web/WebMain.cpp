@@ -99,7 +99,8 @@ EMSCRIPTEN_KEEPALIVE int vx_slice(double milliseconds) {
   switch (p.lastSlice.end) {
     case vx::core::Slice::End::Finished: return 0;
     case vx::core::Slice::End::Limit: return 1;
-    case vx::core::Slice::End::Idle: return 2;
+    case vx::core::Slice::End::Idle:
+    case vx::core::Slice::End::Waiting: return 2;
   }
   return 0;
 }

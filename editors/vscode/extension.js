@@ -1,5 +1,5 @@
-// The VORANEX extension: the language server (`voranex --lsp`) for .scr files, and a command
-// that runs the script in the editor. The grammar and the language configuration are
+// The VORANEX extension: the language server (`voranex --lsp`) for .scr files, a command
+// that runs the script in the editor, and the debugger (`voranex --dap`). The grammar and the language configuration are
 // declared in package.json.
 'use strict';
 
@@ -45,10 +45,25 @@ function registerRunCommand(context) {
   context.subscriptions.push(vscode.commands.registerCommand('voranex.run', run));
 }
 
-// The extension's parts, each started with the extension's context. The debugger adds its
-// own part here (a debug adapter factory that starts the installed program as the adapter),
-// with its "debuggers" and "breakpoints" contributions in package.json.
-const parts = [startLanguageServer, registerRunCommand];
+// The debugger: the installed program started with --dap is the debug adapter. Started with
+// no launch configuration (F5 on a script), it debugs the script in the editor in a window.
+function registerDebugger(context) {
+  context.subscriptions.push(vscode.debug.registerDebugAdapterDescriptorFactory('voranex', {
+    createDebugAdapterDescriptor: () => new vscode.DebugAdapterExecutable(settings().get('path', 'voranex'), ['--dap']),
+  }));
+  context.subscriptions.push(vscode.debug.registerDebugConfigurationProvider('voranex', {
+    resolveDebugConfiguration: (folder, configuration) => {
+      if (configuration.type || configuration.request || configuration.name) return configuration;
+      const document = vscode.window.activeTextEditor?.document;
+      if (!document || document.languageId !== 'voranex') return configuration;
+      return {type: 'voranex', request: 'launch', name: 'Debug the script', script: document.fileName, headless: false};
+    },
+  }));
+}
+
+// The extension's parts, each started with the extension's context; the debugger's
+// "debuggers" and "breakpoints" contributions are in package.json.
+const parts = [startLanguageServer, registerRunCommand, registerDebugger];
 
 function activate(context) {
   for (const part of parts) part(context);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,7 @@ struct InterpreterOptions {
 class Interpreter final : public expr::ExpressionEnvironment {
  public:
   static constexpr int kScriptLimit = 25;
+  static_assert(kScriptLimit < int(Warnings::kScriptNumbers));
 
   Interpreter(platform::Platform& platform, InterpreterOptions options = {});
   ~Interpreter() override;
@@ -69,6 +71,10 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // script running or starts the desktop: nothing else happens between such passes. The
   // number run (0 when the desktop runs or no script does).
   [[gnu::noinline]] uint64_t RunTextPasses(uint64_t most);
+  // A line that keeps a wait (platform::Waits) ends its pass there: the rest of the pass, the
+  // scripts after it, runs once the wait is over. Whether a pass stopped so, and its rest.
+  bool passWaiting() const { return waitingPass_; }
+  void FinishPass();
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
@@ -85,6 +91,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
     int line = 0;
   };
   SourcePlace runningPlace() const;
+  // The script whose line runs (0 between passes).
+  int16_t runningScript() const { return runningScript_; }
 
   // What tests look at: a script by number (nothing for a number never given), the highest
   // number given so far and the variable tables; and a line of text run as a line of a script.
@@ -92,6 +100,26 @@ class Interpreter final : public expr::ExpressionEnvironment {
   int16_t highestScript() const { return highest_; }
   const expr::VariableTables& variables() const { return variables_; }
   void runStatement(int16_t number, std::string_view text);
+
+  // What a debugger does between lines (DebugAccess.cpp). After the line hook's answers to
+  // `tells` changed, every kept line asks again how it runs.
+  void lineHookChanged();
+  // The value of `expression`, in the language's own syntax, evaluated for script `number`
+  // as an operand is: of `type`, or, without it, a string when its first token ends in a
+  // quotation mark or "$", a double when in "#", else an integer. Nothing of the run's per-line state changes (the token
+  // buffer with its leftovers, the line state); a name not yet used is made, as a read in
+  // the script makes it. A fatal error of the evaluation is its `error`.
+  struct Evaluated {
+    ValueType type = ValueType::Integer;
+    int16_t integer = 0;
+    double real = 0.0;
+    std::string text;
+    std::string error;
+  };
+  Evaluated evaluateFor(int16_t number, std::string_view expression, std::optional<ValueType> type = std::nullopt);
+  // Assigns `expression` to the variable `name` of script `number` as "let" would (the type
+  // by the name's last character); the error says why not.
+  std::string assignFor(int16_t number, std::string_view name, std::string_view expression);
 
   // What the idle rule compares between passes besides the above (IdleRule.h): the per-line
   // state, the token buffer with its leftovers, and the random generator.
@@ -129,6 +157,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // The cached line at `position`, stored now if it is not yet; nothing when the cache cannot
   // hold it.
   const CachedLine* cacheLine(Script& script, uint32_t position);
+  void settleLine(Script& script, CachedLine& line);
   // With warnings, a line whose tokenizing or form is found wrong is tokenized anew each time
   // it is reached, so that its findings come at its place and in their order.
   void retokenize(Script& script, const CachedLine& line, Keyword keyword);
@@ -239,6 +268,14 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // warnings and the fatal report).
   int16_t runningScript_ = 0;
   uint32_t runningPosition_ = 0;
+  struct PassRest {
+    int16_t from = 1, last = 0;  // the walk's numbers left (none: from beyond last)
+  };
+  // What is left of a pass that a kept wait stopped (perhaps nothing but the wait).
+  PassRest waitingRest_;
+  bool waitingPass_ = false;
+  // After a line: whether it kept a wait, which then stops the pass with `rest` left.
+  bool stopsForWait(PassRest rest);
 
   uint16_t memorySegment_ = 0;  // `MemorySegment`
   expr::VariableTables variables_;

@@ -203,6 +203,11 @@ class LineCache {
   // The table by position, for the loop that runs lines back to back (none for a large copy).
   const CachedLine* const* table() const { return tabled_ ? slot_.data() : nullptr; }
   uint32_t tableSize() const { return slots_; }
+  // Every kept line, to settle again how each runs (Interpreter::lineHookChanged).
+  template <typename Visit>
+  void forEachLine(Visit&& visit) {
+    for (CachedLine& line : lines_) visit(line);
+  }
 
  private:
   bool tabled_ = false;

@@ -26,16 +26,21 @@ size_t lineEnds(std::string_view text, const ScanStep& step) {
 }
 
 // Every line of the script file, normalised, each followed by CR LF: the copy's text. `pace`
-// is called for each line, `slice` between the slices of long work.
-std::string normalisedCopy(std::string_view source, const ScanStep& pace, const ScanStep& slice) {
+// is called for each line, `slice` between the slices of long work; the warnings, if any,
+// see each line of the file as it stands.
+std::string normalisedCopy(std::string_view source, const ScanStep& pace, const ScanStep& slice,
+                           Warnings* warnings, const Script& script) {
   std::string copy;
   // At most one byte more for each line end (a lone CR or LF becomes CR LF) and two for a
   // last line without one, so that the copy is made without a second buffer.
   copy.reserve(source.size() + lineEnds(source, slice) + 2);
   platform::preferLargePages(copy);
   size_t offset = 0;
+  int number = 0;
   do {
-    appendNormalised(copy, platform::nextLine(source, offset), slice);
+    const std::string_view line = platform::nextLine(source, offset);
+    if (warnings != nullptr) warnings->sourceLine(script, ++number, line);
+    appendNormalised(copy, line, slice);
     copy += "\r\n";
     pace();
   } while (offset < source.size());
@@ -75,8 +80,9 @@ int16_t Interpreter::LoadScript(std::string_view name) {
   script.entry.backColour = 0;
   script.name = std::string(name);
 
-  std::string copy = normalisedCopy(*files.contents(n), paceScan(), [this] { platform_.console().serviceHost(); });
-  if (warnings_) warnings_->sourceRead(script, *files.contents(n));
+  std::string copy = normalisedCopy(*files.contents(n), paceScan(), [this] { platform_.console().serviceHost(); },
+                                    warnings_.get(), script);
+  if (warnings_) warnings_->atRunningLine();
   files.close(n);
   if (auto created = files.createCopy(n, copy); !created) {
     // Without a copy the script cannot run: it ends at once, as "end" ends it.

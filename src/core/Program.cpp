@@ -48,6 +48,7 @@ int Program::run(const StartOptions& options) {
       const Slice slice = runSlice();
       if (slice.end == Slice::End::Finished) break;
       if (slice.end == Slice::End::Idle) hooks_.waitForInput(slice.waitSeconds);
+      if (slice.end == Slice::End::Waiting) hooks_.waitInStatement(slice.waitSeconds);
     }
   }
   return finish();
@@ -96,6 +97,7 @@ bool Program::guarded(Work&& work) noexcept {
     work();
     return true;
   } catch (const platform::RuntimeError& error) {
+    if (!hooks_.stopRequested()) hooks_.fatalErrorComes(error.message);
     if (!hooks_.stopRequested()) reportFatal(error);
     status_ = error.status;
   } catch (const platform::ProgramExit& exit) {
@@ -147,6 +149,7 @@ void Program::waitForAKey() {
 Slice Program::slice(const SliceLimits& limits) {
   const uint64_t lastAllowed = options_.maxPasses != 0 ? options_.maxPasses : std::numeric_limits<uint64_t>::max();
   Slice result;
+  if (waitingFor_ != Unfinished::None && !resume(result)) return result;
   for (;;) {
     if (pass_ >= limits.lastPass) return {Slice::End::Limit, 0};
     if (pass_ >= lastAllowed) platform::stopProgram();
@@ -155,27 +158,62 @@ Slice Program::slice(const SliceLimits& limits) {
     const uint64_t until = std::min({limits.lastPass, lastAllowed, nextLook_});
     uint64_t pass = pass_;
     bool over = false;
-    while (pass < until && !over) {
+    while (pass < until && !over && waitingFor_ == Unfinished::None) {
       // Passes in text mode, with a script left to run, follow each other with nothing between
       // them: the interpreter runs them back to back, and the end of the round is looked at
       // after the last of them.
       if (const uint64_t ran = interpreter_.RunTextPasses(until - pass); ran > 0) {
         pass += ran;
-        over = roundOver(false);
+        if (interpreter_.passWaiting())
+          waitingFor_ = Unfinished::TextPass;
+        else
+          over = roundOver(false);
         continue;
       }
       ++pass;
       over = runRound();
     }
     pass_ = pass;
-    if (over) {
-      over_ = true;
-      endAs(RunEnding::Way::NoScriptLeft, platform::exit_status::kSystem);
-      return {Slice::End::Finished, 0};
-    }
+    if (over) return runOver();
+    if (waitingFor_ != Unfinished::None && !resume(result)) return result;
   }
 }
 
+Slice Program::runOver() {
+  over_ = true;
+  endAs(RunEnding::Way::NoScriptLeft, platform::exit_status::kSystem);
+  return {Slice::End::Finished, 0};
+}
+
+// A pass or a desktop step that keeps a wait goes on once it is over (platform::Waits): its
+// rest of the pass, then the rest of its round. False while it waits, with the slice that
+// says how long at most.
+bool Program::resume(Slice& result) {
+  for (;;) {
+    platform_.console().serviceHost();  // a stop ends the wait; keys typed meanwhile arrive
+    const double left = platform_.waits().secondsLeft();
+    if (left > 0) {
+      result = {Slice::End::Waiting, left};
+      return false;
+    }
+    const Unfinished unfinished = waitingFor_;
+    waitingFor_ = Unfinished::None;
+    bool over = false;
+    if (unfinished != Unfinished::Step) {
+      interpreter_.FinishPass();
+      if (interpreter_.passWaiting()) {
+        waitingFor_ = unfinished;
+        continue;
+      }
+      over = unfinished == Unfinished::TextPass ? roundOver(false) : endRound(unfinished == Unfinished::RoundWithStep);
+    }
+    if (over) {
+      result = runOver();
+      return false;
+    }
+    if (waitingFor_ == Unfinished::None) return true;
+  }
+}
 // Between two passes: the hooks (replayed input, a stop, a window's frame), the pace of the
 // looks, the idle rule and the slice's deadline. True when the slice ends here.
 bool Program::look(const SliceLimits& limits, Slice& result) {
@@ -225,9 +263,21 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
 bool Program::runRound() {
   const bool desktopRan = interpreter_.desktopActive() == -1;
   interpreter_.RunPass();
+  if (interpreter_.passWaiting()) {
+    waitingFor_ = desktopRan ? Unfinished::RoundWithStep : Unfinished::Round;
+    return false;
+  }
+  return endRound(desktopRan);
+}
+
+// The end of a round: the desktop step, when the desktop ran before the pass and still runs.
+// A step that keeps a wait (the page flip's retrace) is over; what follows it waits.
+bool Program::endRound(bool desktopRan) {
   const bool stepped = desktopRan && interpreter_.desktopActive() == -1;
   if (stepped) interpreter_.desktop().DesktopStep();
-  return roundOver(stepped);
+  const bool over = roundOver(stepped);
+  if (!over && platform_.waits().pending()) waitingFor_ = Unfinished::Step;
+  return over;
 }
 
 bool Program::roundOver(bool stepped) {

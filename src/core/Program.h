@@ -46,6 +46,8 @@ struct Slice {
     Finished,  // the run is over: finish() cleans up and gives the exit status
     Limit,     // the pass limit or the deadline of the slice was reached: go on when the host likes
     Idle,      // the scripts only poll: wait for input, but no longer than `waitSeconds`
+    Waiting,   // a statement or a desktop step waits: for `waitSeconds` (infinity: until a stop),
+               // or less when input comes
   };
   End end = End::Limit;
   double waitSeconds = 0;
@@ -92,6 +94,9 @@ class Program {
   // true when the slice ends here.
   bool look(const SliceLimits& limits, Slice& result);
   bool runRound();
+  bool endRound(bool desktopRan);
+  bool resume(Slice& result);
+  Slice runOver();
   bool roundOver(bool stepped);
   void cleanUp() noexcept;
   // Catches whatever ended the run and keeps its exit status.
@@ -113,6 +118,10 @@ class Program {
   RunEnding ending_;
   bool endingTold_ = false;
   uint64_t pass_ = 0;
+  // What waits for a kept wait to end (platform::Waits): the rest of a pass of text passes, of
+  // a round's pass (with its step or not), or what follows a step.
+  enum class Unfinished { None, TextPass, Round, RoundWithStep, Step };
+  Unfinished waitingFor_ = Unfinished::None;
   uint64_t nextLook_ = 1, nextHookCall_ = 1;
   uint64_t passesBetweenLooks_ = 1;
   double lastLookSeconds_ = 0;

@@ -51,10 +51,18 @@ class RunHooks {
   // The idle wait: returns when input may have arrived (delivered before it returns), when a
   // stop was asked for, or after `seconds` at the latest.
   virtual void waitForInput(double /*seconds*/) {}
+  // A wait inside a statement or a desktop step (a port, the retrace): returns after `seconds`
+  // (infinity: none), as closely as the host's clock allows, or earlier when a stop was asked
+  // for or input came (delivered before it returns). Replayed input, which comes by pass
+  // number, does not end it: the pass waits.
+  virtual void waitInStatement(double /*seconds*/) {}
   // Once, as soon as the run's outcome is known and while the screen still shows it: before
   // the clean-up returns to text mode, and before the wait for a key of the endings that wait
   // for one ("Press any key to exit").
   virtual void runEnded(const RunEnding&) {}
+  // A fatal error, just before it is reported, while every script is as the error left it
+  // (the running line's place is still known): a debugger stops here. It must not throw.
+  virtual void fatalErrorComes(const std::string& /*message*/) noexcept {}
 };
 
 }  // namespace vx::core

@@ -30,13 +30,30 @@ uint64_t Interpreter::RunTextPasses(uint64_t most) {
   while (ran < most && desktopActive() != -1 && anyScriptRunning()) {
     if (runningScripts_ == 1 && lineState_.exclusiveScript == 0) {
       ran += runAlone(most - ran);
+      if (waitingPass_) break;
       continue;
     }
     runPass();
     ++ran;
+    if (waitingPass_) break;
   }
   runningScript_ = 0;
   return ran;
+}
+
+void Interpreter::FinishPass() {
+  const PassRest rest = waitingRest_;
+  waitingPass_ = false;
+  passFrom(rest.from, rest.last);
+  runningScript_ = 0;
+}
+
+bool Interpreter::stopsForWait(PassRest rest) {
+  if (!platform_.waits().pending()) [[likely]]
+    return false;
+  waitingRest_ = rest;
+  waitingPass_ = true;
+  return true;
 }
 
 // With one script running and no section open, a pass is one line of that script (the walk
@@ -55,7 +72,10 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     runLine(*alone);
     platform_.console().pace();
     ++ran;
-    if (lineState_.exclusiveScript != 0 || runningScripts_ != 1 || !alone->running() || desktopActive() == -1) {
+    const bool walksOn =
+        lineState_.exclusiveScript != 0 || runningScripts_ != 1 || !alone->running() || desktopActive() == -1;
+    if (stopsForWait(walksOn ? PassRest{int16_t(alone->number + 1), lastNumber} : PassRest{})) break;
+    if (walksOn) {
       passFrom(int16_t(alone->number + 1), lastNumber);
       break;
     }
@@ -75,30 +95,32 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
   runningScript_ = script.number;
   lineState_.semicolonSeen = 0;
   evaluator_.workFor(script.number);
-  uint64_t ran = 0;
+  uint64_t left = most;
   const CachedLine* last = nullptr;
   uint32_t position = copy.position();
-  while (ran < most) {
+  for (; left != 0; --left) {
     const CachedLine* line = table[position];
     if (line == nullptr) break;
-    // Its tokens are shown when something reads them.
+    // Its tokens are shown when something reads them. (The commonest first: a line that only
+    // runs, then one whose tokens are noted.)
     if (const uint8_t pass = line->pass; pass == 0) {
+    } else if (pass == CachedLine::kNoted) {
+      tokens_.defer(&line->view);
     } else if (pass == (CachedLine::kNoted | CachedLine::kSetsComparison)) {
       lineState_.comparisonIndex = line->comparisonIndex;
       tokens_.defer(&line->view);
     } else {
       if ((pass & CachedLine::kStops) != 0) break;
-      if ((pass & CachedLine::kSetsComparison) != 0) lineState_.comparisonIndex = line->comparisonIndex;
-      if ((pass & CachedLine::kNoted) != 0) tokens_.defer(&line->view);
+      lineState_.comparisonIndex = line->comparisonIndex;  // kSetsComparison alone
     }
     copy.moveTo(line->next);
     runningPosition_ = position;
     runCached(*line);
     position = copy.position();
     last = line;
-    ++ran;
   }
   if (last != nullptr && last->coveredByNext()) tokens_.defer(&last->view);  // the next runs later
+  const uint64_t ran = most - left;
   platform_.console().pace(int(ran));
   return ran;
 }
@@ -119,6 +141,7 @@ void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
     // lines that run without steps of their own (compiled lines), still let the front end see
     // a stop or a closed window and write out the output every so many.
     platform_.console().pace();
+    if (stopsForWait({int16_t(n + 1), lastNumber})) return;
   }
 }
 
@@ -233,23 +256,41 @@ const CachedLine* Interpreter::cacheLine(Script& script, uint32_t position) {
       }
     }
   }
-  // With a line hook every line takes the way that tells it.
-  if (options_.lineHook == nullptr && !(warnings_ && line.noisy)) line.runsCompiled = line.compiled.get();
-  const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
-  const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, next) >= line.count;
-  line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
-                      (line.setsComparison ? CachedLine::kSetsComparison : 0));
-  if (line.runsCompiled != nullptr) {
-    line.runner = line.runsCompiled->run;
-    line.inPlace = inPlaceFormOf(*line.runsCompiled);
-  }
-  line.exec = Exec{&script, position, line.runsCompiled, nullptr};
+  settleLine(script, line);
   const int count = line.count;
   CachedLine* stored = script.cache.store(position, std::move(line));
   if (stored == nullptr) return nullptr;
   stored->exec.cached = stored;
   tokens_.deferLinesOf(count);
   return stored;
+}
+
+// How a kept line runs: straight in its compiled form, unless warnings or the line hook want
+// to see it (then it takes the way that tells it); and whether it keeps the pass.
+void Interpreter::settleLine(Script& script, CachedLine& line) {
+  const LineHook* hook = options_.lineHook;
+  const bool told = hook != nullptr && hook->tells(script, line.position);
+  line.runsCompiled = !told && !(warnings_ && line.noisy) ? line.compiled.get() : nullptr;
+  const bool keeps = line.runsCompiled != nullptr && !line.rareEffects && line.compiled->row().keepsPass;
+  const bool covered = keeps && !line.compiled->row().jumps && tokenCountAt(script.copy, line.next) >= line.count;
+  line.pass = uint8_t((keeps ? 0 : CachedLine::kStops) | (covered ? 0 : CachedLine::kNoted) |
+                      (line.setsComparison ? CachedLine::kSetsComparison : 0));
+  // A "select" keeps the pass once its scan is known to replay no case line that does not.
+  if (const CaseScan* scan = line.caseScan.get();
+      scan != nullptr && scan->kept && !scan->rareEffects && line.runsCompiled != nullptr && !line.rareEffects)
+    line.pass &= uint8_t(~CachedLine::kStops);
+  line.runner = line.runsCompiled != nullptr ? line.runsCompiled->run : nullptr;
+  line.inPlace = line.runsCompiled != nullptr ? inPlaceFormOf(*line.runsCompiled) : InPlace::No;
+  line.exec.script = &script;
+  line.exec.position = line.position;
+  line.exec.line = line.runsCompiled;
+}
+
+void Interpreter::lineHookChanged() {
+  for (int16_t n = 1; n <= highest_; ++n) {
+    Script& script = *scripts_[size_t(n)];
+    script.cache.forEachLine([&](CachedLine& line) { settleLine(script, line); });
+  }
 }
 
 // The tokens of the line at `position` of the copy; none for a comment or the copy's end.

@@ -7,11 +7,6 @@
 
 namespace vx::core {
 
-namespace {
-// "wait" holds up everything; it still lets the front end see Ctrl+C this often.
-constexpr int kPortReadsBetweenHostService = 1024;
-}  // namespace
-
 uint16_t Interpreter::segmentInForce() const {
   return memorySegment_ != 0 ? memorySegment_ : platform::MachineAccess::kDataSegment;
 }
@@ -63,15 +58,13 @@ void Interpreter::sleepStatement(const Exec& x) {
   x.script->copy.setPosition(x.position);
 }
 
+// The rest of the pass waits with it: the scheduler hands the kept wait to the main loop.
 void Interpreter::waitStatement(const Exec& x) {
-  const uint16_t port = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 0>]));
-  const uint8_t andMask = uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 1>]));
-  const uint8_t xorMask = x.line->has(2) ? uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 2>])) : 0;
-  for (int reads = 1;; ++reads) {
-    const uint8_t value = platform_.access().in(port);
-    if (((value ^ xorMask) & andMask) != 0) return;
-    if (reads % kPortReadsBetweenHostService == 0) platform_.console().serviceHost();
-  }
+  platform::PortCondition condition;
+  condition.port = uint16_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 0>]));
+  condition.andMask = uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 1>]));
+  if (x.line->has(2)) condition.xorMask = uint8_t(evaluator_.EvaluateInteger(x.line->values[kSlot<Statement::Wait, 2>]));
+  platform_.waits().untilPort(condition);
 }
 
 void Interpreter::defSegStatement(const Exec& x) {

@@ -320,7 +320,7 @@ constexpr Row row(std::string_view keyword) {
   ROW(Sleep, row("sleep").keepingPass().jumping(), sleepStatement)                                             \
   ROW(System, row("system").jumping(), systemStatement)                                                        \
   ROW(Wait,                                                                                          \
-      row("wait").only(When::CountIn3Or4).keepingPass()                                              \
+      row("wait").only(When::CountIn3Or4)                                                            \
           .reads(integer(2), integer(3), integer(4).only(When::CountIs, 4)).checkedBy(check::waitForm), \
       waitStatement)                                                                                 \
   TYPED(Assign,                                                                                      \

@@ -165,9 +165,9 @@ template <ValueType T>
   const Comparison op = x.line->comparison;
   if constexpr (T == ValueType::Integer) {
     int16_t a, b;
-    if (op != Comparison::None && !warnings_ && evaluator_.shortInteger(x.line->values[0], a) &&
-        evaluator_.shortInteger(x.line->values[1], b)) {
-     
+    // Short forms find nothing; a comparison of the line's own is none that warnings look at.
+    if (op != Comparison::None && (!warnings_ || x.line->comparisonIndex <= x.line->count) &&
+        evaluator_.shortInteger(x.line->values[0], a) && evaluator_.shortInteger(x.line->values[1], b)) {
       if (holds(op, a, b)) popLevel(x.script->entry);
       else jumpBack(*x.script);
       return;
@@ -179,7 +179,6 @@ template <ValueType T>
 template <ValueType T>
 void Interpreter::loopFully(const Exec& x) {
   const Comparison op = x.line->comparison;
- 
   if (warnings_ && (op == Comparison::None || x.line->comparisonIndex > x.line->count)) warnings_->loopWithoutComparison();
   if (op == Comparison::None) {
     jumpBack(*x.script);
@@ -212,16 +211,18 @@ inline void Interpreter::endBlockStatement(const Exec& x) {
 // The commonest forms tested in turn, each then run with its body inlined.
 inline void Interpreter::runCached(const CachedLine& line) {
   const Exec& x = line.exec;
-  const InPlace form = line.inPlace;
-  if (form == InPlace::No) return line.runner(*this, x);
-  if (form == InPlace::Next) return nextStatement(x);
-  if (form == InPlace::AssignInteger) return assignStatement<ValueType::Integer>(x);
-  if (form == InPlace::ForToConstant) return forToConstant(x);
-  if (form == InPlace::IfInteger) return ifStatement<ValueType::Integer>(x);
-  if (form == InPlace::EndBlock) return endBlockStatement(x);
-  if (form == InPlace::LoopUntilInteger) return loopUntilStatement<ValueType::Integer>(x);
-  if (form == InPlace::Do) return doStatement(x);
-  assignStatement<ValueType::Double>(x);
+  switch (line.inPlace) {
+    case InPlace::No: return line.runner(*this, x);
+    case InPlace::Next: return nextStatement(x);
+    case InPlace::AssignInteger: return assignStatement<ValueType::Integer>(x);
+    case InPlace::ForToConstant: return forToConstant(x);
+    case InPlace::IfInteger: return ifStatement<ValueType::Integer>(x);
+    case InPlace::EndBlock: return endBlockStatement(x);
+    case InPlace::LoopUntilInteger: return loopUntilStatement<ValueType::Integer>(x);
+    case InPlace::Do: return doStatement(x);
+    case InPlace::AssignDouble: return assignStatement<ValueType::Double>(x);
+  }
+  __builtin_unreachable();  // every form is one of these
 }
 
 // "print" never uses the double evaluator: an operand that is no string is printed as an

@@ -75,11 +75,6 @@ std::string Warnings::fileName(const Script& script) {
   return fileNames_.emplace(script.name, scriptFileName(names_, script.name)).first->second;
 }
 
-int& Warnings::openBlocks(const Script& script, Block block) {
-  const size_t number = size_t(script.number);
-  if (openBlocks_.size() <= number) openBlocks_.resize(number + 1, {0, 0});
-  return openBlocks_[number][block == Block::If ? 0 : 1];
-}
 
 void Warnings::scriptLoaded(const Script& script) {
   openBlocks(script, Block::If) = 0;
@@ -94,25 +89,11 @@ void Warnings::declarationsRead(const Script& script, bool begun) {
   atRunningLine();
 }
 
-void Warnings::entered(const Script& script, Block block) {
-  ++openBlocks(script, block);
-}
-
-void Warnings::left(const Script& script, Block block) {
-  int& open = openBlocks(script, block);
-  if (open > 0) {
-    --open;
-    return;
-  }
+void Warnings::closedNothing(Block block) {
   if (block == Block::If)
     nothingOpen("end if", "if");
   else
     nothingOpen("end select", "select");
-}
-
-void Warnings::endLine(const Script& script, std::string_view second) {
-  if (second == "if") left(script, Block::If);
-  if (second == "select") left(script, Block::Select);
 }
 
 void Warnings::noLoopOpen(std::string_view statement, std::string_view second) {
@@ -124,12 +105,7 @@ void Warnings::noLoopOpen(std::string_view statement, std::string_view second) {
     exitWithNoLoop(second);
 }
 
-void Warnings::selectScanned(const Script& script, uint32_t start, bool matched) {
-  atRunningLine();
-  if (matched) {
-    entered(script, Block::Select);
-    return;
-  }
+void Warnings::noCaseMatched(const Script& script, uint32_t start) {
   if (script.copy.atEnd() && blockEnd(script.copy, start, core::Block::EndSelect, [] {}) == start)
     report(
         {"no 'end select' closes this 'select': the search for the matching case reached the end "
@@ -140,19 +116,16 @@ void Warnings::scriptNotLoaded(std::string_view name, std::string_view reason) {
   report({"the script ", platform::quoted(name), " is not loaded: ", reason});
 }
 
-void Warnings::sourceRead(const Script& script, std::string_view text) {
-  size_t offset = 0;
-  int number = 0;
-  std::map<int, int>& indents = indents_[script.name];
-  indents.clear();
-  do {
-    const std::string_view raw = platform::nextLine(text, offset);
-    place_ = Place{&script, 0, ++number, raw, true};
-    if (const size_t blanks = raw.find_first_not_of(' '); blanks > 0 && blanks != std::string_view::npos)
-      indents[number] = int(blanks);
-    check::sourceLine(raw, *this);
-  } while (offset < text.size());
-  atRunningLine();
+void Warnings::sourceLine(const Script& script, int number, std::string_view raw) {
+  if (number == 1) {
+    sourceIndents_ = &indents_[script.name];
+    sourceIndents_->clear();
+  }
+  place_ = Place{&script, 0, number, raw, true};
+  if (!raw.empty() && raw[0] == ' ')
+    if (const size_t blanks = raw.find_first_not_of(' '); blanks != std::string_view::npos)
+      (*sourceIndents_)[number] = int(blanks);
+  check::sourceLine(raw, *this);
 }
 
 }  // namespace vx::core

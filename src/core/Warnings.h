@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Script.h"
 #include "platform/Diagnostics.h"
 #include "platform/DosNames.h"
 
 namespace vx::core {
 
-struct Script;
 
 // --warn: the findings about the running scripts, each written once to standard error as
 // "FILE:LINE: warning: MESSAGE" ("FILE:LINE:COLUMN:" for a finding about a token), FILE being
@@ -49,20 +49,40 @@ class Warnings final : public platform::Diagnostics {
   // The "if" and "select" blocks a script has entered by running and not yet left, so that a
   // closing line reached with none open is a finding.
   enum class Block { If, Select };
+  static constexpr size_t kScriptNumbers = 32;  // more than a script's number can be
   void scriptLoaded(const Script& script);
-  // What the loader sees of each line of the script's file (`text`) as it copies it.
-  void sourceRead(const Script& script, std::string_view text);
+  // What the loader sees of each line of the script's file as it copies it: line `number`
+  // (from 1) as the file has it. The findings that follow belong to that line.
+  void sourceLine(const Script& script, int number, std::string_view raw);
   // The declaration pass is over; it found the "begin" line or not.
   void declarationsRead(const Script& script, bool begun);
-  void entered(const Script& script, Block block);
-  void left(const Script& script, Block block);
+  // (Inline: a busy script enters and leaves its blocks on every pass.)
+  void entered(const Script& script, Block block) { ++openBlocks(script, block); }
+  void left(const Script& script, Block block) {
+    int& open = openBlocks(script, block);
+    if (open > 0) [[likely]] {
+      --open;
+      return;
+    }
+    closedNothing(block);
+  }
   // An "end" line of more than one token: "end if" and "end select" leave their blocks.
-  void endLine(const Script& script, std::string_view second);
+  void endLine(const Script& script, std::string_view second) {
+    if (second == "if") left(script, Block::If);
+    if (second == "select") left(script, Block::Select);
+  }
   // A "loop", "next" or "exit" line (its tokens in `statement`, `second`) found no loop open.
   void noLoopOpen(std::string_view statement, std::string_view second);
   // The search for the matching case that starts at `start` of the running script's copy is
   // over: a case matched (its block is entered), or none did, maybe for want of an "end select".
-  void selectScanned(const Script& script, uint32_t start, bool matched);
+  void selectScanned(const Script& script, uint32_t start, bool matched) {
+    atRunningLine();
+    if (matched) [[likely]] {
+      entered(script, Block::Select);
+      return;
+    }
+    noCaseMatched(script, start);
+  }
   // "open" loaded nothing, for `reason`.
   void scriptNotLoaded(std::string_view name, std::string_view reason);
 
@@ -77,7 +97,11 @@ class Warnings final : public platform::Diagnostics {
   Place place() const;
   int columnOf(const Place& at, int line, std::string_view token) const;
   std::string fileName(const Script& script);
-  int& openBlocks(const Script& script, Block block);
+  [[gnu::always_inline]] int& openBlocks(const Script& script, Block block) {
+    return openBlocks_[size_t(script.number)][block == Block::If ? 0 : 1];
+  }
+  void closedNothing(Block block);
+  void noCaseMatched(const Script& script, uint32_t start);
 
   const platform::DosNames& names_;
   std::ostream& out_;
@@ -95,7 +119,8 @@ class Warnings final : public platform::Diagnostics {
   // The blanks before the lines of the files that have them (the copy has none), by the name
   // the script was loaded under and the line.
   std::map<std::string, std::map<int, int>> indents_;
-  std::vector<std::array<int, 2>> openBlocks_;    // by script number
+  std::map<int, int>* sourceIndents_ = nullptr;  // of the file the loader reads
+  std::array<std::array<int, 2>, kScriptNumbers> openBlocks_{};  // by script number
 };
 
 }  // namespace vx::core

@@ -10,8 +10,6 @@ namespace {
 
 // The number a controller information block holds before the BIOS is asked: "ASEV", 0200h.
 constexpr uint8_t kUnansweredController[6] = {0x41, 0x53, 0x45, 0x56, 0x00, 0x02};
-constexpr uint8_t kRetraceBit = 0x08;
-constexpr uint16_t kInputStatusPort = 0x3DA;
 
 }  // namespace
 
@@ -142,14 +140,8 @@ void Display::ShowPage(int16_t page) {
   }
 }
 
-void Display::waitForRetraceStart() {
-  // A poll bounded well beyond one frame, so a status port that never changes cannot hang us.
-  constexpr long kLimit = 50'000'000;
-  long reads = 0;
-  while ((platform_.video().in(kInputStatusPort) & kRetraceBit) != 0 && ++reads < kLimit) {
-  }
-  while ((platform_.video().in(kInputStatusPort) & kRetraceBit) == 0 && ++reads < kLimit) {
-  }
-}
+// On the host's clock the wait is kept for the main loop: wiping the arrow reads neither the
+// clock nor a port, so it may come first.
+void Display::waitForRetraceStart() { platform_.waits().untilRetraceStarts(); }
 
 }  // namespace vx::gfx

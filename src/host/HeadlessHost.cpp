@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -36,26 +37,33 @@ void HeadlessHost::onText(std::string_view codes) {
   if (beforeEcho) beforeEcho();
   lineOpen_ = true;
   if (std::all_of(codes.begin(), codes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-    output_.write(codes);  // printable ASCII is its own UTF-8
+    write(codes);  // printable ASCII is its own UTF-8
     return;
   }
   echoed_.clear();
   for (char code : codes) appendCp437AsUtf8(echoed_, uint8_t(code));
-  output_.write(echoed_);
+  write(echoed_);
 }
 
 void HeadlessHost::onNewline() {
   if (!echo_) return;
   if (beforeEcho) beforeEcho();
-  output_.write("\n");
+  write("\n");
   lineOpen_ = false;
 }
 
 void HeadlessHost::writeLine(std::string_view line) {
-  if (lineOpen_) output_.write("\n");
+  if (lineOpen_) write("\n");
   lineOpen_ = false;
-  output_.write(line);
-  output_.write("\n");
+  write(line);
+  write("\n");
+}
+
+void HeadlessHost::write(std::string_view text) {
+  if (echoTo)
+    echoTo(text);
+  else
+    output_.write(text);
 }
 
 core::PassPlan HeadlessHost::beforePass(uint64_t pass) {
@@ -77,6 +85,32 @@ void HeadlessHost::waitForInput(double seconds) {
     pollStandardInput(milliseconds);
   else
     pollInSlices(false, milliseconds);
+}
+
+// A wait inside a statement: the time itself (a retrace to come), to the microsecond, with the
+// keys typed meanwhile; replayed events wait for their pass.
+void HeadlessHost::waitInStatement(double seconds) {
+  if (stopRequested()) return;
+  output_.flush();
+  const bool onInput = standardInputLive() && !machine_.keyboard().hasKey();
+  if (waitPrecisely(onInput, seconds) && onInput) pollStandardInput(0);
+}
+
+// ppoll() on standard input, or on nothing, until `seconds` have passed (infinity: until a
+// signal), in slices between which a stop is looked for. True when standard input can be read.
+bool HeadlessHost::waitPrecisely(bool onInput, double seconds) const {
+  using namespace std::chrono;
+  constexpr double kSecondsBetweenLooks = 0.02;
+  const auto start = steady_clock::now();
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const double left = seconds - duration<double>(steady_clock::now() - start).count();
+    if (left <= 0) return false;
+    const double slice = std::min(left, kSecondsBetweenLooks);
+    timespec wait{0, long(slice * 1e9)};
+    if (ppoll(onInput ? &fd : nullptr, onInput ? 1 : 0, &wait, nullptr) > 0) return true;
+    if (signalled()) return false;
+  }
 }
 
 // Standard input can still bring keys: it has not ended, and a terminal is read only while

@@ -38,6 +38,7 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   bool userCanAct() override { return next_ < replay_.size(); }
   bool inputPossible() override;
   void waitForInput(double seconds) override;
+  void waitInStatement(double seconds) override;
   // TextListener
   void onText(std::string_view codes) override;
   void onNewline() override;
@@ -47,6 +48,8 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   std::function<void(const std::string& file)> onScreenshot;
   std::function<void(const std::string& file)> onTextDump;
   std::function<void(bool start)> onRecord;
+  // Where the echo goes instead of standard output (--dap: to the editor), when set.
+  std::function<void(std::string_view text)> echoTo;
   // Called before text is echoed (--speak looks at the desktop then, so that what it says
   // keeps its place beside the text).
   std::function<void()> beforeEcho;
@@ -56,15 +59,19 @@ class HeadlessHost : public machine::HostLink, public core::RunHooks, public mac
   void writeLine(std::string_view line);
 
   bool stopRequested() const override { return signalled() || output_.failed(); }
+  // Standard input belongs to someone else (the debugger's commands): no key comes from it.
+  void leaveStandardInput() { stdinEnded_ = true; }
   // Writes out what standard output still holds; false when any of it was lost.
   bool finishOutput();
 
  private:
   bool signalled() const { return stop_.raised(); }
   void apply(const ReplayEvent& event);
+  void write(std::string_view text);
   // Reads what standard input has within `milliseconds` (-1: blocks until it has something).
   bool pollInSlices(bool onInput, int milliseconds) const;
   void pollStandardInput(int milliseconds);
+  bool waitPrecisely(bool onInput, double seconds) const;
   bool standardInputLive() const;
 
   machine::Machine& machine_;

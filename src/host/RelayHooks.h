@@ -13,7 +13,9 @@ class RelayHooks : public core::RunHooks {
   bool stopRequested() const override { return inner_.stopRequested(); }
   bool inputPossible() override { return inner_.inputPossible(); }
   void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
+  void waitInStatement(double seconds) override { inner_.waitInStatement(seconds); }
   void runEnded(const core::RunEnding& ending) override { inner_.runEnded(ending); }
+  void fatalErrorComes(const std::string& message) noexcept override { inner_.fatalErrorComes(message); }
 
  protected:
   core::RunHooks& inner_;

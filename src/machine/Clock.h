@@ -20,6 +20,9 @@ class ClockSource {
   virtual double secondsSinceMidnight() = 0;
   virtual CalendarDate date() = 0;
   virtual double monotonicSeconds() = 0;
+  // Whether the monotonic time is the host's and passes by itself: a wait on it can then be
+  // spent away from the processor. A clock that moves only as it is read is polled.
+  virtual bool passesByItself() const { return false; }
 };
 
 // The host's local time.
@@ -28,6 +31,7 @@ class SystemClock final : public ClockSource {
   double secondsSinceMidnight() override;
   CalendarDate date() override;
   double monotonicSeconds() override;
+  bool passesByItself() const override { return true; }
 };
 
 // A clock that stands still at a given time of day. Its monotonic time advances by a small
@@ -55,6 +59,7 @@ class Clock {
   double secondsSinceMidnight() { return source_->secondsSinceMidnight(); }
   CalendarDate date() { return source_->date(); }
   double monotonicSeconds() { return source_->monotonicSeconds(); }
+  bool passesByItself() const { return source_->passesByItself(); }
   // The BIOS tick count: 18.2 ticks a second since midnight.
   static constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
   uint32_t biosTicks() { return uint32_t(secondsSinceMidnight() * kTicksPerSecond); }

@@ -15,6 +15,8 @@ class RetraceStatus final : public PortDevice {
   explicit RetraceStatus(Clock& clock) : clock_(clock) {}
   uint8_t readPort(uint16_t port) override;
   void writePort(uint16_t, uint8_t) override {}
+  // The next start or end of a retrace.
+  double nextChange(uint16_t port, double now) override;
 
  private:
   Clock& clock_;

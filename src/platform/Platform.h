@@ -8,6 +8,7 @@
 #include "platform/MouseCalls.h"
 #include "platform/MouseInput.h"
 #include "platform/VideoBios.h"
+#include "platform/Waits.h"
 #include "platform/Xms.h"
 
 namespace vx::machine {
@@ -20,13 +21,14 @@ namespace vx::platform {
 class Platform {
  public:
   Platform(machine::Machine& machine, std::filesystem::path root)
-      : files_(std::move(root), [this] { console_.serviceHost(); }), console_(machine), access_(machine), video_(machine), mouse_(machine),
+      : files_(std::move(root), [this] { console_.serviceHost(); }), console_(machine), waits_(machine, console_), access_(machine), video_(machine), mouse_(machine),
         mouseInput_(machine), xms_(machine), machine_(machine) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
   FileService& files() { return files_; }
   Console& console() { return console_; }
+  Waits& waits() { return waits_; }
   MachineAccess& access() { return access_; }
   VideoBios& video() { return video_; }
   MouseCalls& mouse() { return mouse_; }
@@ -46,6 +48,7 @@ class Platform {
  private:
   FileService files_;
   Console console_;
+  Waits waits_;
   MachineAccess access_;
   VideoBios video_;
   MouseCalls mouse_;

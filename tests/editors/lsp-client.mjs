@@ -2,10 +2,12 @@
 // as the protocol frames them, requests answered by id and notifications awaited by method.
 import {spawn} from 'node:child_process';
 
+import {FrameReader, frame} from './framing.mjs';
+
 export class LanguageClient {
   constructor(voranex, cwd) {
     this.process = spawn(voranex, ['--lsp'], {cwd, stdio: ['pipe', 'pipe', 'pipe']});
-    this.input = Buffer.alloc(0);
+    this.frames = new FrameReader();
     this.stderr = '';
     this.nextId = 1;
     this.pending = new Map();  // id -> {resolve, reject}
@@ -18,16 +20,7 @@ export class LanguageClient {
   }
 
   receive(data) {
-    this.input = Buffer.concat([this.input, data]);
-    for (;;) {
-      const end = this.input.indexOf('\r\n\r\n');
-      if (end < 0) return;
-      const length = Number(/Content-Length: *(\d+)/i.exec(this.input.subarray(0, end).toString())[1]);
-      if (this.input.length < end + 4 + length) return;
-      const message = JSON.parse(this.input.subarray(end + 4, end + 4 + length).toString('utf8'));
-      this.input = this.input.subarray(end + 4 + length);
-      this.dispatch(message);
-    }
+    for (const message of this.frames.push(data)) this.dispatch(message);
   }
 
   dispatch(message) {
@@ -49,8 +42,7 @@ export class LanguageClient {
     this.process.stdin.write(text);
   }
   send(message) {
-    const body = Buffer.from(JSON.stringify({jsonrpc: '2.0', ...message}), 'utf8');
-    this.writeRaw(Buffer.concat([Buffer.from(`Content-Length: ${body.length}\r\n\r\n`), body]));
+    this.writeRaw(frame({jsonrpc: '2.0', ...message}));
   }
 
   // The whole response: {result} or {error}.

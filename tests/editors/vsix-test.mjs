@@ -3,7 +3,8 @@
 // The package holds the extension's files as they are in editors/vscode and the language
 // client with everything it needs, and none of the development packages; its extension,
 // loaded with stand-ins for VS Code, starts `voranex --lsp` for the language the package
-// declares and runs a script with the command it contributes.
+// declares, runs a script with the command it contributes, and starts `voranex --dap` as the
+// debugger it declares.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import Module, {createRequire} from 'node:module';
@@ -91,7 +92,16 @@ const cases = [
         showErrorMessage: (message) => calls.push(['error', message]),
       },
       commands: {registerCommand: (id, run) => (commands.set(id, run), {dispose() {}})},
+      debug: {
+        registerDebugAdapterDescriptorFactory: (type, factory) => (debuggers.set(type, factory), {dispose() {}}),
+        registerDebugConfigurationProvider: (type, provider) => (providers.set(type, provider), {dispose() {}}),
+      },
+      DebugAdapterExecutable: class DebugAdapterExecutable {
+        constructor(command, args) { Object.assign(this, {command, args}); }
+      },
     };
+    const debuggers = new Map();
+    const providers = new Map();
     class LanguageClient {
       constructor(...args) { calls.push(['client', ...args]); }
       start() { calls.push(['start']); return Promise.resolve(); }
@@ -119,6 +129,16 @@ const cases = [
     assert.deepEqual({...terminal, name: undefined}, {name: undefined, shellPath: 'voranex', shellArgs: ['demo.scr'], cwd: '/work/scripts'});
     assert.ok(calls.findIndex((c) => c[0] === 'save') < calls.findIndex((c) => c[0] === 'terminal'));
     assert.ok(!calls.some((c) => c[0] === 'error'));
+    // The debugger of the type package.json declares: the program started with --dap, and
+    // F5 without a launch configuration debugs the script in the editor.
+    const type = manifest.contributes.debuggers[0].type;
+    assert.deepEqual({...debuggers.get(type).createDebugAdapterDescriptor({})}, {command: 'voranex', args: ['--dap']});
+    vscode.window.activeTextEditor.document.languageId = manifest.contributes.languages[0].id;
+    assert.deepEqual(providers.get(type).resolveDebugConfiguration(undefined, {}),
+                     {type, request: 'launch', name: 'Debug the script', script: '/work/scripts/demo.scr', headless: false});
+    const given = {type, request: 'launch', name: 'mine', script: 'x.scr'};
+    assert.equal(providers.get(type).resolveDebugConfiguration(undefined, given), given);
+    assert.deepEqual(manifest.contributes.breakpoints, [{language: manifest.contributes.languages[0].id}]);
   }],
 ];
 

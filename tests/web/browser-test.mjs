@@ -271,28 +271,33 @@ await check('a script and a picture opened from the disk run as natively, on an 
   await page.close();
 });
 
-await check('the page answers while a script computes, and Stop ends even a script that never yields', async (fail) => {
+await check('the page answers while a script computes, and Stop ends a script that computes or is stuck in a wait', async (fail) => {
   await openPage('run=0');
   const counting = 'dim n as integer\nbegin\ndo\nn% = n% + 1\nlocate 1 1\nprint n%\nloop\n';
-  // A port that never changes: the wait holds up everything, inside one statement.
+  // A port that never changes: the wait holds up every script, and the worker waits with it.
   const waiting = 'begin\nout 888 0\nwait 888 1\n';
   for (const [script, name] of [[counting, 'counting'], [waiting, 'waiting']]) {
     await page.fill('#name', `${name}.scr`);
     await page.fill('#script', script);
     await page.click('#run');
     // Measured once the run is under way: the counting script has run passes; the waiting one
-    // is in its first slice, which never ends.
-    await page.waitForFunction((counting) => window.voranex.state.state === 'busy' &&
-                                             (!counting || window.voranex.state.passes > 100), name === 'counting');
+    // has had a slice, which ends in its wait.
+    await page.waitForFunction((least) => ['busy', 'idle'].includes(window.voranex.state.state) &&
+                                          window.voranex.state.passes >= least, name === 'counting' ? 100 : 1);
     const started = Date.now();
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
     if (Date.now() - started > 250) fail(`${name}: the page took ${Date.now() - started} ms for an animation frame`);
-    await page.click('#stop');
-    await page.evaluate(() => window.voranex.ended());
+    // From the press of Stop to the run's end, in the page.
+    const answered = await page.evaluate(async () => {
+      const pressed = performance.now();
+      document.getElementById('stop').click();
+      await window.voranex.ended();
+      return performance.now() - pressed;
+    });
     const {status, note} = await state();
     if (status !== 4) fail(`${name}: Stop gave status ${status}`);
-    if (name === 'counting' && note) fail('counting: the worker did not answer the Stop');
-    if (name === 'waiting' && !note) fail('waiting: the wait inside a statement was not ended by the page');
+    if (note) fail(`${name}: the worker did not answer the Stop (${note})`);
+    if (name === 'waiting' && answered > 100) fail(`waiting: Stop took ${Math.round(answered)} ms`);
   }
   // After a worker had to be ended, the next run starts in a new one.
   await page.selectOption('#example', 'hello');
@@ -416,7 +421,8 @@ await check('the files last: an edited script and an opened picture are there af
   await page.reload();
   await pageOpened();
   if ((await page.inputValue('#name')) !== 'show.scr') fail(`after the reload the page opened ${await page.inputValue('#name')}`);
-  if ((await page.evaluate(() => window.voranex.scriptText())) !== show) fail('after the reload the editor holds other text');
+  const reloaded = await page.evaluate(() => window.voranex.scriptText());
+  if (reloaded !== show) fail(`after the reload the editor holds other text:\n${reloaded}`);
   const files = await page.evaluate(() => window.voranex.files());
   if (!files.includes('show.scr') || !files.includes('wheel.bmp')) fail(`after the reload the files are ${files.join(', ')}`);
   await page.click('#run');

@@ -15,6 +15,7 @@ export const isRunning = (state) => state.state === 'starting' || state.state ==
 export function createMachine({files, on, bundle = null, greeting = () => []}) {
   let worker = null;
   let ready = false;
+  let loaded = false;  // a worker was ready once: one that takes its place queues what it gets first
   let state = {state: 'none', run: 0, passes: 0, waiting: 0, inputs: 0};
   let runsStarted = 0;
   let endedRun = 0;  // the number of the last run known to have ended
@@ -45,6 +46,7 @@ export function createMachine({files, on, bundle = null, greeting = () => []}) {
     switch (message.type) {
       case 'ready':
         ready = true;
+        loaded = true;
         on.ready?.(message.examples);
         break;
       case 'state':
@@ -105,6 +107,7 @@ export function createMachine({files, on, bundle = null, greeting = () => []}) {
 
   const machine = {
     get ready() { return ready; },
+    get loaded() { return loaded; },
     get state() { return state; },
     get running() { return isRunning(state); },
     post(message) { worker.postMessage(message); },

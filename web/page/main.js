@@ -255,7 +255,8 @@ function save() {
 // stopped first.
 async function run() {
   sound.allow();
-  if (!machine.ready) return;
+  // A worker that replaces one that did not answer takes the run as soon as it is ready.
+  if (!machine.loaded) return;
   const {name, text} = save();
   messages.clear();
   runningName = name;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include "host/CodePage437.h"
 #include "host/Ending.h"
@@ -258,6 +259,23 @@ void WindowHost::waitForInput(double seconds) {
   double until = now() + seconds;
   if (machine_->video().showsText()) until = std::min(until, startSeconds_ + nextBlinkChange(now() - startSeconds_));
   waitForEvents(until);
+  frameIfDue();
+}
+
+// A wait inside a statement: SDL waits for events by whole milliseconds, and the rest of the
+// time is slept, so that a retrace to come is met to the fraction of a millisecond. The frames
+// go on meanwhile; an event ends the wait (the statement looks again).
+void WindowHost::waitInStatement(double seconds) {
+  if (stopRequested() || feedPaste()) return;
+  frameIfDue();
+  const double start = now();
+  const double until = std::min(start + seconds, std::max(nextFrameSeconds_, start + 0.001));
+  const int milliseconds = int(std::floor((until - start) * 1000));
+  if (milliseconds >= 1 && SDL_WaitEventTimeout(nullptr, std::min(milliseconds, 250)) != 0) {
+    pumpEvents();
+    return;
+  }
+  if (const double left = until - now(); left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   frameIfDue();
 }
 

@@ -101,6 +101,7 @@ class WindowHost : public machine::HostLink, public core::RunHooks {
     return closed_ || breakPressed_ || xConnectionLost_ || windowGone_ || stop_.raised();
   }
   void waitForInput(double seconds) override;
+  void waitInStatement(double seconds) override;
   void runEnded(const core::RunEnding& ending) override;
 
  private:

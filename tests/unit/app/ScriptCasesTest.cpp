@@ -21,6 +21,8 @@
 #include <sstream>
 
 #include "host/Png.h"
+#include "support/CaseFolders.h"
+#include "support/ScriptText.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 
@@ -38,11 +40,13 @@ const std::string kTextDump = "dump.txt";
 // and tokenized anew (the plain path): the three give the same results. The idle waits between
 // passes change no result either: with them (also where passes are counted) and without them
 // the case is the same. Warnings change nothing either: with --warn a run adds its warnings to
-// standard error and does all else as it does without.
+// standard error and does all else as it does without. Nor does the debugger attached: run in
+// it, a case that it lets go on does all it does without it.
 struct Way {
   const char* name;
   std::vector<std::string> arguments;
   bool warns = false;
+  bool debugged = false;  // in the debugger, which only continues: its own lines are left out
 };
 const Way kWays[] = {
     {"compiled-waiting", {"--idle-waits", "always"}},
@@ -51,28 +55,20 @@ const Way kWays[] = {
     {"plain", {"--no-line-cache"}},
     {"warned", {"--warn"}, true},
     {"warned-plain", {"--warn", "--no-line-cache"}, true},
+    {"debugged", {"--debug"}, false, true},
 };
+
+// What the terminal debugger writes when it only continues: the first stop, its prompt with
+// the command, and the end of the run.
+bool isDebuggerLine(const std::string& line) {
+  return line.rfind("start: ", 0) == 0 || line.rfind("(debug) ", 0) == 0 || line.rfind("the run ended: ", 0) == 0;
+}
 
 // A line of standard error that --warn writes: "FILE:LINE: warning: ..." (or
 // "voranex: warning: ..." where no script line is running).
 bool isWarning(const std::string& line) {
   const size_t at = line.find(": warning: ");
   return at != std::string::npos && line.find(' ') > at;
-}
-
-std::vector<std::string> caseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kCasesRoot))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -135,8 +131,17 @@ struct CaseRun {
     if (fs::exists(source / "args.txt"))
       for (const auto& a : lines(slurp(source / "args.txt"))) args.push_back(a);
     args.push_back("main.scr");
-    const std::string input = fs::exists(source / "stdin.txt") ? slurp(source / "stdin.txt") : "";
+    const std::string input = way.debugged                       ? std::string("continue\n")
+                              : fs::exists(source / "stdin.txt") ? slurp(source / "stdin.txt")
+                                                                 : "";
     result = runProgram(args, dir.path(), input);
+    if (way.debugged) {
+      std::string rest;
+      std::istringstream in(result.err);
+      for (std::string l; std::getline(in, l);)
+        if (!isDebuggerLine(l)) rest += l + "\n";
+      result.err = rest;
+    }
   }
 
   void find(const std::string& finding) { findings.push_back(finding); }
@@ -220,6 +225,8 @@ TEST_P(ScriptCase, ProducesExactlyWhatItExpects) {
   fs::remove_all(kFailedRuns / GetParam(), ec);
   for (const Way& way : kWays) {
     SCOPED_TRACE(way.name);
+    // The debugger reads its commands where such a case's keys come from.
+    if (way.debugged && fs::exists(kCasesRoot / GetParam() / "stdin.txt")) continue;
     CaseRun run;
     run.source = kCasesRoot / GetParam();
     run.run(way);
@@ -231,12 +238,8 @@ TEST_P(ScriptCase, ProducesExactlyWhatItExpects) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCase, ::testing::ValuesIn(caseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n = info.param;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCase, ::testing::ValuesIn(caseFolders(kCasesRoot)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
 }  // namespace
 }  // namespace vx::test

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <vector>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "core/IdleRule.h"
 #include "core/Program.h"
 #include "core/RunHooks.h"
+#include "machine/Clock.h"
+#include "machine/HostLink.h"
 #include "platform/Errors.h"
 #include "support/ScriptFixture.h"
 
@@ -187,6 +191,66 @@ TEST(ProgramSlices, AWaitThatCanNeverEndStopsTheRun) {
   EXPECT_EQ(slice.end, core::Slice::End::Idle);
   EXPECT_LE(slice.waitSeconds, 1.0);
   program.finish();
+}
+
+// A front end that counts the waits of statements and sleeps through them, as a host does.
+struct SleepingHooks : core::RunHooks, machine::HostLink {
+  int waits = 0;
+  bool stop = false;
+  bool stopRequested() const override { return stop; }
+  bool service() override { return !stop; }
+  void waitInStatement(double seconds) override {
+    ++waits;
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.05)));
+  }
+};
+
+// A "wait" on the retrace, on the host's clock, ends the slice and the main loop hands the
+// processor back; the rest of its pass and the passes after it run once the retrace has
+// come, in the order and the number of passes of a run whose clock moves only as it is read
+// (where the port is read until the bit comes): the screens after so many passes agree.
+TEST(ProgramWaits, ARetraceWaitEndsTheSliceAndTheRunGoesOnAsWhenThePortIsRead) {
+  const std::string main = lines({"begin", "open \"w.scr\" as script", "print \"m1\"", "wait 986 8",
+                                  "print \"m2\"", "wait 986 8 8", "wait 986 8", "print \"m3\"", "system"});
+  const std::string worker = lines({"begin", "print \"w1\"", "print \"w2\"", "wait 986 8 8", "print \"w3\"",
+                                    "print \"w4\"", "end"});
+  const auto run = [&](bool readClock, uint64_t passes, int& waits) {
+    ScriptFixture f;
+    if (readClock) f.machine.clock().setSource(std::make_unique<machine::FixedClock>(0.0, machine::CalendarDate{}));
+    f.script("m.scr", main);
+    f.script("w.scr", worker);
+    SleepingHooks hooks;
+    core::Program program(f.platform, f.in(), hooks);
+    std::string screen = "status " + std::to_string(program.run({std::string("m.scr"), passes})) + ": ";
+    waits = hooks.waits;
+    for (int row = 0; row < 8; ++row) screen += screenRow(f, row) + "/";
+    return screen;
+  };
+  int waitsRead = 0, waitsKept = 0;
+  for (uint64_t passes : {3, 4, 5, 6, 7, 0}) {
+    EXPECT_EQ(run(true, passes, waitsRead), run(false, passes, waitsKept)) << passes << " passes";
+    EXPECT_EQ(waitsRead, 0) << "a clock that moves as it is read is read";
+  }
+  EXPECT_GE(waitsKept, 3) << "the waits were the host's";
+}
+
+// A port that nothing changes: the wait lasts until a stop, which the next slice answers.
+TEST(ProgramWaits, AWaitOnAPortThatNeverChangesLastsUntilAStop) {
+  ScriptFixture f;
+  f.script("t.scr", lines({"begin", "print \"before\"", "wait 1000 4 4", "print \"after\"", "system"}));
+  SleepingHooks hooks;
+  f.machine.setHostLink(&hooks);
+  core::Program program(f.platform, f.in(), hooks);
+  ASSERT_TRUE(program.start({std::string("t.scr")}));
+  const core::Slice slice = program.runSlice();
+  EXPECT_EQ(slice.end, core::Slice::End::Waiting);
+  EXPECT_EQ(slice.waitSeconds, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(program.runSlice().end, core::Slice::End::Waiting) << "nothing changed";
+  hooks.stop = true;
+  EXPECT_EQ(program.runSlice().end, core::Slice::End::Finished);
+  EXPECT_EQ(program.finish(), 4);
+  EXPECT_EQ(screenRow(f, 0), "before");
+  EXPECT_EQ(screenRow(f, 1), "");
 }
 
 // The front end hears once how the run ended, while the screen still shows the ending: before

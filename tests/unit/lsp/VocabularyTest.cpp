@@ -27,7 +27,11 @@ TEST(Vocabulary, TheStatementsAreTheInterpretersAndTheTables) {
       EXPECT_NE(core::keywordOf(w.text), core::keywordNamed("")) << w.text;
       EXPECT_FALSE(reference.statementRows(w.text).empty()) << w.text;
     }
-  EXPECT_EQ(wordsOf(lsp::WordKind::Statement).size(), 28u);
+  // Every keyword of the interpreter's table, and nothing else.
+  std::set<std::string> keywords;
+  for (const core::table::Row& row : core::table::kRows)
+    if (!row.keyword.empty()) keywords.emplace(row.keyword);
+  EXPECT_EQ(wordsOf(lsp::WordKind::Statement), keywords);
 }
 
 TEST(Vocabulary, TheFunctionsAreTheEvaluators) {

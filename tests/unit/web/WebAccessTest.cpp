@@ -3,6 +3,9 @@
 // mouse keys, each reaching the script as a click does.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "host/web/WebHost.h"
 #include "host/web/WebSession.h"
 #include "support/TempDir.h"
@@ -28,10 +31,16 @@ struct WebAccessRun : ::testing::Test {
     session = std::make_unique<WebSession>(dir.path(), "buttons.scr");
   }
   WebHost& host() { return session->host(); }
-  // Slices until the run waits for input (or ends).
+  // Slices until the run waits for input (or ends); a wait of a step (the page flip's
+  // retrace) is slept through.
   void settle() {
-    for (int i = 0; i < 10000; ++i)
-      if (session->slice(0.001).end != core::Slice::End::Limit && host().inputWaiting() == 0) return;
+    for (int i = 0; i < 10000; ++i) {
+      const core::Slice slice = session->slice(0.001);
+      if (slice.end == core::Slice::End::Waiting)
+        std::this_thread::sleep_for(std::chrono::duration<double>(slice.waitSeconds));
+      else if (slice.end != core::Slice::End::Limit && host().inputWaiting() == 0)
+        return;
+    }
     ADD_FAILURE() << "the run did not settle";
   }
   void key(const std::string& name) {

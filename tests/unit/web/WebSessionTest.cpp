@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <limits>
 #include <sstream>
+#include <thread>
 
 #include "host/Png.h"
 #include "host/TextDump.h"
@@ -19,11 +22,13 @@ bool noCopiesIn(const test::TempDir& dir) {
   return !std::filesystem::exists(temp) || std::filesystem::is_empty(temp);
 }
 
-// Runs slices of a millisecond until one ends otherwise than at its deadline.
+// Runs slices of a millisecond until one ends otherwise than at its deadline or in a wait of
+// a step (the page flip's retrace), which the page sleeps through.
 core::Slice runUntilNotLimit(WebSession& session) {
   for (int i = 0; i < 100000; ++i) {
     core::Slice slice = session.slice(0.001);
-    if (slice.end != End::Limit) return slice;
+    if (slice.end == End::Waiting) std::this_thread::sleep_for(std::chrono::duration<double>(slice.waitSeconds));
+    else if (slice.end != End::Limit) return slice;
   }
   ADD_FAILURE() << "the run neither ended nor waited";
   return {};
@@ -152,6 +157,23 @@ TEST(WebSession, WarningsGoToTheStreamTheyAreGiven) {
   EXPECT_EQ(runUntilNotLimit(session).end, End::Finished);
   EXPECT_EQ(session.finish(), 0);
   EXPECT_NE(warnings.str().find(":2:1: warning: "), std::string::npos) << warnings.str();
+}
+
+// A script stuck in "wait" on a port that nothing changes leaves its slices at once, and the
+// page's Stop ends it at the next.
+TEST(WebSession, StopEndsAScriptStuckInAWait) {
+  test::TempDir dir;
+  dir.write("stuck.scr", "begin\nprint \"waiting\"\nwait 1000 4 4\nsystem\n");
+  WebSession session(dir.path(), "stuck.scr");
+  ASSERT_TRUE(session.start());
+  for (int i = 0; i < 3; ++i) {
+    const core::Slice slice = session.slice(0.001);
+    ASSERT_EQ(slice.end, End::Waiting);
+    EXPECT_EQ(slice.waitSeconds, std::numeric_limits<double>::infinity());
+  }
+  session.stop();
+  EXPECT_EQ(session.finish(), 4);
+  EXPECT_EQ(textDump(session.machine().textScreen()).substr(0, 7), "waiting");
 }
 
 // A page cannot block: the key wait after a failed first load ends at once.
