@@ -280,10 +280,12 @@ await check('the page answers while a script computes, and Stop ends a script th
     await page.fill('#name', `${name}.scr`);
     await page.fill('#script', script);
     await page.click('#run');
-    // Measured once the run is under way: the counting script has run passes; the waiting one
-    // has had a slice, which ends in its wait.
-    await page.waitForFunction((least) => ['busy', 'idle'].includes(window.voranex.state.state) &&
-                                          window.voranex.state.passes >= least, name === 'counting' ? 100 : 1);
+    // Measured once the run is under way: the counting script has run passes, the waiting one
+    // is in its wait.
+    await page.waitForFunction((counting) => {
+      const {state, passes} = window.voranex.state;
+      return counting ? state === 'busy' && passes > 100 : state === 'idle' && passes > 0;
+    }, name === 'counting');
     const started = Date.now();
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
     if (Date.now() - started > 250) fail(`${name}: the page took ${Date.now() - started} ms for an animation frame`);
