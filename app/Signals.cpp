@@ -24,6 +24,17 @@ void requestStop(int signal) {
   }
 }
 
+// --debug: Ctrl+C asks the debugger for a pause; a second one before the pause comes stops.
+volatile std::sig_atomic_t interruptSignal = 0;
+
+void interruptOrStop(int signal) {
+  if (interruptSignal != 0) {
+    requestStop(signal);
+    return;
+  }
+  interruptSignal = 1;
+}
+
 constexpr int kStopSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
 
@@ -52,6 +63,13 @@ const volatile std::sig_atomic_t* installStopSignals() {
   handle(SIGPIPE, SIG_IGN);
   handle(SIGXFSZ, SIG_IGN);
   return &stopSignal;
+}
+
+volatile std::sig_atomic_t* pauseOnInterrupt() {
+  struct sigaction current {};
+  if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return &interruptSignal;
+  handle(SIGINT, interruptOrStop);
+  return &interruptSignal;
 }
 
 int stopSignalPipe() {

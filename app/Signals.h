@@ -14,6 +14,10 @@ namespace vx::app {
 // pipe that nobody reads still ends. Returns the flag the handlers raise.
 const volatile std::sig_atomic_t* installStopSignals();
 
+// --debug: from now on Ctrl+C (SIGINT) raises the returned flag, which the debugger takes as
+// a pause and lowers; a second Ctrl+C before it is taken is a stop as above.
+volatile std::sig_atomic_t* pauseOnInterrupt();
+
 // The read end of a pipe the handlers write a byte into as they raise the flag: a thread can
 // wait for a stop there. -1 when no pipe could be made.
 int stopSignalPipe();

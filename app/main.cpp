@@ -172,6 +172,7 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
     terminal = std::make_unique<debug::TerminalSession>(STDIN_FILENO, std::cerr);
     terminalDebugger = std::make_unique<debug::Debugger>(*terminal);
     terminal->attach(*terminalDebugger);
+    terminalDebugger->pauseOn(app::pauseOnInterrupt());
     debugger = terminalDebugger.get();
   }
   if (debugger) interpreterOptions.lineHook = debugger;

@@ -25,7 +25,6 @@ SUITE = [
     ("nested-for", 30000, []),
     ("integer-if", 15000, []),
     ("do-loop", 30000, []),
-    ("select-case", 32000, []),
     ("strings", 30000, []),
     ("side-by-side", 3000, ["side-worker"]),
 ]

@@ -77,8 +77,10 @@ void Adapter::send(const Json& message) {
 }
 
 void Adapter::respond(const Json& request, Json body, bool success, const std::string& message) {
-  Json r = {{"seq", sequence_++}, {"type", "response"}, {"request_seq", request.value("seq", 0)},
-            {"command", request.value("command", "")}, {"success", success}};
+  const Json& seq = request.contains("seq") ? request["seq"] : Json();
+  const Json& command = request.contains("command") ? request["command"] : Json();
+  Json r = {{"seq", sequence_++}, {"type", "response"}, {"request_seq", seq.is_number_integer() ? seq : Json(0)},
+            {"command", command.is_string() ? command : Json("")}, {"success", success}};
   if (!body.is_null() && !body.empty()) r["body"] = std::move(body);
   if (!message.empty()) r["message"] = message;
   send(r);
@@ -188,7 +190,17 @@ void Adapter::scriptEnded(int16_t number) { event("thread", {{"reason", "exited"
 
 // Requests
 
+// A request whose fields are not of their types is refused; the conversation goes on.
 bool Adapter::handle(const Json& request) {
+  try {
+    return answer(request);
+  } catch (const Json::exception& error) {
+    respond(request, {}, false, std::string("a malformed request: ") + error.what());
+    return false;
+  }
+}
+
+bool Adapter::answer(const Json& request) {
   if (request.value("type", "") != "request") return false;
   const std::string command = request.value("command", "");
   const Json arguments = request.contains("arguments") && request["arguments"].is_object() ? request["arguments"] : Json::object();

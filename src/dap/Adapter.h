@@ -70,6 +70,7 @@ class Adapter final : public debug::Session {
   std::optional<Json> next(double seconds, bool& ended);
   // Answers one request; true when it resumes a stopped run.
   bool handle(const Json& request);
+  bool answer(const Json& request);
   void respond(const Json& request, Json body = Json::object(), bool success = true, const std::string& message = {});
   void event(const std::string& name, Json body = Json::object());
   void send(const Json& message);

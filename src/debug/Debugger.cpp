@@ -195,16 +195,20 @@ Stop Debugger::stopAt(const core::Script& script, uint32_t position, std::string
 
 void Debugger::lineRuns(const core::Script& script, uint32_t position, std::string_view text) {
   if (mode_ == Mode::Detached) return;
-  Stop data;
-  const bool dataStop = !dataBreakpoints_.empty() && dataChanged(data);
-  const std::string changedBy = lastFile_ + ":" + std::to_string(lastLine_);
-  lastFile_ = fileOf(script);
-  lastLine_ = lineOf(script, position);
-  if (dataStop) {
-    Stop s = stopAt(script, position, text, StopReason::DataBreakpoint);
-    s.breakpoints = data.breakpoints;
-    s.description = data.description + (lastLine_ > 0 ? " by " + changedBy : std::string());
-    return stop(std::move(s));
+  if (mode_ == Mode::Run && breakpoints_.empty() && dataBreakpoints_.empty()) return settleLines();
+  if (!dataBreakpoints_.empty()) {
+    // The line before this one, of whichever script, is the one that changed a variable.
+    Stop data;
+    const bool changed = dataChanged(data);
+    const std::string changedBy = lastFile_ + ":" + std::to_string(lastLine_);
+    lastFile_ = fileOf(script);
+    lastLine_ = lineOf(script, position);
+    if (changed) {
+      Stop s = stopAt(script, position, text, StopReason::DataBreakpoint);
+      s.breakpoints = data.breakpoints;
+      s.description = data.description + " by " + changedBy;
+      return stop(std::move(s));
+    }
   }
 
   std::vector<int> hit;
@@ -263,10 +267,14 @@ void Debugger::stop(Stop s) {
   mode_ = Mode::Run;  // the session chooses how it goes on
   stepScript_ = s.script;
   stopping_ = true;
+  if (interrupt_ != nullptr) *interrupt_ = 0;  // a Ctrl+C at the prompt asks for nothing more
   session_.stopped(s);
   stopping_ = false;
-  // Values seen now are the values a data breakpoint compares with.
+  // Values seen now are the values a data breakpoint compares with; the line stopped at runs
+  // next.
   for (DataBreakpoint& b : dataBreakpoints_) b.last = readVariable(interpreter_->variables(), b.script, b.name, &b.record);
+  lastFile_ = s.file;
+  lastLine_ = s.line;
   if (mode_ == Mode::StepPass) stepScript_ = s.script;
   changed();
   settleLines();
@@ -352,6 +360,13 @@ std::string Debugger::interpolate(int16_t script, const std::string& message) {
 
 void Debugger::between() {
   if (interpreter_ == nullptr) return;
+  if (interrupt_ != nullptr && *interrupt_ != 0) {
+    *interrupt_ = 0;
+    if (mode_ == Mode::Detached)
+      terminate();  // nothing stops any more: the interrupt ends the run, as without a debugger
+    else
+      pause();
+  }
   noteScripts();
   if (mode_ != Mode::Detached) session_.between();
   settleLines();

@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -109,6 +110,9 @@ class Debugger final : public core::LineHook {
   bool stopsSoon() const { return mode_ == Mode::Pause || terminate_; }
   // Stops no more: the run goes on to its end as if no debugger were there.
   void detach();
+  // A flag that a signal raises (Ctrl+C at the terminal): between passes a raised flag is a
+  // pause, and is lowered.
+  void pauseOn(volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
 
   // LineHook
   void lineRuns(const core::Script& script, uint32_t position, std::string_view text) override;
@@ -158,6 +162,7 @@ class Debugger final : public core::LineHook {
   bool terminate_ = false;
   bool settle_ = false;  // the lines told changed: the interpreter settles its kept lines
   bool stopping_ = false;
+  volatile std::sig_atomic_t* interrupt_ = nullptr;
   std::map<int16_t, std::string> running_;  // the scripts known to run, by number
   // The line last told, for the report of a data breakpoint.
   std::string lastFile_;

@@ -36,7 +36,8 @@ constexpr const char* kHelp =
     "machine                          event, eventid, the desktop, the mouse, the section\n"
     "windows                          the desktop's windows and buttons\n"
     "detach                           go on to the end without stopping\n"
-    "kill, quit (q)                   end the run (status 4)\n";
+    "kill, quit (q)                   end the run (status 4)\n"
+    "Ctrl+C while the run goes on pauses it; twice, it ends the run.\n";
 
 std::string trim(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t\r");

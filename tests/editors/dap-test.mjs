@@ -243,11 +243,14 @@ await runCases([
     }
   }],
 
-  ['a launch without a script, and a usage error in its arguments', async () => {
+  ['a launch without a script, a malformed request, and a usage error in the arguments', async () => {
     const client = new DebugClient(voranex, work);
     await client.request('initialize', {adapterID: 'voranex'});
     const refused = await client.call('launch', {});
     assert.equal(refused.success, false);
+    const malformed = await client.call('launch', {script: 'main.scr', headless: 'yes'});
+    assert.equal(malformed.success, false);
+    assert.match(malformed.message, /malformed/);
     const dir = folder(twoScripts);
     await client.request('launch', {script: path.join(dir, 'main.scr'), args: ['--frobnicate']});
     await client.request('configurationDone');

@@ -13,7 +13,7 @@ output_dir=$(realpath -m "$3")
 shift 3
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(text keys desktop desktop_scaled close selection endings stop_keys capture record
-  paste copy watch fullscreen fullscreen_start screenshot noise unmapped keyboard contrast_zoom)
+  paste copy watch fullscreen fullscreen_start screenshot noise unmapped keyboard contrast_zoom debug)
 case_seconds=${VORANEX_CASE_SECONDS:-150}
 
 skip() {
@@ -311,6 +311,30 @@ close_case() {
   [ "$status" = 4 ] || fail "close: exit status $status after the window was destroyed, expected 4"
   [ -z "$(ls temp 2>/dev/null)" ] || fail "close: the copies were left in temp after the window was destroyed: $(ls temp)"
   [ -s "$work/stderr.txt" ] && fail "close: the destroyed window wrote to standard error: $(cat "$work/stderr.txt")"
+}
+
+# The debugger in the window: stopped at a breakpoint, the window still shows the desktop as
+# it is (it repaints while a command is awaited), and closing it ends the run with status 4,
+# the copies deleted.
+debug_case() {
+  case_dir debug examples/desktop.scr || return
+  echo "at 150 screenshot started.png" >started.replay
+  timeout -k 5 60 "$voranex" --headless --max-passes 160 --input started.replay desktop.scr >/dev/null
+  [ -f started.png ] || { fail "debug: the headless run wrote no screenshot"; return; }
+  mkfifo commands || return
+  # The commands stay open behind the last one, so that the debugger waits for more.
+  (printf 'break desktop.scr:44\nhits 1 150\ncontinue\n'; sleep 60) >commands &
+  timeout -k 5 60 "$voranex" --window --scale 1 --debug desktop.scr <commands >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  program=$!
+  await_window debug || return
+  await 30 grep -q '^breakpoint 1: desktop.scr:44' "$work/stderr.txt" ||
+    { fail "debug: no stop at the breakpoint: $(tail -n 5 "$work/stderr.txt")"; return; }
+  await_picture "$window" started.png 300x150+20+20 debug-stopped || return
+  still_running || { fail "debug: the run did not wait at the breakpoint"; return; }
+  python3 "$source_dir/tests/window/close-window.py" "$window"
+  await_exit
+  [ "$status" = 4 ] || fail "debug: exit status $status after the window was closed at a stop, expected 4"
+  [ -z "$(ls temp 2>/dev/null)" ] || fail "debug: the script copies were left in temp: $(ls temp)"
 }
 
 # The front end chosen: by default the window when a display is there, headless when asked,

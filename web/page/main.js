@@ -377,8 +377,10 @@ window.addEventListener('beforeunload', (event) => {
 });
 
 // For the tests and the curious: what the page is doing.
+let opened = false;  // the page has put what it opens with into the editor
 window.voranex = {
   get ready() { return machine.ready; },
+  get opened() { return opened; },
   get state() { return machine.state; },
   get firstFrameMilliseconds() { return screen.firstFrameMilliseconds; },
   get frames() { return screen.frames; },
@@ -434,4 +436,4 @@ async function start() {
   }
   await loadExample(openingExample, !runsAtOnce && parameters.get('run') !== '0');
 }
-start();
+start().finally(() => { opened = true; });
