@@ -86,8 +86,13 @@ async function openPage(query) {
   page = await browser.newPage({viewport: {width: 1400, height: 900}});
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   await page.goto(`${origin}/?${query}`);
-  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value.startsWith('examples/'));
+  await pageOpened();
+  if (!(await page.inputValue('#name')).startsWith('examples/')) throw new Error(`the page opened ${await page.inputValue('#name')}`);
 }
+
+// Waits until the page has put the script it opens with into the editor: the name field alone
+// says nothing, the browser gives a reloaded page the name it had before.
+const pageOpened = () => page.waitForFunction(() => window.voranex?.ready && window.voranex.opened);
 
 const settled = () => page.evaluate(() => window.voranex.settled());
 const state = () => page.evaluate(() => window.voranex.state);
@@ -275,7 +280,12 @@ await check('the page answers while a script computes, and Stop ends a script th
     await page.fill('#name', `${name}.scr`);
     await page.fill('#script', script);
     await page.click('#run');
-    await page.waitForTimeout(500);
+    // Measured once the run is under way: the counting script has run passes, the waiting one
+    // is in its wait.
+    await page.waitForFunction((counting) => {
+      const {state, passes} = window.voranex.state;
+      return counting ? state === 'busy' && passes > 100 : state === 'idle' && passes > 0;
+    }, name === 'counting');
     const started = Date.now();
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
     if (Date.now() - started > 250) fail(`${name}: the page took ${Date.now() - started} ms for an animation frame`);
@@ -298,6 +308,57 @@ await check('the page answers while a script computes, and Stop ends a script th
   await settled();
   const text = await page.evaluate(() => window.voranex.textScreen());
   if (!text.startsWith('hello from voranex')) fail(`hello after a replaced worker shows:\n${text}`);
+  await page.close();
+});
+
+await check('the speed box paces the lines, the page answering meanwhile, and an empty box runs them at once', async (fail) => {
+  await openPage('run=0');
+  const counting = 'begin\nfor i% = 1 to 2000\nnext\nprint "counted"\nsystem\n';
+  await page.fill('#name', 'slow.scr');
+  await page.fill('#script', counting);
+  await page.fill('#speed', '500');
+  await page.click('#run');
+  await page.waitForTimeout(500);
+  const started = Date.now();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  if (Date.now() - started > 250) fail(`the page took ${Date.now() - started} ms for an animation frame`);
+  // 4,000 lines at 500 a second: the count is still going.
+  if ((await page.evaluate(() => window.voranex.textScreen())).includes('counted')) fail('the count ended at once');
+  await page.click('#stop');
+  await page.evaluate(() => window.voranex.ended());
+  const {status, note} = await state();
+  if (status !== 4 || note) fail(`Stop gave status ${status}${note ? ` (${note})` : ''}`);
+  await page.fill('#speed', '');
+  await page.press('#speed', 'Tab');
+  await page.click('#run');
+  await page.evaluate(() => window.voranex.ended());
+  if (!(await page.evaluate(() => window.voranex.textScreen())).includes('counted')) fail('at full speed the count did not end');
+  await page.close();
+});
+
+await check('the prompt takes the name typed, and "Press any key to exit" stays until a key', async (fail) => {
+  await openPage('run=0');
+  await page.evaluate(() => window.voranex.writeFile('typed/hi.scr', 'begin\nprint "hi there"\nsystem\n'));
+  const screenText = () => page.evaluate(() => window.voranex.textScreen());
+  // A folder without a name: the run asks for one.
+  await page.evaluate(() => window.voranex.runFile('typed/'));
+  await settled();
+  if (!(await screenText()).startsWith('Please enter File name to load:')) fail(`no prompt:\n${await screenText()}`);
+  await page.keyboard.type('hi.scr');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.voranex.ended());
+  if ((await state()).status !== 0) fail(`the typed name ran with status ${(await state()).status}`);
+  if (!(await screenText()).includes('hi there')) fail(`the typed name did not run:\n${await screenText()}`);
+  // A name not found: the error stays until a key.
+  await page.evaluate(() => window.voranex.runFile('typed/missing.scr'));
+  await settled();
+  await page.waitForTimeout(300);
+  if ((await state()).state === 'ended') fail('the run ended before a key came');
+  if (!(await screenText()).includes('Press any key to exit')) fail(`no error shown:\n${await screenText()}`);
+  await page.keyboard.press('x');
+  await page.evaluate(() => window.voranex.ended());
+  const {status, note} = await state();
+  if (status !== 1 || note) fail(`the key ended the run with status ${status}${note ? ` (${note})` : ''}`);
   await page.close();
 });
 
@@ -388,31 +449,31 @@ await check('the files last: an edited script and an opened picture are there af
   const context = await browser.newContext({viewport: {width: 1400, height: 900}});
   page = await context.newPage();
   await page.goto(`${origin}/?run=0`);
-  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value.startsWith('examples/'));
+  await pageOpened();
   await page.setInputFiles('#open', [{name: 'wheel.bmp', mimeType: 'image/bmp', buffer: picture}]);
   await page.fill('#name', 'show.scr');
   await page.fill('#script', show);
   if (!(await page.evaluate(() => window.voranex.dirty))) fail('the edited script is not marked unsaved');
   // Leaving with unsaved edits asks first.
-  let asked = false;
-  page.once('dialog', (dialog) => {
-    asked = dialog.type() === 'beforeunload';
+  const asked = new Promise((resolve) => page.once('dialog', (dialog) => {
+    resolve(dialog.type());
     dialog.dismiss();
-  });
+  }));
   await page.click('h1');  // the page must have been used for the browser to ask
   await page.close({runBeforeUnload: true});
-  await page.waitForTimeout(200);
-  if (!asked) fail('leaving with unsaved edits did not ask');
+  const dialog = await Promise.race([asked, new Promise((resolve) => setTimeout(() => resolve('none'), 10000))]);
+  if (dialog !== 'beforeunload') fail(`leaving with unsaved edits did not ask (dialog: ${dialog})`);
   page = context.pages()[0] ?? await context.newPage();
   if (page.url() === 'about:blank') await page.goto(`${origin}/?run=0`);
-  await page.waitForFunction(() => window.voranex?.ready);
+  await pageOpened();
   await page.fill('#name', 'show.scr');
   await page.fill('#script', show);
   await page.keyboard.press('Control+S');
   await page.waitForFunction(() => !window.voranex.dirty);
   await page.evaluate(() => window.voranex.stored());
   await page.reload();
-  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value === 'show.scr');
+  await pageOpened();
+  if ((await page.inputValue('#name')) !== 'show.scr') fail(`after the reload the page opened ${await page.inputValue('#name')}`);
   const reloaded = await page.evaluate(() => window.voranex.scriptText());
   if (reloaded !== show) fail(`after the reload the editor holds other text:\n${reloaded}`);
   const files = await page.evaluate(() => window.voranex.files());
@@ -430,7 +491,7 @@ await check('the files last: an edited script and an opened picture are there af
   const unzipping = await browser.newContext({viewport: {width: 1400, height: 900}});
   page = await unzipping.newPage();
   await page.goto(`${origin}/?run=0`);
-  await page.waitForFunction(() => window.voranex?.ready && document.getElementById('name').value.startsWith('examples/'));
+  await pageOpened();
   await page.evaluate((bytes) => {
     const data = new DataTransfer();
     data.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'voranex-files.zip'));
@@ -503,7 +564,7 @@ await check('a copied link, an embedded page and the page exported as one file r
     const context = await browser.newContext({viewport: {width: 900, height: 700}});
     page = await context.newPage();
     await page.goto(address.replaceAll('&amp;', '&'));
-    await page.waitForFunction(() => window.voranex?.ready && window.voranex.scriptText() !== '');
+    await pageOpened();
     if ((await page.evaluate(() => window.voranex.scriptText())) !== greeting) fail(`${what} brought other text`);
     if ((await page.inputValue('#name')) !== 'shared.scr') fail(`${what} named the script ${await page.inputValue('#name')}`);
     if (what === 'the embedded page' && await page.isVisible('#editor')) fail('the embedded page shows the editor');
@@ -518,7 +579,7 @@ await check('a copied link, an embedded page and the page exported as one file r
   page = await context.newPage();
   page.on('pageerror', (error) => fail(`the exported page: ${error.message}`));
   await page.goto(`file://${file}`);
-  await page.waitForFunction(() => window.voranex?.ready && window.voranex.scriptText() !== '');
+  await pageOpened();
   if ((await page.evaluate(() => window.voranex.scriptText())) !== greeting) fail('the exported page holds other text');
   await runsAsNatively(fail, 'the exported page');
   await context.close();
@@ -614,9 +675,11 @@ await check('high contrast and the zoom change the canvas only', async (fail) =>
   await settled();
   await compareCanvas(path.join(started, 'started.png'), 'contrast-before', fail);
   await page.focus('#screen');
+  // The desktop waits: a new frame is the switch's.
+  const frames = await page.evaluate(() => window.voranex.frames);
   await page.keyboard.press('Control+F8');
-  await page.waitForFunction(() => document.getElementById('high-contrast').checked);
-  await page.waitForTimeout(300);
+  await page.waitForFunction((before) => document.getElementById('high-contrast').checked &&
+                                         window.voranex.frames > before, frames);
   const contrasted = await canvasPixels();
   const plain = decodePng(fs.readFileSync(path.join(started, 'started.png')));
   let differing = 0;
@@ -625,8 +688,10 @@ await check('high contrast and the zoom change the canvas only', async (fail) =>
   if (differing < 100000) fail(`high contrast changed only ${differing} pixels`);
   const png = await downloaded(() => page.keyboard.press('Control+F5'));
   if (!png.bytes.equals(fs.readFileSync(path.join(started, 'started.png')))) fail('high contrast changed the screenshot');
+  const framesContrasted = await page.evaluate(() => window.voranex.frames);
   await page.keyboard.press('Control+F8');
-  await page.waitForTimeout(300);
+  await page.waitForFunction((before) => !document.getElementById('high-contrast').checked &&
+                                         window.voranex.frames > before, framesContrasted);
   await compareCanvas(path.join(started, 'started.png'), 'contrast-after', fail);
   const before = await page.evaluate(() => window.voranex.scale);
   await page.keyboard.press('Control+=');
