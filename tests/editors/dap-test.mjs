@@ -167,8 +167,8 @@ await runCases([
     await client.request('setDataBreakpoints', {breakpoints: []});
     await client.request('continue', {threadId: 1});
     await client.waitFor('thread', (t) => t.reason === 'exited' && t.threadId === 1);
+    await ends(client, 0);  // the echo of the last lines may come after the thread's end
     assert.equal(client.output(), 'helper 104\nmain 9\n');
-    await ends(client, 0);
   }],
 
   ['pause, a step, and terminate: status 4, the copies deleted', async () => {
