@@ -19,7 +19,7 @@ struct SettingsName {
 constexpr SettingsName kSettingsNames[] = {
     {"scale", false}, {"fullscreen", true}, {"font", false},        {"vram", false},
     {"xms", false},   {"warn", true},       {"capture-dir", false}, {"speak", true},
-    {"speak-lines", true}, {"mouse-keys", true}, {"high-contrast", true},
+    {"speak-lines", true}, {"mouse-keys", true}, {"high-contrast", true}, {"speed", false},
 };
 
 constexpr uintmax_t kLargestSettingsFile = 1 << 20;

@@ -36,6 +36,8 @@ const char* const kUsage =
     "  --exit              close the window as the program ends (else it stays until a key)\n"
     "  --max-passes N      end after N scheduler passes, cleaning up as \"system\" does\n"
     "  --timeout SECONDS   end after so many seconds of wall-clock time, as --max-passes does\n"
+    "  --speed N           run N lines a second, of all scripts together, as a slower PC would\n"
+    "                      (default 0: as fast as they go); the results are the same\n"
     "  --trace             write each executed line to stderr: \"script N line L: TEXT\"\n"
     "  --warn              report what the scripts do that is probably a mistake, on stderr as\n"
     "                      \"FILE:LINE: warning: ...\", once each; the run is not changed\n"
@@ -75,6 +77,7 @@ const char* const kUsage =
 namespace {
 
 constexpr double kLongestTimeout = 1e7;  // about 115 days
+constexpr uint64_t kFastestSpeed = 1'000'000'000'000;  // lines a second; 0 is no limit
 
 bool parseCount(const std::string& s, uint64_t& out, uint64_t min, uint64_t max) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -169,6 +172,8 @@ platform::Expected<Options> parseOptions(const std::vector<std::string>& args, O
       o.exitAtEnd = true;
     } else if (a == "--max-passes") {
       if (!number(o.maxPasses, 1, UINT64_MAX)) return platform::Error{error};
+    } else if (a == "--speed") {
+      if (!number(o.linesPerSecond, 0, kFastestSpeed)) return platform::Error{error};
     } else if (a == "--scale") {
       if (!number(n, 1, 16)) return platform::Error{error};
       o.scale = int(n);

@@ -25,6 +25,7 @@ struct Options {
   uint64_t maxPasses = 0;
   double timeoutSeconds = 0;  // 0: none
   core::IdleWaits idleWaits = core::IdleWaits::Automatic;
+  uint64_t linesPerSecond = 0;  // --speed; 0: as fast as the lines go
   bool trace = false;
   bool warn = false;                    // --warn: findings about the running scripts on stderr
   std::vector<std::string> checkFiles;  // --check: the scripts to read without running them

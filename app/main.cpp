@@ -274,6 +274,7 @@ RunOutcome runOnce(Session& session, bool first, const std::string& reloaded) {
   start.maxPasses = options.maxPasses;
   start.passesCounted = options.inputFile.has_value();
   start.idleWaits = options.idleWaits;
+  start.linesPerSecond = double(options.linesPerSecond);
   RunOutcome outcome;
   outcome.status = program.run(start);
 

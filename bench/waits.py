@@ -40,11 +40,13 @@ ANIMATION_SCRIPT = "\n".join([
     "loop until d% >= @TICKS@", "exit gui", "print k%", "print n%", "system", ""])
 WAITS = "wait 986 8 8\nwait 986 8"
 
-# A loop that counts for so many seconds of the clock, then prints its count.
-SPEED_SCRIPT = "\n".join([
-    "begin", "def seg = 64", "t% = peek(108)", "do", "loop until peek(108) <> t%", "t% = peek(108)", "n% = 0", "do",
-    "n% = n% + 1", "if n% > 30000", "n% = 0", "m% = m% + 1", "end if", "d% = peek(108) - t%", "if d% < 0",
-    "d% = d% + 256", "end if", "loop until d% >= @TICKS@", "print m%", "print n%", "system", ""])
+# Nested loops of a known number of lines: 90,000 a round of the outer loop (three a round of
+# the inner), which runs one round less than its bound, and the first and last line.
+SPEED_SCRIPT = "begin\nfor i% = 1 to @ROUNDS@\nfor j% = 1 to 30000\nx% = x% + 1\nnext\nnext\nsystem\n"
+
+
+def speed_lines(rounds):
+    return 90000 * (rounds - 1) + 2
 
 
 def run(command, cwd, env=None):
@@ -140,29 +142,42 @@ def animation(work, voranex, runs, seconds, label):
 
 
 def speed(work, voranex, runs, seconds):
-    ticks = round(seconds * TICKS_PER_SECOND)
-    with open(os.path.join(work, "count.scr"), "w") as f:
-        f.write(SPEED_SCRIPT.replace("@TICKS@", str(ticks)))
-    length = ticks / TICKS_PER_SECOND
-    full, _ = interleaved(1, {"full": ([voranex, "--headless", "--trace", "count.scr"], work, None)})
-    # Lines a second at full speed, from a short traced run would be slow: count them instead.
-    commands = {"full": ([voranex, "--headless", "count.scr"], work, None)}
-    medians, outputs = interleaved(runs, commands)
-    m, n = (int(x) for x in outputs["full"].split()[:2])
-    del full
-    lines_full = (m * 30001 + n) * 8 / length  # about eight lines a round of the loop
-    rate = int(lines_full / 10)
-    commands = {"tenth": ([voranex, "--headless", "--speed", str(rate), "count.scr"], work, None)}
-    slow, outputs = interleaved(runs, commands)
-    m, n = (int(x) for x in outputs["tenth"].split()[:2])
-    lines_slow = (m * 30001 + n) * 8 / length
-    print(f"a loop that counts for {length:.1f} s of the clock, at full speed and with --speed {rate} "
-          f"(a tenth; medians of {runs})")
-    row("full speed: lines a second (processor time)", f"{lines_full / 1e6:.1f} M ({medians['full'][1]:.2f} s)")
-    error = (lines_slow / rate - 1) * 100
-    row(f"--speed {rate}: lines a second", f"{lines_slow / 1e6:.2f} M ({error:+.1f} %)", "within 5 %", abs(error) <= 5)
-    share = slow["tenth"][1] / medians["full"][1]
-    row("--speed: processor time over full speed's", f"{share:.3f}", "<= 0.1", share <= 0.1)
+    """A run of so many lines that it takes a tenth of `seconds` at full speed, then at a tenth
+    of that speed: its rate from its wall time (less an empty run's), and its share of a core."""
+    with open(os.path.join(work, "empty.scr"), "w") as f:
+        f.write("begin\nsystem\n")
+
+    def script(rounds):
+        with open(os.path.join(work, "count.scr"), "w") as f:
+            f.write(SPEED_SCRIPT.replace("@ROUNDS@", str(rounds)))
+
+    # The size: about a tenth of `seconds` at full speed, within the 16-bit bound (a bound
+    # of 32767 would never be passed).
+    rounds = 200
+    script(rounds)
+    for _ in range(2):
+        wall = run([voranex, "--headless", "count.scr"], work)[0]
+        rounds = max(2, min(32000, int(rounds * seconds / 10 / max(wall, 0.001))))
+        script(rounds)
+    lines = speed_lines(rounds)
+    full, _ = interleaved(runs, {"full": ([voranex, "--headless", "count.scr"], work, None),
+                                 "empty": ([voranex, "--headless", "empty.scr"], work, None)})
+    start_up = full["empty"][0]
+    full_rate = lines / (full["full"][0] - start_up)
+    rate = int(full_rate / 10)
+    slow, _ = interleaved(runs, {"tenth": ([voranex, "--headless", "--speed", str(rate), "count.scr"], work, None)})
+    wall, cpu = slow["tenth"]
+    slow_rate = lines / (wall - start_up)
+    print(f"{lines:,} lines of nested loops at full speed and with --speed {rate} (a tenth), headless "
+          f"(medians of {runs}; start-up {start_up * 1000:.0f} ms taken off)")
+    row("full speed: lines a second (wall, processor time)",
+        f"{full_rate / 1e6:.1f} M ({full['full'][0]:.2f} s, {full['full'][1]:.2f} s)")
+    error = (slow_rate / rate - 1) * 100
+    row(f"--speed {rate}: lines a second over {wall:.1f} s", f"{slow_rate / 1e6:.2f} M ({error:+.1f} %)",
+        "within 5 %", abs(error) <= 5)
+    share = cpu / wall
+    row(f"--speed {rate}: processor time ({cpu:.2f} s) over the wall time", f"{share * 100:.1f} % of a core",
+        "<= 10 %", share <= 0.1)
 
 
 def main():

@@ -68,9 +68,10 @@ enum KeyFlags { kCtrl = 1, kAlt = 2, kNumLock = 4, kCapsLock = 8, kAltGraph = 16
 extern "C" {
 
 // Starts the script `script` in the directory `directory` (its current directory), with
-// --warn's findings kept for vx_warnings when `warn`; 1 while it runs, 0 when the run has
-// ended already (vx_finish gives its status), -1 when the machine could not be made.
-EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int warn) {
+// --warn's findings kept for vx_warnings when `warn`, at `speed` lines a second (0: as fast as
+// they go); 1 while it runs, 0 when the run has ended already (vx_finish gives its status), -1
+// when the machine could not be made.
+EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int warn, double speed) {
   Page& p = page();
   p.session.reset();
   p.ended.reset();
@@ -78,6 +79,7 @@ EMSCRIPTEN_KEEPALIVE int vx_run(const char* directory, const char* script, int w
   p.warnings.str("");
   vx::host::WebRunOptions options;
   options.warn = warn != 0;
+  options.linesPerSecond = speed > 0 ? speed : 0;
   options.warningsTo = &p.warnings;
   options.recordings = vx::host::openGifRecording;
   try {

@@ -7,7 +7,7 @@
 // change (screenshots, recordings, whatever appears) the worker tells the page.
 //
 // Messages from the page: {type: 'access', speak, mouseKeys, highContrast} (the page's switches),
-// {type: 'press', id, window} (a button or title bar of the screen reader's list), {type: 'run', name, text, run, warn} (the editor's script, written to
+// {type: 'press', id, window} (a button or title bar of the screen reader's list), {type: 'run', name, text, run, warn, speed} (the editor's script, written to
 // `name` (unless null) and run in its folder; `run` numbers the run in the state messages), 'stop', 'key',
 // 'mouse', 'blur', {type: 'write', name, bytes}, {type: 'delete', name}, {type: 'read', name,
 // id} (as text; 'bytes' as bytes), {type: 'list', name, id}, {type: 'text', id} (the text screen), {type: 'check', name,
@@ -34,7 +34,7 @@
     onRuntimeInitialized: () => {
       const wrap = self.Module.cwrap;
       api = {
-        run: wrap('vx_run', 'number', ['string', 'string', 'number']),
+        run: wrap('vx_run', 'number', ['string', 'string', 'number', 'number']),
         slice: wrap('vx_slice', 'number', ['number']),
         waitMilliseconds: wrap('vx_wait_ms', 'number', []),
         stop: wrap('vx_stop', null, []),
@@ -243,7 +243,7 @@
                         memory: HEAPU8.length});
   }
 
-  function start({name, text, run: number, warn}) {
+  function start({name, text, run: number, warn, speed}) {
     if (running) {
       api.stop();
       finishRun();
@@ -255,7 +255,8 @@
     lastFrame = -Infinity;
     lastScan = runStarted;
     const folder = folderOf(name);
-    const started = api.run(folder === '' ? kRoot : pathOf(folder), name.slice(name.lastIndexOf('/') + 1), warn ? 1 : 0);
+    const started = api.run(folder === '' ? kRoot : pathOf(folder), name.slice(name.lastIndexOf('/') + 1), warn ? 1 : 0,
+                          speed > 0 ? speed : 0);
     postFrame(true);
     if (started === 1) {
       running = true;

@@ -75,6 +75,8 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // scripts after it, runs once the wait is over. Whether a pass stopped so, and its rest.
   bool passWaiting() const { return waitingPass_; }
   void FinishPass();
+  // The lines run so far, of every script (what --speed paces).
+  uint64_t linesRun() const { return linesRun_; }
 
   // What the main loop and the front ends ask.
   bool anyScriptRunning() const { return runningScripts_ > 0; }
@@ -274,6 +276,7 @@ class Interpreter final : public expr::ExpressionEnvironment {
   // What is left of a pass that a kept wait stopped (perhaps nothing but the wait).
   PassRest waitingRest_;
   bool waitingPass_ = false;
+  uint64_t linesRun_ = 0;
   // After a line: whether it kept a wait, which then stops the pass with `rest` left.
   bool stopsForWait(PassRest rest);
 

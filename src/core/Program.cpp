@@ -65,13 +65,48 @@ bool Program::start(const StartOptions& options) {
       over_ = true;
     }
   });
-  return !over_;
+  return !over_ || keyWait_ != KeyWait::None;
 }
 
 Slice Program::runSlice(const SliceLimits& limits) {
+  if (keyWait_ != KeyWait::None) return keyWaitSlice();
   Slice result{Slice::End::Finished, 0};
   if (!over_ && !guarded([&] { result = slice(limits); })) result = {Slice::End::Finished, 0};
+  if (keyWait_ != KeyWait::None) return keyWaitSlice();  // a fatal report that waits for a key
   return result;
+}
+
+// The name typed so far goes on with the keys that came; once Enter comes the script is
+// loaded as the prompt's name is. The last key wait ends with any key or a stop.
+Slice Program::keyWaitSlice() {
+  constexpr Slice kUntilAKey{Slice::End::Idle, std::numeric_limits<double>::infinity()};
+  auto& console = platform_.console();
+  if (keyWait_ == KeyWait::Exit) {
+    bool ended = true;
+    try {
+      console.serviceHost();
+      ended = console.takeKey().has_value();
+    } catch (const platform::ProgramEnd&) {
+    }
+    if (!ended) return kUntilAKey;
+    keyWait_ = KeyWait::None;
+    return {Slice::End::Finished, 0};
+  }
+  bool typed = false;
+  guarded([&] {
+    typed = console.typeLine(typedName_);
+    if (!typed) {
+      console.serviceHost();  // a stop ends the prompt
+      return;
+    }
+    keyWait_ = KeyWait::None;
+    if (interpreter_.LoadScript(typedName_) == 0) {
+      status_ = failedFirstLoad(typedName_);
+      over_ = true;
+    }
+  });
+  if (keyWait_ != KeyWait::None) return typed ? keyWaitSlice() : kUntilAKey;
+  return over_ ? Slice{Slice::End::Finished, 0} : Slice{Slice::End::Limit, 0};
 }
 
 int Program::finish() {
@@ -116,10 +151,16 @@ bool Program::guarded(Work&& work) noexcept {
 bool Program::loadFirstScript(const StartOptions& options, std::string& name) {
   auto& console = platform_.console();
   console.clearScreen();
-  if (options.scriptArgument && !options.scriptArgument->empty())
+  constexpr std::string_view kPrompt = "Please enter File name to load: ";
+  if (options.scriptArgument && !options.scriptArgument->empty()) {
     name = startScriptName(*options.scriptArgument);
-  else
-    name = console.readLine("Please enter File name to load: ");
+  } else if (!hooks_.waitsInPlace()) {
+    console.writeText(kPrompt, false);  // the name is typed in the slices
+    keyWait_ = KeyWait::Name;
+    return true;
+  } else {
+    name = console.readLine(kPrompt);
+  }
   return interpreter_.LoadScript(name) != 0;
 }
 
@@ -133,8 +174,17 @@ int Program::failedFirstLoad(const std::string& name) {
   console.writeText("Press any key to exit", true);
   endAs(RunEnding::Way::LoadFailed, platform::exit_status::kLoadFailed);
   tellEnding();
-  waitForAKey();
+  untilAKey();
   return platform::exit_status::kLoadFailed;
+}
+
+// The wait for a key before the run ends: here, or in the slices where the front end cannot
+// block.
+void Program::untilAKey() {
+  if (hooks_.waitsInPlace())
+    waitForAKey();
+  else
+    keyWait_ = KeyWait::Exit;
 }
 
 // No key can come, or the user stopped the program: the wait ends, and what came before it
@@ -194,6 +244,7 @@ bool Program::resume(Slice& result) {
     const double left = platform_.waits().secondsLeft();
     if (left > 0) {
       result = {Slice::End::Waiting, left};
+      paused_ = true;
       return false;
     }
     const Unfinished unfinished = waitingFor_;
@@ -229,6 +280,11 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
   else
     passesBetweenLooks_ = std::max<uint64_t>(passesBetweenLooks_ / 2, 1);
   lastLookSeconds_ = now;
+  uint64_t allowed = std::numeric_limits<uint64_t>::max();
+  if (options_.linesPerSecond > 0 && (allowed = passesAllowed(now, result)) == 0) {
+    nextLook_ = pass_;  // the next slice begins with a look
+    return true;
+  }
 
   // With a pass limit the loop runs exactly so many passes; the limit ends a wait.
   const bool limited = options_.maxPasses != 0;
@@ -241,18 +297,50 @@ bool Program::look(const SliceLimits& limits, Slice& result) {
     if (waits_) {
       idle_->waited();
       result = {Slice::End::Idle, std::min(clock, IdleRule::kLongestWait)};
+      paused_ = true;
       idle = true;
     }
   }
   // After a wait the looks start close together again: the cycle is soon found once more.
   if (idle) passesBetweenLooks_ = 1;
-  nextLook_ = std::min(pass_ + passesBetweenLooks_, nextHookCall_ - 1);
+  const uint64_t paced = allowed > std::numeric_limits<uint64_t>::max() - pass_ ? allowed : pass_ + allowed;
+  nextLook_ = std::min({pass_ + passesBetweenLooks_, nextHookCall_ - 1, paced});
   if (!idle && now >= limits.deadline) {
     result = {Slice::End::Limit, 0};
     idle = true;
   }
   if (idle) nextLook_ = pass_;  // the next slice begins with a look
   return idle;
+}
+
+// The speed holds the lines of all scripts to `linesPerSecond`, counted from the first look;
+// a pass runs one line or more, so the passes up to the next look are at most the lines left.
+// Time the run lost to others (the processor given to another program) is made up; what a
+// wait of the run's own (the idle rule's, a statement's) left unused is not, beyond a short
+// burst, so that the run never races to catch up.
+uint64_t Program::passesAllowed(double now, Slice& result) {
+  constexpr double kBurstAfterWait = 0.02;  // seconds of lines
+  constexpr double kLongestCatchUp = 0.25;
+  const double rate = options_.linesPerSecond;
+  const uint64_t lines = interpreter_.linesRun();
+  const double behind = (now - paceStart_) * rate - double(lines - paceLines_);
+  const double most = paused_ || paceStart_ < 0 ? kBurstAfterWait : kLongestCatchUp;
+  if (paceStart_ < 0 || behind > rate * most) {
+    paceStart_ = now - most;
+    paceLines_ = lines;
+  }
+  paused_ = false;
+  const double ahead = double(lines - paceLines_) - (now - paceStart_) * rate;
+  if (ahead >= 0) {
+    // Asleep for a slice of the lines at least, not for every few of them.
+    constexpr double kShortestSleep = 0.02;
+    result = {Slice::End::Waiting, std::max(ahead / rate, kShortestSleep)};
+    return 0;
+  }
+  // The lines behind, and a little ahead: so many looks in a row that each find the run a few
+  // lines behind would keep the processor busy.
+  constexpr double kRunAhead = 0.002;
+  return uint64_t(std::max(1.0, -ahead + rate * kRunAhead));
 }
 
 // One pass, followed by a desktop step while the desktop runs: passes and steps alternate.
@@ -341,7 +429,7 @@ void Program::reportFatal(const platform::RuntimeError& error) noexcept {
     endAs(RunEnding::Way::Fatal, error.status, located);
     if (error.waitForKey) {
       tellEnding();
-      waitForAKey();
+      untilAKey();
     }
   } catch (...) {
     // Not even the report could be made (memory is exhausted): the message alone, unformatted.

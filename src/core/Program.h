@@ -31,6 +31,8 @@ struct StartOptions {
   // Whether the host's input comes by pass number (a replay): then passes are counted.
   bool passesCounted = false;
   IdleWaits idleWaits = IdleWaits::Automatic;
+  // The speed: lines a second of all scripts together; 0 runs them as fast as they go.
+  double linesPerSecond = 0;
 };
 
 // What a slice of the main loop may run: passes up to a pass number, and until a moment of
@@ -46,8 +48,8 @@ struct Slice {
     Finished,  // the run is over: finish() cleans up and gives the exit status
     Limit,     // the pass limit or the deadline of the slice was reached: go on when the host likes
     Idle,      // the scripts only poll: wait for input, but no longer than `waitSeconds`
-    Waiting,   // a statement or a desktop step waits: for `waitSeconds` (infinity: until a stop),
-               // or less when input comes
+    Waiting,   // a statement or a desktop step waits, or the speed holds the run back: for
+               // `waitSeconds` (infinity: until a stop), or less when input comes
   };
   End end = End::Limit;
   double waitSeconds = 0;
@@ -89,10 +91,16 @@ class Program {
   bool loadFirstScript(const StartOptions& options, std::string& name);
   int failedFirstLoad(const std::string& name);
   void waitForAKey();
+  void untilAKey();
+  // Where the front end cannot block, the key waits of the start and the end are slices.
+  Slice keyWaitSlice();
   Slice slice(const SliceLimits& limits);
   // Between passes: the hooks (replayed input, a stop), the clock, the idle rule. Returns
   // true when the slice ends here.
   bool look(const SliceLimits& limits, Slice& result);
+  // With a speed: the passes the lines allowed by now leave (at least 1), or 0 when the run is
+  // ahead of its speed (then `result` says for how long).
+  uint64_t passesAllowed(double now, Slice& result);
   bool runRound();
   bool endRound(bool desktopRan);
   bool resume(Slice& result);
@@ -122,9 +130,17 @@ class Program {
   // a round's pass (with its step or not), or what follows a step.
   enum class Unfinished { None, TextPass, Round, RoundWithStep, Step };
   Unfinished waitingFor_ = Unfinished::None;
+  // A key wait kept for the slices: the first script's name being typed, or the last key.
+  enum class KeyWait { None, Name, Exit };
+  KeyWait keyWait_ = KeyWait::None;
+  std::string typedName_;
   uint64_t nextLook_ = 1, nextHookCall_ = 1;
   uint64_t passesBetweenLooks_ = 1;
   double lastLookSeconds_ = 0;
+  // The speed's reckoning: from this moment on, `linesPerSecond` lines a second are allowed.
+  double paceStart_ = -1;
+  uint64_t paceLines_ = 0;  // the lines run at paceStart_
+  bool paused_ = false;     // the run waited (idle, in a statement) since the last look
 };
 
 }  // namespace vx::core

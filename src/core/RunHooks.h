@@ -56,6 +56,10 @@ class RunHooks {
   // for or input came (delivered before it returns). Replayed input, which comes by pass
   // number, does not end it: the pass waits.
   virtual void waitInStatement(double /*seconds*/) {}
+  // Whether the main loop may block in the front end's waits for a key (the native front
+  // ends). A page cannot: the prompt for the first script's name and "Press any key to exit"
+  // then end their slices (End::Idle, for as long as no key comes) and go on in the next.
+  virtual bool waitsInPlace() const { return true; }
   // Once, as soon as the run's outcome is known and while the screen still shows it: before
   // the clean-up returns to text mode, and before the wait for a key of the endings that wait
   // for one ("Press any key to exit").

@@ -70,6 +70,7 @@ uint64_t Interpreter::runAlone(uint64_t most) {
     if (ran == most) break;
     const int16_t lastNumber = highest_;
     runLine(*alone);
+    ++linesRun_;
     platform_.console().pace();
     ++ran;
     const bool walksOn =
@@ -121,6 +122,7 @@ uint64_t Interpreter::runKeepingPass(Script& script, uint64_t most) {
   }
   if (last != nullptr && last->coveredByNext()) tokens_.defer(&last->view);  // the next runs later
   const uint64_t ran = most - left;
+  linesRun_ += ran;
   platform_.console().pace(int(ran));
   return ran;
 }
@@ -137,6 +139,7 @@ void Interpreter::passFrom(int16_t from, int16_t lastNumber) {
       continue;
     }
     runLine(*scripts_[size_t(n)]);
+    ++linesRun_;
     // Each line is a step: a pass that keeps running one script (an exclusive section), and
     // lines that run without steps of their own (compiled lines), still let the front end see
     // a stop or a closed window and write out the output every so many.

@@ -14,6 +14,7 @@ class RelayHooks : public core::RunHooks {
   bool inputPossible() override { return inner_.inputPossible(); }
   void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
   void waitInStatement(double seconds) override { inner_.waitInStatement(seconds); }
+  bool waitsInPlace() const override { return inner_.waitsInPlace(); }
   void runEnded(const core::RunEnding& ending) override { inner_.runEnded(ending); }
   void fatalErrorComes(const std::string& message) noexcept override { inner_.fatalErrorComes(message); }
 

@@ -29,17 +29,25 @@ void Console::writeText(std::string_view text, bool lineBreak) {
 }
 
 std::string Console::readLine(std::string_view prompt) {
-  auto& screen = machine_.textScreen();
-  screen.write(prompt);
+  machine_.textScreen().write(prompt);
   std::string line;
-  for (;;) {
-    std::optional<machine::Keystroke> key = takeKey();
-    if (!key) {
-      if (!machine_.host().service()) stopProgram();
-      if (!machine_.host().awaitInput()) break;
-      continue;
+  while (!typeLine(line)) {
+    if (!machine_.host().service()) stopProgram();
+    if (!machine_.host().awaitInput()) {
+      machine_.textScreen().newline();
+      break;
     }
-    if (key->ascii == '\r') break;
+  }
+  return line;
+}
+
+bool Console::typeLine(std::string& line) {
+  auto& screen = machine_.textScreen();
+  while (std::optional<machine::Keystroke> key = takeKey()) {
+    if (key->ascii == '\r') {
+      screen.newline();
+      return true;
+    }
     if (key->ascii == 8) {
       if (!line.empty()) {
         line.pop_back();
@@ -51,8 +59,7 @@ std::string Console::readLine(std::string_view prompt) {
     line += char(key->ascii);
     screen.write(std::string_view(line).substr(line.size() - 1));
   }
-  screen.newline();
-  return line;
+  return false;
 }
 
 std::optional<machine::Keystroke> Console::takeKey() {

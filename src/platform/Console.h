@@ -29,6 +29,9 @@ class Console {
   // Shows the prompt and reads one typed line (Enter ends it; the text comes back as typed).
   // A line cut short because no more input can come is returned as far as it was typed.
   std::string readLine(std::string_view prompt);
+  // The keys waiting, typed into `line` as readLine types them (Backspace rubs out, extended
+  // keys type nothing); true once Enter came (the line ended on the screen). Never blocks.
+  bool typeLine(std::string& line);
 
   // A waiting key, taken out of the buffer; nothing when none waits. Never blocks.
   std::optional<machine::Keystroke> takeKey();

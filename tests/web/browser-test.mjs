@@ -311,6 +311,57 @@ await check('the page answers while a script computes, and Stop ends a script th
   await page.close();
 });
 
+await check('the speed box paces the lines, the page answering meanwhile, and an empty box runs them at once', async (fail) => {
+  await openPage('run=0');
+  const counting = 'begin\nfor i% = 1 to 2000\nnext\nprint "counted"\nsystem\n';
+  await page.fill('#name', 'slow.scr');
+  await page.fill('#script', counting);
+  await page.fill('#speed', '500');
+  await page.click('#run');
+  await page.waitForTimeout(500);
+  const started = Date.now();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  if (Date.now() - started > 250) fail(`the page took ${Date.now() - started} ms for an animation frame`);
+  // 4,000 lines at 500 a second: the count is still going.
+  if ((await page.evaluate(() => window.voranex.textScreen())).includes('counted')) fail('the count ended at once');
+  await page.click('#stop');
+  await page.evaluate(() => window.voranex.ended());
+  const {status, note} = await state();
+  if (status !== 4 || note) fail(`Stop gave status ${status}${note ? ` (${note})` : ''}`);
+  await page.fill('#speed', '');
+  await page.press('#speed', 'Tab');
+  await page.click('#run');
+  await page.evaluate(() => window.voranex.ended());
+  if (!(await page.evaluate(() => window.voranex.textScreen())).includes('counted')) fail('at full speed the count did not end');
+  await page.close();
+});
+
+await check('the prompt takes the name typed, and "Press any key to exit" stays until a key', async (fail) => {
+  await openPage('run=0');
+  await page.evaluate(() => window.voranex.writeFile('typed/hi.scr', 'begin\nprint "hi there"\nsystem\n'));
+  const screenText = () => page.evaluate(() => window.voranex.textScreen());
+  // A folder without a name: the run asks for one.
+  await page.evaluate(() => window.voranex.runFile('typed/'));
+  await settled();
+  if (!(await screenText()).startsWith('Please enter File name to load:')) fail(`no prompt:\n${await screenText()}`);
+  await page.keyboard.type('hi.scr');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.voranex.ended());
+  if ((await state()).status !== 0) fail(`the typed name ran with status ${(await state()).status}`);
+  if (!(await screenText()).includes('hi there')) fail(`the typed name did not run:\n${await screenText()}`);
+  // A name not found: the error stays until a key.
+  await page.evaluate(() => window.voranex.runFile('typed/missing.scr'));
+  await settled();
+  await page.waitForTimeout(300);
+  if ((await state()).state === 'ended') fail('the run ended before a key came');
+  if (!(await screenText()).includes('Press any key to exit')) fail(`no error shown:\n${await screenText()}`);
+  await page.keyboard.press('x');
+  await page.evaluate(() => window.voranex.ended());
+  const {status, note} = await state();
+  if (status !== 1 || note) fail(`the key ended the run with status ${status}${note ? ` (${note})` : ''}`);
+  await page.close();
+});
+
 // ---- the page as a place to write, keep and share scripts
 
 // What a download brings: the file's name and bytes.

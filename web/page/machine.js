@@ -122,14 +122,14 @@ export function createMachine({files, on, bundle = null, greeting = () => []}) {
     // Writes the script `text` as `name` and runs it in its folder (`text` null: the file as
     // the worker has it); a run still going is stopped first. From the call on, the state is
     // the new run's.
-    async run(name, text, warn) {
+    async run(name, text, warn, speed = 0) {
       const previous = isRunning(state) ? state.run : null;
       runsStarted += 1;
       const number = runsStarted;
       setState({state: 'starting', run: number, passes: 0, waiting: 0, inputs: inputsSent, name});
       if (previous !== null && !(await endRun(previous))) replaceWorker();
       if (number !== runsStarted) return;  // a later run has taken its place
-      worker.postMessage({type: 'run', name, text, run: number, warn});
+      worker.postMessage({type: 'run', name, text, run: number, warn, speed});
     },
     // Stop: the run ends as "system" ends it, its screen left as it was.
     async stop() {

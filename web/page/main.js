@@ -32,6 +32,7 @@ const kExamples = [
 ];
 const kRemembered = 'voranex.editing';
 const kWarn = 'voranex.warn';
+const kSpeed = 'voranex.speed';
 
 const $ = (id) => document.getElementById(id);
 const parameters = new URLSearchParams(location.search);
@@ -46,6 +47,11 @@ const exampleMenu = $('example');
 for (const [name, title] of kExamples) exampleMenu.append(new Option(title, name));
 // --warn costs speed (the run's lines take the slower way through the interpreter): asked for.
 warnBox.checked = localStorage.getItem(kWarn) === 'yes';
+// --speed: lines a second of all scripts together, for scripts that time themselves by
+// counting; 0 (or nothing) runs them as fast as they go. Kept for the next visit.
+const speedBox = $('speed');
+speedBox.value = localStorage.getItem(kSpeed) ?? '';
+const speed = () => Math.max(0, Math.floor(Number(speedBox.value) || 0));
 
 let store = null;
 let examples = [];
@@ -134,7 +140,7 @@ const runsAtOnce = !linkGiven && !opensRemembered && parameters.get('run') !== '
 if (runsAtOnce) {
   sound.allow();
   runningName = `examples/${openingExample}.scr`;
-  machine.run(runningName, null, warnBox.checked);
+  machine.run(runningName, null, warnBox.checked, speed());
 }
 
 // A state comes with every slice: the page is laid out and painted again only when what it
@@ -261,7 +267,7 @@ async function run() {
   messages.clear();
   runningName = name;
   noteShown = null;
-  await machine.run(name, text, warnBox.checked);
+  await machine.run(name, text, warnBox.checked, speed());
   screen.focus();
 }
 
@@ -338,6 +344,7 @@ $('record').addEventListener('click', record);
 $('full-screen').addEventListener('click', () => screen.toggleFullScreen());
 $('download-all').addEventListener('click', () => download('voranex-files.zip', zipOf(store.files), 'application/zip'));
 warnBox.addEventListener('change', () => localStorage.setItem(kWarn, warnBox.checked ? 'yes' : 'no'));
+speedBox.addEventListener('change', () => localStorage.setItem(kSpeed, speedBox.value));
 exampleMenu.addEventListener('change', () => loadExample(exampleMenu.value, false));
 nameField.addEventListener('change', () => {
   const name = scriptName();
@@ -386,6 +393,12 @@ window.voranex = {
   stored: () => store.settled(),
   get lastLink() { return shareMenu.lastLink; },
   run,
+  // Runs a file of the page's files as it stands (a folder's name alone: the run asks for the
+  // script's name), the keys going to the screen.
+  runFile: async (name) => {
+    await machine.run(name, null, false);
+    screen.focus();
+  },
   stop: () => machine.stop(),
   settled: () => machine.settled(),
   ended: () => machine.ended(),

@@ -88,6 +88,7 @@ class WebHost : public machine::HostLink, public core::RunHooks {
   // RunHooks
   core::PassPlan beforePass(uint64_t pass) override;
   bool userCanAct() override { return !stop_; }
+  bool waitsInPlace() const override { return false; }
   // Keeps the screen as the run left it (the clean-up returns to the text screen) and ends a
   // recording with it. `seconds` of the run is set by the session before each slice.
   void runEnded(const core::RunEnding& ending) override;

@@ -27,6 +27,7 @@ core::InterpreterOptions interpreterOptions(const WebRunOptions& options) {
 WebSession::WebSession(const std::filesystem::path& directory, const std::string& script, WebRunOptions options,
                        machine::MachineConfig config)
     : script_(script),
+      linesPerSecond_(options.linesPerSecond),
       machine_(std::make_unique<machine::Machine>(std::move(config))),
       platform_(std::make_unique<platform::Platform>(*machine_, directory)),
       interpreter_(std::make_unique<core::Interpreter>(*platform_, interpreterOptions(options))),
@@ -40,6 +41,7 @@ WebSession::~WebSession() { finish(); }
 bool WebSession::start() {
   core::StartOptions options;
   options.scriptArgument = script_;
+  options.linesPerSecond = linesPerSecond_;
   over_ = !program_->start(options);
   return !over_;
 }

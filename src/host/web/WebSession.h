@@ -20,6 +20,7 @@ struct WebRunOptions {
   bool warn = false;                   // --warn's findings ...
   std::ostream* warningsTo = nullptr;  // ... written here
   RecordingFactory recordings;         // none: the run makes no recordings
+  double linesPerSecond = 0;           // --speed; 0: no limit
 };
 
 // One run in the page, from Run to its end or Stop: the emulated PC, the system and the main
@@ -54,6 +55,7 @@ class WebSession {
 
  private:
   std::string script_;
+  double linesPerSecond_;
   std::unique_ptr<machine::Machine> machine_;
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<core::Interpreter> interpreter_;

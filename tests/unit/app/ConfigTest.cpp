@@ -34,6 +34,7 @@ TEST(Settings, LinesSetTheirOptions) {
       "vram=64\n"
       "\txms = 512\n"
       "capture-dir = /home/me/Pictures/voranex shots\n"
+      "speed = 4000\n"
       "warn = on");
   EXPECT_EQ(o.scale, 3);
   EXPECT_TRUE(o.fullscreen);
@@ -42,6 +43,7 @@ TEST(Settings, LinesSetTheirOptions) {
   EXPECT_EQ(o.extendedMemoryMiB, 512u);
   EXPECT_TRUE(o.warn);
   EXPECT_EQ(o.captureDir, "/home/me/Pictures/voranex shots");
+  EXPECT_EQ(o.linesPerSecond, 4000u);
   EXPECT_FALSE(o.script);
 }
 
@@ -85,6 +87,7 @@ TEST(Settings, AMalformedLineNamesTheFileAndTheLine) {
       // The values are checked by the command-line parser.
       {"\nscale = 17\n", "voranex.conf:2: scale needs a number from 1 to 16"},
       {"vram = lots\n", "voranex.conf:1: vram needs a number from 1 to 256"},
+      {"speed = -5\n", "voranex.conf:1: speed needs a number from 0 to 1000000000000"},
   };
   for (const Case& c : cases) {
     auto options = app::applySettings(c.text, "voranex.conf", Options{});

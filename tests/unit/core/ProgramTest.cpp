@@ -199,6 +199,7 @@ struct SleepingHooks : core::RunHooks, machine::HostLink {
   bool stop = false;
   bool stopRequested() const override { return stop; }
   bool service() override { return !stop; }
+  core::PassPlan beforePass(uint64_t) override { return {stop}; }
   void waitInStatement(double seconds) override {
     ++waits;
     std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 0.05)));
@@ -251,6 +252,35 @@ TEST(ProgramWaits, AWaitOnAPortThatNeverChangesLastsUntilAStop) {
   EXPECT_EQ(program.finish(), 4);
   EXPECT_EQ(screenRow(f, 0), "before");
   EXPECT_EQ(screenRow(f, 1), "");
+}
+
+// With a speed, a slice ends Waiting as soon as the lines run are ahead of it: however the
+// machine is loaded, no more lines have run than the speed allows by then, and a stop still
+// ends the run.
+TEST(ProgramSpeed, ASliceRunsNoMoreLinesThanTheSpeedAllowsAndThenWaits) {
+  ScriptFixture f;
+  f.script("t.scr", lines({"begin", "do", "n% = n% + 1", "loop"}));
+  SleepingHooks hooks;
+  f.machine.setHostLink(&hooks);
+  core::Program program(f.platform, f.in(), hooks);
+  core::StartOptions options{std::string("t.scr")};
+  options.linesPerSecond = 2000;
+  ASSERT_TRUE(program.start(options));
+  const auto started = std::chrono::steady_clock::now();
+  for (int slices = 0; slices < 5; ++slices) {
+    const core::Slice slice = program.runSlice();
+    ASSERT_EQ(slice.end, core::Slice::End::Waiting);
+    EXPECT_GE(slice.waitSeconds, 0.01) << "asleep for a slice of lines, not for every line";
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The start may run a burst of 20 ms, each run of lines 2 ms ahead, and the last look's
+    // pass a line or two more.
+    EXPECT_LE(double(f.in().linesRun()), 2000 * (elapsed + 0.022) + 4) << "after " << elapsed << " s";
+    hooks.waitInStatement(slice.waitSeconds);
+  }
+  EXPECT_GT(f.in().linesRun(), 0u);
+  hooks.stop = true;
+  EXPECT_EQ(program.runSlice().end, core::Slice::End::Finished);
+  EXPECT_EQ(program.finish(), 4);
 }
 
 // The front end hears once how the run ended, while the screen still shows the ending: before

@@ -176,14 +176,65 @@ TEST(WebSession, StopEndsAScriptStuckInAWait) {
   EXPECT_EQ(textDump(session.machine().textScreen()).substr(0, 7), "waiting");
 }
 
-// A page cannot block: the key wait after a failed first load ends at once.
-TEST(WebSession, AFirstScriptThatCannotBeLoadedEndsWithoutWaitingForAKey) {
-  test::TempDir dir;
-  WebSession session(dir.path(), "missing.scr");
-  EXPECT_FALSE(session.start());
-  EXPECT_EQ(session.slice(0.001).end, End::Finished);
-  EXPECT_EQ(session.finish(), 1);
-  EXPECT_NE(textDump(session.machine().textScreen()).find("Press any key to exit"), std::string::npos);
+// Types the keys of `text` on the page's keyboard.
+void type(WebSession& session, const std::string& text) {
+  for (char c : text) {
+    WebKeyEvent event;
+    event.key = c == '\r' ? "Enter" : c == '\b' ? "Backspace" : std::string(1, c);
+    session.host().key(event);
+    event.down = false;
+    session.host().key(event);
+  }
+}
+
+// The page holds the key waits of the start and the end as the window does, a slice at a time:
+// "Press any key to exit" stays until a key (or Stop), and the prompt for the first script's
+// name takes what is typed.
+TEST(WebSession, TheKeyWaitsOfTheStartAndTheEndLastUntilAKey) {
+  struct Case {
+    const char* what;
+    const char* script;  // the name the run is given ("" : the prompt asks for one)
+    const char* typed;   // typed at the prompt
+    bool stopped;        // Stop instead of the last key
+    int status;
+    const char* screen;  // the text screen's start afterwards
+  };
+  const Case cases[] = {
+      {"a failed first load, then a key", "missing.scr", "", false, 1,
+       "Error: File not found or is corrupted\nPress any key to exit"},
+      {"a failed first load, then Stop", "missing.scr", "", true, 1, "Error: File not found or is corrupted"},
+      {"a fatal error that waits", "novesa.scr", "", false, 3, "VESA not supported"},
+      {"the prompt", "", "hx\bi.scr\r", false, 0, "Please enter File name to load: hi.scr\nhi there"},
+      {"the prompt, a name not found", "", "nothing.scr\r", false, 1,
+       "Please enter File name to load: nothing.scr\nError: File not found or is corrupted"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("hi.scr", "begin\nprint \"hi there\"\nsystem\n");
+    dir.write("novesa.scr", "begin\ninit gui 640 480 8\n");
+    WebSession session(dir.path(), c.script);
+    machine::InterruptService* none = nullptr;
+    if (std::string(c.script) == "novesa.scr") session.machine().setInterruptService(0x10, none);  // no video BIOS
+    ASSERT_TRUE(session.start()) << c.what;
+    if (*c.typed != 0) {
+      EXPECT_EQ(session.slice(0.001).end, End::Idle) << c.what << ": the prompt waits";
+      type(session, c.typed);
+    }
+    core::Slice slice = runUntilNotLimit(session);
+    if (c.status != 0) {
+      ASSERT_EQ(slice.end, End::Idle) << c.what;
+      EXPECT_EQ(slice.waitSeconds, std::numeric_limits<double>::infinity()) << c.what;
+      EXPECT_EQ(session.slice(0.001).end, End::Idle) << c.what << ": no key, no end";
+      if (c.stopped)
+        session.stop();
+      else
+        type(session, " ");
+      slice = session.slice(0.001);
+    }
+    EXPECT_EQ(slice.end, End::Finished) << c.what;
+    EXPECT_EQ(session.finish(), c.status) << c.what;
+    EXPECT_EQ(textDump(session.machine().textScreen()).substr(0, std::string(c.screen).size()), c.screen) << c.what;
+  }
 }
 
 }  // namespace
