@@ -8,7 +8,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {decodePng, encodePng} from './png.mjs';
 import {serve} from './serve.mjs';
@@ -373,6 +373,23 @@ async function downloaded(action) {
 // The editor's lines that the checker marked, by number.
 const markedLines = () => page.evaluate(() => [...document.querySelectorAll('.cm-line')]
     .map((line, index) => (line.querySelector('.cm-lintRange-warning') ? index + 1 : 0)).filter((n) => n > 0));
+
+// The words the build wrote from the program's tables (the tests hold them to the program's).
+const words = await import(pathToFileURL(path.join(pageDir, 'script-words.js')).href);
+
+await check('the editor shows the program\'s words: each statement, word of a form and function', async (fail) => {
+  await openPage('example=hello&run=0');
+  const statements = [...words.kStatements], fixed = [...words.kFixedWords], functions = [...words.kFunctions];
+  const script = [...statements.map((s) => `${s} x`), `set ${fixed.join(' ')}`, `x% = ${functions.join(' ')}`].join('\n');
+  await page.fill('#script', script);
+  await page.waitForFunction(() => document.querySelector('.vx-integer') !== null);  // the last line's x%
+  const shown = (name) => page.evaluate((n) => [...document.querySelectorAll(`.${n}`)].map((e) => e.textContent), name);
+  const keywords = new Set(await shown('vx-keyword')), named = new Set(await shown('vx-function'));
+  const missing = [...statements, ...fixed].filter((w) => !keywords.has(w)).concat(functions.filter((f) => !named.has(f)));
+  if (missing.length > 0) fail(`the editor does not show these as the program's words: ${missing.join(', ')}`);
+  if (statements.length < 28 || functions.length < 45) fail(`the program's words: ${statements.length} statements, ${functions.length} functions`);
+  await page.close();
+});
 
 await check('the editor highlights the language, marks what the checker finds and lists what --warn finds', async (fail) => {
   await openPage('example=hello&run=0');

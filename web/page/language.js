@@ -5,26 +5,9 @@
 // blanks, parentheses and commas end a word, and a keyword is one only as a line's first word.
 import {StreamLanguage} from '@codemirror/language';
 import {Tag, tagHighlighter, tags} from '@lezer/highlight';
-
-// The statement keywords (the dispatcher's table) and the words that stand in their forms'
-// fixed places.
-const kStatements = new Set([
-  'beep', 'case', 'cls', 'color', 'def', 'do', 'draw', 'end', 'exit', 'for', 'get', 'if', 'init', 'let',
-  'locate', 'loop', 'next', 'open', 'out', 'poke', 'print', 'randomize', 'reset', 'select', 'set', 'sleep',
-  'system', 'wait',
-]);
-const kFixedWords = new Set([
-  'gui', 'window', 'button', 'active', 'background', 'image', 'stretch', 'center', 'event', 'seg', 'box',
-  'fillbox', 'script', 'as', 'to', 'step', 'until', 'while', 'is', 'else', 'rgb', 'timer',
-]);
-// The built-in functions (the evaluators' tables).
-const kFunctions = new Set([
-  'abs', 'sgn', 'atn', 'cos', 'sin', 'tan', 'log', 'exp', 'sqr', 'fix', 'asc', 'len', 'val', 'instr',
-  'varseg', 'varptr', 'peek', 'inp', 'sseg', 'ssad', 'ssegadd', 'fre', 'rnd', 'freefile', 'procstatus',
-  'csrlin', 'pos', 'event', 'eventid', 'activewin', 'initalised', 'chr$', 'inkey$', 'time$', 'date$',
-  'lcase$', 'ucase$', 'str$', 'ver$', 'string$', 'readinf$', 'hex$', 'oct$', 'ltrim$', 'rtrim$', 'left$',
-  'right$', 'mid$', 'mod',
-]);
+// The statement keywords, the words in their forms' fixed places and the built-in functions:
+// the program's own, which the build writes into script-words.js (web/ScriptWords.cpp).
+import {kFixedWords, kFunctions, kStatements} from 'script-words';
 
 // Tags of their own for the three kinds of names, each a kind of variable name.
 export const nameTags = {
@@ -67,6 +50,7 @@ export const scriptLanguage = StreamLanguage.define({
     if (state.word === 1) state.first = text;
     if (state.word === 1 && kStatements.has(text)) return 'keyword';
     if (state.word > 1 && kStatements.has(state.first) && kFixedWords.has(text)) return 'keyword';
+    if (text === 'mod') return 'operator';  // the remainder, as the evaluators read it
     if (kFunctions.has(text)) return 'function';
     const kind = kNameKinds[text[text.length - 1]];
     if (kind && /^[a-z]/.test(text)) return kind;

@@ -37,9 +37,10 @@ platform::Expected<std::filesystem::path> saveScreenshot(const CaptureFolder& fo
 // them, what the visitor did on the canvas: keys go into the keyboard buffer at once, the
 // mouse reaches the mouse driver before the next pass (what follows a change of the buttons
 // only before the pass after, since the desktop reads the mouse once a step). The page
-// takes the frames and shows them. A page cannot block: a wait for a key inside a statement
-// ends as when no key can come. The page's Stop ends the run at the next look between passes,
-// as a closed window does. Screenshots and recordings go to numbered files of the capture
+// takes the frames and shows them. A page cannot block: the waits of statements, of the speed
+// and for a key (the prompt, "Press any key to exit") end their slices, and the page sleeps
+// until the next (waitsInPlace). The page's Stop ends the run at the next look between passes,
+// or at the next slice of a wait, as a closed window does. Screenshots and recordings go to numbered files of the capture
 // folder, as in the window; the screen the run ended on stays to be shown and captured.
 class WebHost : public machine::HostLink, public core::RunHooks {
  public:

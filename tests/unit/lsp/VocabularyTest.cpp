@@ -34,6 +34,25 @@ TEST(Vocabulary, TheStatementsAreTheInterpretersAndTheTables) {
   EXPECT_EQ(wordsOf(lsp::WordKind::Statement), keywords);
 }
 
+// The page's editor takes the statements from the table and the words of their forms from
+// here: each word a row of the table needs in a fixed place is one of its statement's words.
+TEST(Vocabulary, TheTablesWordsAreItsStatementsWords) {
+  std::set<std::string> keywords;
+  for (const core::table::Row& row : core::table::kRows) {
+    if (row.keyword.empty()) continue;
+    keywords.emplace(row.keyword);
+    for (size_t k = 0; k < row.wordCount; ++k)
+      EXPECT_TRUE(lsp::isFixedWord(row.keyword, row.words[k].position, row.words[k].text))
+          << row.keyword << " " << row.words[k].text;
+    for (size_t k = 0; k < row.operandCount; ++k)
+      for (std::string_view word : row.operands[k].words) {
+        if (word.empty()) continue;
+        EXPECT_TRUE(lsp::isFixedWord(row.keyword, row.operands[k].first, word)) << row.keyword << " " << word;
+      }
+  }
+  EXPECT_EQ(wordsOf(lsp::WordKind::Statement), keywords);
+}
+
 TEST(Vocabulary, TheFunctionsAreTheEvaluators) {
   const std::vector<std::string_view> names = expr::functionNames();
   EXPECT_EQ(wordsOf(lsp::WordKind::Function), std::set<std::string>(names.begin(), names.end()));
