@@ -4,7 +4,7 @@
 
 #include "core/Interpreter.h"
 #include "core/Script.h"
-#include "debug/Inspection.h"
+#include "debug/WhatItSees.h"
 
 namespace vx::dap {
 

@@ -33,7 +33,7 @@
 #include "core/Script.h"
 #include "debug/DebugHooks.h"
 #include "debug/Debugger.h"
-#include "debug/Inspection.h"
+#include "debug/WhatItSees.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
 #include "oracle/TokenWalk.h"

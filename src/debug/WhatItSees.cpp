@@ -1,4 +1,4 @@
-#include "debug/Inspection.h"
+#include "debug/WhatItSees.h"
 
 #include <set>
 
