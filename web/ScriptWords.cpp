@@ -1,5 +1,5 @@
 // Writes the words of the script language for the page's editor as a JavaScript module
-// (script-words.js), from the program's own tables: the statement table's keywords, the words
+// (script-words.mjs), from the program's own tables: the statement table's keywords, the words
 // in the fixed places of the statements' forms (as the language server has them, held against
 // the table by its tests) and the evaluators' function names. The page's build runs it, so
 // that the editor's words are always the program's; the tests run it again to compare.

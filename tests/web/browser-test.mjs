@@ -375,7 +375,7 @@ const markedLines = () => page.evaluate(() => [...document.querySelectorAll('.cm
     .map((line, index) => (line.querySelector('.cm-lintRange-warning') ? index + 1 : 0)).filter((n) => n > 0));
 
 // The words the build wrote from the program's tables (the tests hold them to the program's).
-const words = await import(pathToFileURL(path.join(pageDir, 'script-words.js')).href);
+const words = await import(pathToFileURL(path.join(pageDir, 'script-words.mjs')).href);
 
 await check('the editor shows the program\'s words: each statement, word of a form and function', async (fail) => {
   await openPage('example=hello&run=0');

@@ -6,7 +6,7 @@
 import {StreamLanguage} from '@codemirror/language';
 import {Tag, tagHighlighter, tags} from '@lezer/highlight';
 // The statement keywords, the words in their forms' fixed places and the built-in functions:
-// the program's own, which the build writes into script-words.js (web/ScriptWords.cpp).
+// the program's own, which the build writes into script-words.mjs (web/ScriptWords.cpp).
 import {kFixedWords, kFunctions, kStatements} from 'script-words';
 
 // Tags of their own for the three kinds of names, each a kind of variable name.
