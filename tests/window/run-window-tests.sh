@@ -683,7 +683,8 @@ paste_case() {
   start_window --scale 1 --speak-lines --text-dump long.txt paste.scr || return
   xdotool mousemove --window "$window" 300 200 click 2
   await_title "$window" "pasted $keys keys" paste-long
-  await_said "line 0099 of a long paste, with some words after it" ||
+  # The end of the last line: what the reader says of that line may begin after its first letter.
+  await_said "0099 of a long paste, with some words after it" ||
     fail "paste: the script did not show the whole long paste: $(tail -c 300 "$work/stdout.txt")"
   xdotool key --window "$window" Escape
   await_title "$window" "ended (status 0)" paste-long
